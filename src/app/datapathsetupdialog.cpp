@@ -1,0 +1,112 @@
+#include "app/datapathsetupdialog.h"
+
+#include "app/datafoldersetup.h"
+#include "platform/dialogs.h"
+#include "settings/modefile.h"
+#include "settings/pathfile.h"
+#include "settings/sitefile.h"
+#include "ui_datapathsetupdialog.h"
+
+#include <QDir>
+#include <QFileSystemModel>
+#include <QScreen>
+
+namespace {
+
+const QString kInfo = QStringLiteral("Info");
+
+QString withSlash(const QString& folder) {
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+}  // namespace
+
+DataPathSetupDialog::DataPathSetupDialog(Dialogs& dialogs, InstallFolder install, QWidget* parent)
+    : QDialog(parent),
+      ui_(std::make_unique<Ui::DataPathSetupDialog>()),
+      folders_(new QFileSystemModel(this)),
+      dialogs_(dialogs),
+      install_(std::move(install)) {
+    ui_->setupUi(this);
+    setFixedSize(312, 386);
+    for (QLabel* label : {ui_->selectLabel, ui_->createLabel, ui_->networkLabel1,
+                          ui_->networkLabel2, ui_->networkLabel3, ui_->networkLabel4}) {
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+    }
+    folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    folders_->setRootPath(QStringLiteral("/"));
+    ui_->folderTree->setModel(folders_);
+    for (int column = 1; column < folders_->columnCount(); ++column)
+        ui_->folderTree->hideColumn(column);
+    ui_->folderTree->setRootIndex(folders_->index(QStringLiteral("/")));
+
+    connect(ui_->folderTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &DataPathSetupDialog::folderOpened);
+    connect(ui_->saveButton, &QPushButton::clicked, this, &DataPathSetupDialog::saveAndContinue);
+    connect(ui_->exitButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    openFolder(QDir::currentPath());
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+DataPathSetupDialog::~DataPathSetupDialog() = default;
+
+void DataPathSetupDialog::openFolder(const QString& folder) {
+    const QModelIndex index = folders_->index(QDir::cleanPath(folder));
+    ui_->folderTree->setCurrentIndex(index);
+    ui_->folderTree->scrollTo(index);
+    // Shown even before the model has read the folder, which it does in the background.
+    ui_->pathBox->setText(withSlash(QDir::cleanPath(folder)));
+}
+
+QString DataPathSetupDialog::destinationPath() const {
+    return ui_->pathBox->text();
+}
+
+void DataPathSetupDialog::folderOpened(const QModelIndex& index) {
+    if (index.isValid())
+        ui_->pathBox->setText(withSlash(folders_->filePath(index)));
+}
+
+void DataPathSetupDialog::saveAndContinue() {
+    const QString chosen = destinationPath();
+    if (chosen.isEmpty()) {
+        dialogs_.inform(QStringLiteral("No Destination Selected"), kInfo);
+        return;
+    }
+    // The path file's reading rule would cut the path at a comma.
+    if (chosen.contains(u',')) {
+        dialogs_.inform(QStringLiteral("The Destination Path May Not Contain A Comma, Please "
+                                       "Choose Another Folder"),
+                        kInfo);
+        return;
+    }
+    const QString dataFolderPath = chosen + QStringLiteral("Data/");
+    if (FileStatus failed = writeDataFolderPath(install_, dataFolderPath)) {
+        dialogs_.inform(failed->message(), Dialogs::applicationTitle());
+        reject();
+        return;
+    }
+    FileResult<QString> created = createDataFolder(chosen);
+    if (!created.ok())
+        return failAndRemovePath(created.error());
+    if (FileStatus failed = writeDefaultSiteSettings(install_))
+        return failAndRemovePath(*failed);
+    if (dialogs_.message(QStringLiteral("Allow This Workstation Full Access ?"),
+                         Dialogs::Buttons::YesNo,
+                         QStringLiteral("Full or View Mode")) == Dialogs::Answer::No)
+        if (FileStatus failed = markViewOnly(install_))
+            return failAndRemovePath(*failed);
+    accept();
+}
+
+// The next start runs the set-up again; what was already created stays.
+void DataPathSetupDialog::failAndRemovePath(const FileError& error) {
+    removePathFile(install_);
+    dialogs_.inform(error.message(), QStringLiteral("ORB Error"));
+    dialogs_.inform(QStringLiteral("Path Removed Due To Error"));
+    reject();
+}

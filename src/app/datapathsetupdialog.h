@@ -1,0 +1,42 @@
+#pragma once
+
+#include "settings/installfolder.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class Dialogs;
+struct FileError;
+class QFileSystemModel;
+
+namespace Ui {
+class DataPathSetupDialog;
+}
+
+// The first-run set-up: the user picks a folder, the dialog makes the shared data folder "Data"
+// in it, records its path for this workstation, writes the default site settings and asks
+// whether this workstation may change stock. Accepted means set up; rejected means the program
+// is to end (the exit button, a failure, or the window's close box).
+class DataPathSetupDialog final : public QDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DataPathSetupDialog)
+
+public:
+    DataPathSetupDialog(Dialogs& dialogs, InstallFolder install, QWidget* parent = nullptr);
+    ~DataPathSetupDialog() override;
+
+    // Opens `folder` in the folder tree, as a click on it would.
+    void openFolder(const QString& folder);
+    QString destinationPath() const;
+
+private:
+    void folderOpened(const QModelIndex& index);
+    void saveAndContinue();
+    void failAndRemovePath(const FileError& error);
+
+    std::unique_ptr<Ui::DataPathSetupDialog> ui_;
+    QFileSystemModel* folders_;
+    Dialogs& dialogs_;
+    InstallFolder install_;
+};

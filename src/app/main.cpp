@@ -1,0 +1,23 @@
+#include "app/appearance.h"
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "platform/clock.h"
+#include "platform/qtdialogs.h"
+#include "platform/qtprinter.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("radu2"));
+    applyAppearance(application);
+
+    QtDialogs dialogs;
+    QtPrinter printer;
+    SystemClock clock;
+    const Services services{dialogs, printer, clock, InstallFolder::standard()};
+    StartupResult started = startUp(services, StartupOptions{});
+    if (!started.window)
+        return started.exitCode;
+    return QApplication::exec();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class MainWindow;
+}
+
+// The one main window: it builds its controls and owns the state the commands share. The
+// commands themselves live with their subsystems and reach the controls through controls().
+class MainWindow final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MainWindow)
+
+public:
+    enum class Mode { ViewOnly = 0, Full = 1 };
+
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    Ui::MainWindow& controls() { return *ui_; }
+
+    Mode workstationMode() const { return mode_; }
+    // Also shows the mode in the mode display.
+    void setWorkstationMode(Mode mode);
+
+    // The shared data folder, ending in '/'; set once at start-up.
+    const QString& dataFolderPath() const { return dataFolderPath_; }
+    void setDataFolderPath(const QString& path) { dataFolderPath_ = path; }
+
+    const QString& keptBatch() const { return keptBatch_; }
+    void setKeptBatch(const QString& batch) { keptBatch_ = batch; }
+
+    bool searchPickActive() const { return searchPickActive_; }
+    void setSearchPickActive(bool active) { searchPickActive_ = active; }
+
+    void setProductPicture(const QPixmap& picture);
+
+private:
+    void applyColours();
+    void applyFonts();
+    void alignHeadingsToColumns();
+
+    std::unique_ptr<Ui::MainWindow> ui_;
+    Mode mode_ = Mode::Full;
+    QString dataFolderPath_;
+    QString keptBatch_;
+    bool searchPickActive_ = false;
+};

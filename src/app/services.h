@@ -1,0 +1,16 @@
+#pragma once
+
+#include "settings/installfolder.h"
+
+class Clock;
+class Dialogs;
+class Printer;
+
+// What the windows need from outside: a person, a printer, the time, and this workstation's own
+// settings folder. The program hands in the real ones; tests hand in scripted ones.
+struct Services {
+    Dialogs& dialogs;
+    Printer& printer;
+    const Clock& clock;
+    InstallFolder install;
+};

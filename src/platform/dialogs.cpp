@@ -1,0 +1,5 @@
+#include "platform/dialogs.h"
+
+QString Dialogs::applicationTitle() {
+    return QStringLiteral("RADU2");
+}

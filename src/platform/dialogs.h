@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+// Everything that asks the user something or tells the user something goes through here, so that
+// a handler can be driven by a test that plays the user's answers back.
+class Dialogs {
+public:
+    enum class Buttons { Ok, YesNo };
+    enum class Answer { Ok, Yes, No };
+    enum class Entry { Plain, Masked };
+
+    // The title a message box shows when its caller gives none.
+    static QString applicationTitle();
+
+    virtual ~Dialogs() = default;
+
+    // A modal message box; returns the button pressed. An empty title shows the application title.
+    virtual Answer message(const QString& prompt, Buttons buttons = Buttons::Ok,
+                           const QString& title = {}) = 0;
+
+    // A modal one-line entry; returns the text typed, or the empty string on Cancel.
+    // A masked entry never shows what is typed.
+    virtual QString input(const QString& prompt, const QString& title,
+                          const QString& defaultText = {}, Entry entry = Entry::Plain) = 0;
+
+    // The same message with an OK button, the common case.
+    void inform(const QString& prompt, const QString& title = {}) {
+        message(prompt, Buttons::Ok, title);
+    }
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// A whole printout as data: the report builders produce it, the printer only draws it, and tests
+// compare its lines exactly.
+struct Printout {
+    struct Line {
+        QString text;
+        bool bold = false;
+        bool operator==(const Line&) const = default;
+    };
+
+    QString name;  // what it is, e.g. "Picking List"; names the PDF file when no printer exists
+    QString fontName = QStringLiteral("Courier New");
+    int fontSize = 10;
+    QList<Line> lines;
+
+    void add(const QString& text, bool bold = false) { lines.append(Line{text, bold}); }
+    void addEmpty() { lines.append(Line{}); }
+};
+
+// Where a printout went, or why it did not.
+struct PrintResult {
+    enum class Outcome { Printed, SavedAsPdf, Failed };
+    Outcome outcome = Outcome::Printed;
+    QString detail;  // the PDF's path, or the reason for the failure
+};
+
+class Printer {
+public:
+    virtual ~Printer() = default;
+    virtual PrintResult print(const Printout& printout) = 0;
+};

@@ -1,0 +1,84 @@
+#include "platform/textformat.h"
+
+namespace {
+
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+
+QStringView trimmedBlanks(QStringView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+void appendFieldsOfLine(QStringView line, QStringList& fields) {
+    qsizetype pos = 0;
+    for (;;) {
+        while (pos < line.size() && isBlank(line[pos]))
+            ++pos;
+        if (pos < line.size() && line[pos] == u'"') {
+            const qsizetype close = line.indexOf(u'"', pos + 1);
+            if (close < 0) {
+                fields.append(line.sliced(pos + 1).toString());
+                return;
+            }
+            fields.append(line.sliced(pos + 1, close - pos - 1).toString());
+            // Whatever stands between the closing quote and the next comma is dropped.
+            const qsizetype comma = line.indexOf(u',', close + 1);
+            if (comma < 0)
+                return;
+            pos = comma + 1;
+            continue;
+        }
+        const qsizetype comma = line.indexOf(u',', pos);
+        if (comma < 0) {
+            fields.append(trimmedBlanks(line.sliced(pos)).toString());
+            return;
+        }
+        fields.append(trimmedBlanks(line.sliced(pos, comma - pos)).toString());
+        pos = comma + 1;
+    }
+}
+
+}  // namespace
+
+QStringList splitLines(QStringView text) {
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        lines.append(text.sliced(start, i - start).toString());
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.append(text.sliced(start).toString());
+    return lines;
+}
+
+QStringList readFields(QStringView text) {
+    QStringList fields;
+    for (const QString& line : splitLines(text))
+        appendFieldsOfLine(line, fields);
+    return fields;
+}
+
+QByteArray crlfLines(const QStringList& lines) {
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += line.toLatin1();
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+QString decodeFileText(const QByteArray& bytes) {
+    return QString::fromLatin1(bytes);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// The text form every file of the program shares: one value per line, lines ended by CR LF,
+// single-byte (Latin-1) characters.
+
+// Every field of a text, in order. A field ends at a comma or at the line end and loses its
+// leading and trailing blanks; a field that begins with a double quote ends at the next double
+// quote. A line without a comma is one field, an empty line one empty field. A value written with
+// a comma in it therefore comes back as two values, which is why no stored value may hold one.
+QStringList readFields(QStringView text);
+
+// The lines of a text without their line ends (CR LF, LF or a lone CR).
+QStringList splitLines(QStringView text);
+
+// Each line followed by CR LF, in the files' single-byte encoding.
+QByteArray crlfLines(const QStringList& lines);
+
+QString decodeFileText(const QByteArray& bytes);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// The workstation's own folder of settings files ($XDG_CONFIG_HOME/radu2/), apart from the shared
+// data folder. The file names and their line contents are those every workstation has always had.
+class InstallFolder {
+public:
+    explicit InstallFolder(QString folder);
+
+    // The standard place: the user's configuration folder followed by "radu2".
+    static InstallFolder standard();
+
+    const QString& path() const { return folder_; }
+
+    QString pathFile() const;  // "orbpath": where the data folder is
+    QString siteFile() const;  // "data1": reserved line, site access code, lock password
+    QString modeFile() const;  // "data2": present exactly when the workstation is view-only
+
+    // Files that ship with the program; a copy placed in this folder wins over the shipped one.
+    QString productPicture() const;  // "product.bmp"
+    QString siteDefaults() const;    // "site-defaults": what set-up writes into the site file
+
+private:
+    QString fileNamed(const QString& name) const;
+    QString installedOrShipped(const QString& name) const;
+
+    QString folder_;
+};

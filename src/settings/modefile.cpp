@@ -1,0 +1,17 @@
+#include "settings/modefile.h"
+
+#include "platform/filesystem.h"
+#include "platform/textformat.h"
+
+bool isViewOnly(const InstallFolder& install) {
+    return filesystem::exists(install.modeFile());
+}
+
+FileStatus markViewOnly(const InstallFolder& install) {
+    return filesystem::replaceFile(install.modeFile(),
+                                   crlfLines({QStringLiteral("ORB DATA FILE DO NOT MODIFY")}));
+}
+
+FileStatus markFullMode(const InstallFolder& install) {
+    return filesystem::removeFile(install.modeFile());
+}

@@ -1,0 +1,65 @@
+#include "settings/sitefile.h"
+
+#include "platform/filesystem.h"
+#include "platform/textformat.h"
+#include "settings/secrethash.h"
+
+namespace {
+
+FileResult<SiteSettings> readLastGroup(const QString& path) {
+    FileResult<QStringList> fields = filesystem::readFieldsOfFile(path);
+    if (!fields.ok())
+        return fields.error();
+    const QStringList& values = fields.value();
+    if (values.isEmpty() || values.size() % 3 != 0)
+        return FileError::other(
+            path, QStringLiteral("read"),
+            QStringLiteral("it holds %1 values instead of groups of three (reserved line, access "
+                           "code, password)")
+                .arg(values.size()));
+    const qsizetype last = values.size() - 3;
+    return SiteSettings{values[last], values[last + 1], values[last + 2]};
+}
+
+QString hashed(const QString& stored) {
+    return isHashedSecret(stored) ? stored : hashSecret(stored);
+}
+
+FileStatus writeSiteFile(const InstallFolder& install, const SiteSettings& settings) {
+    return filesystem::replaceFile(
+        install.siteFile(),
+        crlfLines({settings.reserved, settings.accessCode, settings.lockPassword}));
+}
+
+}  // namespace
+
+FileResult<SiteSettings> readSiteSettings(const InstallFolder& install) {
+    FileResult<SiteSettings> read = readLastGroup(install.siteFile());
+    if (!read.ok())
+        return read;
+    SiteSettings& settings = read.value();
+    if (isHashedSecret(settings.accessCode) && isHashedSecret(settings.lockPassword))
+        return read;
+    settings.accessCode = hashed(settings.accessCode);
+    settings.lockPassword = hashed(settings.lockPassword);
+    if (FileStatus failed = writeSiteFile(install, settings))
+        return *failed;
+    return read;
+}
+
+FileStatus writeDefaultSiteSettings(const InstallFolder& install) {
+    FileResult<SiteSettings> defaults = readLastGroup(install.siteDefaults());
+    if (!defaults.ok())
+        return defaults.error();
+    SiteSettings settings = defaults.value();
+    settings.accessCode = hashed(settings.accessCode);
+    settings.lockPassword = hashed(settings.lockPassword);
+    return writeSiteFile(install, settings);
+}
+
+FileStatus changeLockPassword(const InstallFolder& install, const SiteSettings& asRead,
+                              const QString& newPassword) {
+    SiteSettings settings = asRead;
+    settings.lockPassword = hashSecret(newPassword.trimmed());
+    return writeSiteFile(install, settings);
+}

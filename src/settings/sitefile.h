@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/fileerror.h"
+#include "settings/installfolder.h"
+
+// The site file: a reserved line, the site access code that the mode switch asks for, and the
+// lock password that start-up and the system lock ask for. Several groups of three lines leave
+// the last group.
+struct SiteSettings {
+    QString reserved;      // carried unchanged by every rewrite
+    QString accessCode;    // as stored: a hash (or, in a file not yet read, the plain code)
+    QString lockPassword;  // likewise
+};
+
+// Reads the site file. A plain access code or password found in it is replaced by its hash
+// before this returns, so the file never keeps a secret in the clear once the program has read
+// it; a file that cannot be rewritten is a failure.
+FileResult<SiteSettings> readSiteSettings(const InstallFolder& install);
+
+// Writes the site defaults (the shipped defaults file, or its copy in the install folder) into
+// the site file, the secrets hashed. A repeated set-up so resets the code and the password.
+FileStatus writeDefaultSiteSettings(const InstallFolder& install);
+
+// Rewrites the site file with the reserved line and access code as read and a new password.
+// Blanks around the new password are dropped, as the reading rule would drop them.
+FileStatus changeLockPassword(const InstallFolder& install, const SiteSettings& asRead,
+                              const QString& newPassword);

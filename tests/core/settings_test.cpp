@@ -1,0 +1,126 @@
+#include "platform/filesystem.h"
+#include "platform/textformat.h"
+#include "settings/modefile.h"
+#include "settings/pathfile.h"
+#include "settings/secrethash.h"
+#include "settings/sitefile.h"
+#include "support/tempinstall.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Settings : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(filesystem::makeFolderPath(install.path())); }
+
+    QStringList siteLines() const { return splitLines(decodeFileText(fileBytes(install.siteFile()))); }
+
+    TempHome home;
+    InstallFolder install = home.install();
+};
+
+TEST_F(Settings, LiveInTheUsersConfigurationFolder) {
+    EXPECT_EQ(install.pathFile(), home.path(QStringLiteral("config/radu2/orbpath")));
+    EXPECT_EQ(install.siteFile(), home.path(QStringLiteral("config/radu2/data1")));
+    EXPECT_EQ(install.modeFile(), home.path(QStringLiteral("config/radu2/data2")));
+}
+
+TEST_F(Settings, PathFileGivesItsLastField) {
+    writeBytes(install.pathFile(), "/first/Data/\r\n/second/Data/\r\n");
+    EXPECT_EQ(readDataFolderPath(install).value(), QStringLiteral("/second/Data/"));
+}
+
+TEST_F(Settings, PathFileIsWrittenAsOneLine) {
+    ASSERT_FALSE(writeDataFolderPath(install, QStringLiteral("/srv/orb/Data/")));
+    EXPECT_EQ(fileBytes(install.pathFile()), QByteArray("/srv/orb/Data/\r\n"));
+    EXPECT_TRUE(isSetUp(install));
+    ASSERT_FALSE(removePathFile(install));
+    EXPECT_FALSE(isSetUp(install));
+}
+
+TEST_F(Settings, EmptyPathFileIsAFailureNamingTheFile) {
+    writeBytes(install.pathFile(), "");
+    const FileResult<QString> read = readDataFolderPath(install);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().message(),
+              QStringLiteral("Cannot read \"%1\": it holds no data folder path").arg(install.pathFile()));
+}
+
+TEST_F(Settings, SiteFileGivesItsLastGroupAndHashesPlainSecretsOnFirstRead) {
+    writeBytes(install.siteFile(), "OLD\r\n111\r\nold\r\n SITE \r\n 814 \r\n kvtq \r\n");
+    const FileResult<SiteSettings> read = readSiteSettings(install);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.value().reserved, QStringLiteral("SITE"));
+    EXPECT_TRUE(secretMatches(read.value().accessCode, QStringLiteral("814")));
+    EXPECT_TRUE(secretMatches(read.value().lockPassword, QStringLiteral("kvtq")));
+    EXPECT_FALSE(secretMatches(read.value().lockPassword, QStringLiteral("KVTQ")));
+    EXPECT_FALSE(secretMatches(read.value().lockPassword, QStringLiteral("old")));
+
+    // The file now keeps three lines and no secret in the clear, and reads back the same.
+    const QStringList lines = siteLines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("SITE"));
+    for (const QString& secret : {lines[1], lines[2]}) {
+        EXPECT_TRUE(isHashedSecret(secret));
+        EXPECT_FALSE(secret.contains(u',') || secret.contains(u' '));
+    }
+    EXPECT_FALSE(fileBytes(install.siteFile()).contains("kvtq"));
+    EXPECT_EQ(readFields(decodeFileText(fileBytes(install.siteFile()))), lines);
+    const QByteArray hashedFile = fileBytes(install.siteFile());
+    EXPECT_TRUE(readSiteSettings(install).ok());
+    EXPECT_EQ(fileBytes(install.siteFile()), hashedFile);
+}
+
+TEST_F(Settings, SiteFileThatIsNotGroupsOfThreeIsAFailureNamingTheFile) {
+    writeBytes(install.siteFile(), "SITE\r\n814\r\n");
+    const FileResult<SiteSettings> read = readSiteSettings(install);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().message(),
+              QStringLiteral("Cannot read \"%1\": it holds 2 values instead of groups of three "
+                             "(reserved line, access code, password)")
+                  .arg(install.siteFile()));
+    EXPECT_EQ(fileBytes(install.siteFile()), QByteArray("SITE\r\n814\r\n"));
+}
+
+TEST_F(Settings, DefaultSiteSettingsComeFromTheShippedDefaults) {
+    writeBytes(install.siteFile(), "X\r\n1\r\n2\r\n");
+    ASSERT_FALSE(writeDefaultSiteSettings(install));
+    const QStringList lines = siteLines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("ORB SITE SETTINGS"));
+    EXPECT_TRUE(secretMatches(lines[1], QStringLiteral("814")));
+    EXPECT_TRUE(secretMatches(lines[2], QStringLiteral("kvtq")));
+}
+
+TEST_F(Settings, DefaultsPlacedInTheInstallFolderWin) {
+    writeBytes(install.path() + QStringLiteral("site-defaults"), "OURS\r\n2468\r\nsecret\r\n");
+    ASSERT_FALSE(writeDefaultSiteSettings(install));
+    const QStringList lines = siteLines();
+    EXPECT_EQ(lines[0], QStringLiteral("OURS"));
+    EXPECT_TRUE(secretMatches(lines[1], QStringLiteral("2468")));
+    EXPECT_TRUE(secretMatches(lines[2], QStringLiteral("secret")));
+}
+
+TEST_F(Settings, NewPasswordKeepsTheOtherLinesAndLosesItsBlanks) {
+    writeBytes(install.siteFile(), "SITE\r\n814\r\nkvtq\r\n");
+    const SiteSettings asRead = readSiteSettings(install).value();
+    ASSERT_FALSE(changeLockPassword(install, asRead, QStringLiteral("  new pass  ")));
+    const SiteSettings now = readSiteSettings(install).value();
+    EXPECT_EQ(now.reserved, QStringLiteral("SITE"));
+    EXPECT_EQ(now.accessCode, asRead.accessCode);
+    EXPECT_TRUE(secretMatches(now.lockPassword, QStringLiteral("new pass")));
+    EXPECT_FALSE(secretMatches(now.lockPassword, QStringLiteral("  new pass  ")));
+}
+
+TEST_F(Settings, ModeFileMarksViewOnlyWhileItExists) {
+    EXPECT_FALSE(isViewOnly(install));
+    ASSERT_FALSE(markViewOnly(install));
+    EXPECT_EQ(fileBytes(install.modeFile()), QByteArray("ORB DATA FILE DO NOT MODIFY\r\n"));
+    EXPECT_TRUE(isViewOnly(install));
+    ASSERT_FALSE(markFullMode(install));
+    EXPECT_FALSE(isViewOnly(install));
+    EXPECT_FALSE(markFullMode(install));
+}
+
+}  // namespace

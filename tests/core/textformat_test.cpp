@@ -1,0 +1,47 @@
+#include "platform/textformat.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FieldCase {
+    const char* text;
+    QStringList fields;
+};
+
+class ReadFields : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(ReadFields, FollowTheSharedReadingRule) {
+    EXPECT_EQ(readFields(QString::fromLatin1(GetParam().text)), GetParam().fields);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadFields,
+    ::testing::Values(
+        FieldCase{"", {}},
+        FieldCase{"kvtq\r\n", {QStringLiteral("kvtq")}},
+        FieldCase{"  kvtq  \r\n", {QStringLiteral("kvtq")}},
+        FieldCase{"\tkvtq\t\r\n", {QStringLiteral("kvtq")}},
+        FieldCase{"a, b ,c\r\n", {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
+        FieldCase{"a,\r\n", {QStringLiteral("a"), QString()}},
+        FieldCase{"one\r\n\r\ntwo\r\n", {QStringLiteral("one"), QString(), QStringLiteral("two")}},
+        FieldCase{"\" a, b \" rest, c\r\n", {QStringLiteral(" a, b "), QStringLiteral("c")}},
+        FieldCase{"\"open to the end", {QStringLiteral("open to the end")}},
+        FieldCase{"lf\nonly\n", {QStringLiteral("lf"), QStringLiteral("only")}},
+        FieldCase{"no line end", {QStringLiteral("no line end")}},
+        FieldCase{"ABC         B1          WIDGETS   ",
+                  {QStringLiteral("ABC         B1          WIDGETS")}}));
+
+TEST(CrlfLines, EndEveryLineWithCarriageReturnAndLineFeed) {
+    EXPECT_EQ(crlfLines({QStringLiteral("a"), QString(), QStringLiteral("b ")}),
+              QByteArray("a\r\n\r\nb \r\n"));
+    EXPECT_EQ(crlfLines({}), QByteArray());
+}
+
+TEST(CrlfLines, WriteSingleBytesThatReadBackTheSame) {
+    const QString text = QStringLiteral("CAF\u00c9 \u00a3");
+    EXPECT_EQ(crlfLines({text}), QByteArray("CAF\xc9 \xa3\r\n"));
+    EXPECT_EQ(readFields(decodeFileText(crlfLines({text}))), QStringList{text});
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "support/scripteddialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+QString describe(const ScriptedDialogs::Shown& dialog) {
+    return QStringLiteral("%1 \"%2\" titled \"%3\"%4")
+        .arg(dialog.isInput ? QStringLiteral("input box") : QStringLiteral("message"),
+             dialog.prompt, dialog.title,
+             dialog.isInput && dialog.entry == Dialogs::Entry::Masked ? QStringLiteral(" (masked)")
+                                                                     : QString())
+        .append(!dialog.isInput && dialog.buttons == Dialogs::Buttons::YesNo
+                    ? QStringLiteral(" with Yes and No")
+                    : QString());
+}
+
+[[noreturn]] void endTest(const QString& why) {
+    std::fprintf(stderr, "ScriptedDialogs: %s\n", qPrintable(why));
+    std::fflush(stderr);
+    std::_Exit(3);
+}
+
+}  // namespace
+
+ScriptedDialogs::~ScriptedDialogs() {
+    for (qsizetype i = played_; i < expected_.size(); ++i)
+        ADD_FAILURE() << "expected dialog never shown: "
+                      << describe(expected_[i].dialog).toStdString();
+}
+
+ScriptedDialogs& ScriptedDialogs::expectMessage(const QString& prompt, const QString& title,
+                                                Answer answer, Buttons buttons) {
+    expected_.append({Shown{false, prompt, title, buttons, Entry::Plain}, answer, {}, {}});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::expectQuestion(const QString& prompt, const QString& title,
+                                                 Answer answer) {
+    return expectMessage(prompt, title, answer, Buttons::YesNo);
+}
+
+ScriptedDialogs& ScriptedDialogs::expectInput(const QString& prompt, const QString& title,
+                                              const QString& answer, Entry entry) {
+    expected_.append({Shown{true, prompt, title, Buttons::Ok, entry}, Answer::Ok, answer, {}});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::whenShown(std::function<void()> check) {
+    expected_.last().check = std::move(check);
+    return *this;
+}
+
+const ScriptedDialogs::Expected& ScriptedDialogs::play(const Shown& dialog) {
+    shown_.append(dialog);
+    if (played_ >= expected_.size())
+        endTest(QStringLiteral("unexpected ") + describe(dialog));
+    const Expected& next = expected_[played_++];
+    const Shown& want = next.dialog;
+    if (want.isInput != dialog.isInput || want.prompt != dialog.prompt ||
+        want.title != dialog.title || want.buttons != dialog.buttons || want.entry != dialog.entry)
+        endTest(QStringLiteral("shown ") + describe(dialog) + QStringLiteral(", expected ") +
+                describe(want));
+    if (next.check)
+        next.check();
+    return next;
+}
+
+Dialogs::Answer ScriptedDialogs::message(const QString& prompt, Buttons buttons,
+                                         const QString& title) {
+    return play(Shown{false, prompt, title.isEmpty() ? applicationTitle() : title, buttons,
+                      Entry::Plain})
+        .answer;
+}
+
+QString ScriptedDialogs::input(const QString& prompt, const QString& title, const QString&,
+                               Entry entry) {
+    return play(Shown{true, prompt, title.isEmpty() ? applicationTitle() : title, Buttons::Ok, entry})
+        .text;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+#include <QList>
+
+#include <functional>
+
+// Plays back the user's answers to the dialogs a test expects, in order, and records every
+// dialog shown. A dialog that was not expected, or one that differs from the expectation, fails
+// the test; since a handler that loops on dialogs would otherwise never return, it also ends the
+// test process at once.
+class ScriptedDialogs final : public Dialogs {
+public:
+    struct Shown {
+        bool isInput = false;
+        QString prompt;
+        QString title;  // as the user sees it: the application title when none was given
+        Buttons buttons = Buttons::Ok;
+        Entry entry = Entry::Plain;
+    };
+
+    ~ScriptedDialogs() override;
+
+    ScriptedDialogs& expectMessage(const QString& prompt, const QString& title,
+                                   Answer answer = Answer::Ok, Buttons buttons = Buttons::Ok);
+    ScriptedDialogs& expectQuestion(const QString& prompt, const QString& title, Answer answer);
+    ScriptedDialogs& expectInput(const QString& prompt, const QString& title, const QString& answer,
+                                 Entry entry = Entry::Masked);
+    // Runs `check` when the last expected dialog is shown, to look at the program at that moment.
+    ScriptedDialogs& whenShown(std::function<void()> check);
+
+    const QList<Shown>& shown() const { return shown_; }
+    bool allPlayed() const { return played_ == expected_.size(); }
+
+    Answer message(const QString& prompt, Buttons buttons, const QString& title) override;
+    QString input(const QString& prompt, const QString& title, const QString& defaultText,
+                  Entry entry) override;
+
+private:
+    struct Expected {
+        Shown dialog;
+        Answer answer = Answer::Ok;
+        QString text;
+        std::function<void()> check;
+    };
+
+    const Expected& play(const Shown& dialog);
+
+    QList<Expected> expected_;
+    qsizetype played_ = 0;
+    QList<Shown> shown_;
+};

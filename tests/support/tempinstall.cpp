@@ -1,0 +1,52 @@
+#include "support/tempinstall.h"
+
+#include "app/datafoldersetup.h"
+#include "platform/filesystem.h"
+#include "platform/textformat.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+TempHome::TempHome() {
+    qputenv("XDG_CONFIG_HOME", path(QStringLiteral("config")).toLocal8Bit());
+    qputenv("HOME", dir_.path().toLocal8Bit());
+    qunsetenv("XDG_DOCUMENTS_DIR");
+}
+
+QString TempHome::path(const QString& relative) const {
+    return relative.isEmpty() ? dir_.path() : dir_.path() + u'/' + relative;
+}
+
+InstallFolder TempHome::install() const {
+    return InstallFolder::standard();
+}
+
+void TempHome::setUp(const QString& folder, const QStringList& siteLines) {
+    const InstallFolder folderOfSettings = install();
+    ASSERT_FALSE(filesystem::makeFolderPath(folderOfSettings.path()));
+    ASSERT_FALSE(filesystem::makeFolderPath(folder));
+    const FileResult<QString> data = createDataFolder(folder);
+    ASSERT_TRUE(data.ok());
+    writeBytes(folderOfSettings.pathFile(), crlfLines({data.value()}));
+    writeBytes(folderOfSettings.siteFile(), crlfLines(siteLines));
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "cannot read " << path.toStdString();
+    return file.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QStringList folderEntries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
