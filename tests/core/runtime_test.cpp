@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 #include "platform/numbers.h"
+#include "support/fixedclock.h"
 
 #include <gtest/gtest.h>
 
@@ -52,14 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberText,
                                            TextCase{123456.25, "123456.25", " 123456.25"},
                                            TextCase{0.1 + 0.2, "0.3", " 0.3"}));
 
-class FixedClock final : public Clock {
-public:
-    QDate today() const override { return {2026, 3, 7}; }
-    QTime now() const override { return {9, 5, 3}; }
-};
-
 TEST(Clock, GivesTheShortDateAndTheTimeWithSeconds) {
-    const FixedClock clock;
+    const FixedClock clock({2026, 3, 7}, {9, 5, 3});
     EXPECT_EQ(clock.shortDate(), QStringLiteral("07/03/2026"));
     EXPECT_EQ(clock.timeOfDay(), QStringLiteral("09:05:03"));
 }

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Configures and builds one flavour of the project. Usage: build.sh BUILD_DIR [cmake options...]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$1"
+shift
+cmake -S "$root" -B "$build" -G Ninja "$@" >/dev/null
+cmake --build "$build" --parallel "$(nproc)"

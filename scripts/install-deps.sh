@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs every Debian package RADU2 needs to build, run and test, skipping what is installed.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build g++ pkg-config
+  # Qt 6: Core, Gui, Widgets, PrintSupport, Test, and the tools that generate code (moc, uic, rcc)
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  # password hashing
+  libsodium-dev
+  # tests
+  libgtest-dev poppler-utils
+  # printed columns line up: "Courier New" maps to Liberation Mono
+  fonts-liberation fontconfig
+  # a real X display where there is none (screenshots, running without a desktop)
+  xvfb xauth imagemagick
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  sudo="sudo"
+fi
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -q
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Sets everything up on a fresh Debian machine, builds RADU2 and runs every test: once in a
+# normal build with warnings as errors, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/install-deps.sh"
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export LSAN_OPTIONS="print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+run_tests() {
+  local build="$1"
+  shift
+  "$root/scripts/build.sh" "$build" "$@"
+  ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300
+}
+
+run_tests "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRADU2_WERROR=ON
+run_tests "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DRADU2_WERROR=ON -DRADU2_SANITIZE=ON
