@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -36,7 +37,6 @@ DataPathSetupDialog::DataPathSetupDialog(Dialogs& dialogs, InstallFolder install
         label->setFont(bold);
     }
     folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    folders_->setRootPath(QStringLiteral("/"));
     ui_->folderTree->setModel(folders_);
     for (int column = 1; column < folders_->columnCount(); ++column)
         ui_->folderTree->hideColumn(column);
@@ -44,6 +44,8 @@ DataPathSetupDialog::DataPathSetupDialog(Dialogs& dialogs, InstallFolder install
 
     connect(ui_->folderTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &DataPathSetupDialog::folderOpened);
+    connect(folders_, &QFileSystemModel::directoryLoaded, this,
+            &DataPathSetupDialog::scrollToChosenFolder);
     connect(ui_->saveButton, &QPushButton::clicked, this, &DataPathSetupDialog::saveAndContinue);
     connect(ui_->exitButton, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -54,7 +56,25 @@ DataPathSetupDialog::DataPathSetupDialog(Dialogs& dialogs, InstallFolder install
 
 DataPathSetupDialog::~DataPathSetupDialog() = default;
 
+void DataPathSetupDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    scrollToChosenFolder();
+}
+
+// Only a shown tree has the size to scroll by, and the model reads folders in the background:
+// so this runs once the dialog is up and again whenever a folder has been read.
+void DataPathSetupDialog::scrollToChosenFolder() {
+    QTimer::singleShot(0, this, [this] {
+        // Folders read in the background join the tree unsorted.
+        folders_->sort(0);
+        ui_->folderTree->scrollTo(ui_->folderTree->currentIndex(),
+                                  QAbstractItemView::PositionAtCenter);
+    });
+}
+
 void DataPathSetupDialog::openFolder(const QString& folder) {
+    // The model reads (and watches) the folders on the way to its root path first.
+    folders_->setRootPath(QDir::cleanPath(folder));
     const QModelIndex index = folders_->index(QDir::cleanPath(folder));
     ui_->folderTree->setCurrentIndex(index);
     ui_->folderTree->scrollTo(index);

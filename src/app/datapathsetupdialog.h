@@ -30,7 +30,11 @@ public:
     void openFolder(const QString& folder);
     QString destinationPath() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void scrollToChosenFolder();
     void folderOpened(const QModelIndex& index);
     void saveAndContinue();
     void failAndRemovePath(const FileError& error);
