@@ -7,7 +7,9 @@ QString FileError::message() const {
 }
 
 FileError FileError::fromErrno(const QString& file, const QString& action, int errorNumber) {
-    return other(file, action, QString::fromLocal8Bit(std::strerror(errorNumber)));
+    FileError error = other(file, action, QString::fromLocal8Bit(std::strerror(errorNumber)));
+    error.errorNumber = errorNumber;
+    return error;
 }
 
 FileError FileError::other(const QString& file, const QString& action, const QString& reason) {

@@ -19,6 +19,7 @@ struct FileError {
     QString file;    // the path the failure concerns
     QString action;  // what was being done to it: "read", "write", "create", "remove", ...
     QString reason;  // the system's words for it
+    int errorNumber = 0;  // the system's number for it, where it gave one
 
     // Names the file and the reason, for a message box.
     QString message() const;

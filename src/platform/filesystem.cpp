@@ -1,5 +1,6 @@
 #include "platform/filesystem.h"
 
+#include "platform/syscalls.h"
 #include "platform/textformat.h"
 
 #include <QDir>
@@ -22,44 +23,60 @@ QByteArray nativePath(const QString& path) {
 const QString kRead = QStringLiteral("read");
 const QString kWrite = QStringLiteral("write");
 
+FileStatus writeAll(int fd, const QString& path, const QByteArray& content) {
+    qsizetype done = 0;
+    while (done < content.size()) {
+        const ssize_t n =
+            syscalls::write(fd, content.constData() + done, size_t(content.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return FileError::fromErrno(path, kWrite, errno);
+        done += n;
+    }
+    return std::nullopt;
+}
+
 // Writes all of `content` to a fresh work file and flushes it to the disk. On failure the work
 // file is removed again; the failure names the file the user knows, not the work file.
 FileStatus writeWorkFile(const QString& path, const QString& workPath, const QByteArray& content) {
     const QByteArray native = nativePath(workPath);
     ::unlink(native.constData());  // left by a dead process of the same host and pid
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = syscalls::open(native, O_WRONLY | O_CREAT | O_EXCL);
     if (fd < 0)
         return FileError::fromErrno(path, kWrite, errno);
-    qsizetype done = 0;
-    while (done < content.size()) {
-        const ssize_t n = ::write(fd, content.constData() + done, size_t(content.size() - done));
+    FileStatus failed = writeAll(fd, path, content);
+    if (!failed && syscalls::fsync(fd) != 0)
+        failed = FileError::fromErrno(path, kWrite, errno);
+    // Network file systems report write-back errors at close.
+    if (::close(fd) != 0 && !failed)
+        failed = FileError::fromErrno(path, kWrite, errno);
+    if (failed)
+        ::unlink(native.constData());
+    return failed;
+}
+
+FileResult<QByteArray> readOnce(const QString& path) {
+    const int fd = syscalls::open(nativePath(path), O_RDONLY);
+    if (fd < 0)
+        return FileError::fromErrno(path, kRead, errno);
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = syscalls::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
             const int error = errno;
             ::close(fd);
-            ::unlink(native.constData());
-            return FileError::fromErrno(path, kWrite, error);
+            return FileError::fromErrno(path, kRead, error);
         }
-        done += n;
+        if (n == 0)
+            break;
+        bytes.append(buffer, n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(native.constData());
-        return FileError::fromErrno(path, kWrite, error);
-    }
-    return std::nullopt;
-}
-
-// Once the new name is in place the change stands; a folder that cannot be flushed (some file
-// systems do not support it) must not turn it into a reported failure.
-void flushFolderOf(const QString& path) {
-    const QByteArray folder = nativePath(QFileInfo(path).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    ::close(fd);
+    return bytes;
 }
 
 }  // namespace
@@ -81,16 +98,23 @@ QString workFileFor(const QString& path) {
                                      .arg(::getpid());
 }
 
+void flushFolderOf(const QString& path) {
+    const QByteArray folder = nativePath(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        syscalls::fsync(fd);
+        ::close(fd);
+    }
+}
+
 FileResult<QByteArray> readWholeFile(const QString& path) {
-    QFile file(path);
     if (isFolder(path))
         return FileError::fromErrno(path, kRead, EISDIR);
-    if (!file.open(QIODevice::ReadOnly))
-        return FileError::other(path, kRead, file.errorString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return FileError::other(path, kRead, file.errorString());
-    return bytes;
+    FileResult<QByteArray> read = readOnce(path);
+    // A file replaced on a network file system while it was being opened: the new one is there.
+    if (!read.ok() && read.error().errorNumber == ESTALE)
+        read = readOnce(path);
+    return read;
 }
 
 FileResult<QStringList> readFieldsOfFile(const QString& path) {
@@ -104,11 +128,19 @@ FileStatus replaceFile(const QString& path, const QByteArray& content) {
     const QString work = workFileFor(path);
     if (FileStatus failed = writeWorkFile(path, work, content))
         return failed;
-    if (::rename(nativePath(work).constData(), nativePath(path).constData()) != 0) {
+    if (syscalls::rename(nativePath(work), nativePath(path)) != 0) {
         const int error = errno;
+        // Over NFS a retransmitted rename can report a failure although it was done: decide by
+        // looking, since reporting a done change as failed would have the user enter it twice.
+        if (!exists(work) && exists(path)) {
+            flushFolderOf(path);
+            return std::nullopt;
+        }
         ::unlink(nativePath(work).constData());
         return FileError::fromErrno(path, kWrite, error);
     }
+    // Once the new name is in place the change stands; a folder that cannot be flushed (some
+    // file systems do not support it) must not turn it into a reported failure.
     flushFolderOf(path);
     return std::nullopt;
 }
@@ -118,7 +150,7 @@ FileStatus createFileIfMissing(const QString& path, const QByteArray& content) {
     if (FileStatus failed = writeWorkFile(path, work, content))
         return failed;
     // link() never replaces an existing name, so a file another workstation made meanwhile stays.
-    const int linked = ::link(nativePath(work).constData(), nativePath(path).constData());
+    const int linked = syscalls::link(nativePath(work), nativePath(path));
     const int error = errno;
     ::unlink(nativePath(work).constData());
     if (linked != 0 && error != EEXIST)
@@ -128,14 +160,14 @@ FileStatus createFileIfMissing(const QString& path, const QByteArray& content) {
 }
 
 FileStatus removeFile(const QString& path) {
-    if (::unlink(nativePath(path).constData()) != 0 && errno != ENOENT)
+    if (syscalls::unlink(nativePath(path)) != 0 && errno != ENOENT)
         return FileError::fromErrno(path, QStringLiteral("remove"), errno);
     flushFolderOf(path);
     return std::nullopt;
 }
 
 FileStatus makeFolder(const QString& path) {
-    if (::mkdir(nativePath(path).constData(), 0777) != 0)
+    if (syscalls::mkdir(nativePath(path)) != 0)
         return FileError::fromErrno(path, QStringLiteral("create the folder"), errno);
     flushFolderOf(path);
     return std::nullopt;
@@ -149,7 +181,7 @@ FileStatus makeFolderPath(const QString& folder) {
     if (parent != path)
         if (FileStatus failed = makeFolderPath(parent))
             return failed;
-    if (::mkdir(nativePath(path).constData(), 0777) != 0 && errno != EEXIST)
+    if (syscalls::mkdir(nativePath(path)) != 0 && errno != EEXIST)
         return FileError::fromErrno(path, QStringLiteral("create the folder"), errno);
     return std::nullopt;
 }

@@ -38,4 +38,8 @@ FileStatus makeFolderPath(const QString& path);
 // The hidden work file that stands beside `path` while it is being replaced.
 QString workFileFor(const QString& path);
 
+// Flushes the folder holding `path`, so a rename or removal in it survives a crash. A folder that
+// cannot be flushed is no failure: the change is already visible.
+void flushFolderOf(const QString& path);
+
 }  // namespace filesystem

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/fileerror.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class DataFolder;
+
+// The day's transaction log "eod": four-line records, one after another, as appended by every
+// workstation. Records are only appended (together with their stock change, see DataFolder) and
+// the whole log is only ever emptied at once.
+namespace transactionlog {
+
+inline const QString kAddition = QStringLiteral("Addition To Stock");
+inline const QString kAmend = QStringLiteral("Amend Stock Item");
+inline const QString kAmendedToZero = QStringLiteral("Stock Item Amended To Zero");
+inline const QString kIssue = QStringLiteral("Issue From Stock");
+inline const QString kIssueAll = QStringLiteral("Issue All Stock");
+
+// The four lines of a record: the kind, the detail line, "At " and the time, eleven hyphens.
+QByteArray record(const QString& kind, const QString& detail, const QString& timeOfDay);
+
+struct Record {
+    QString kind;
+    QString detail;
+    QString time;
+    QString separator;
+};
+
+// The log read four fields at a time. A log whose field count is not a multiple of four ends
+// inside a record: the records before the cut are kept and the cut is reported.
+struct Grouped {
+    QList<Record> records;
+    bool cutInsideRecord = false;
+};
+Grouped groupRecords(const QStringList& fields);
+
+// Every field of the log, in order, read under the writer lock.
+FileResult<QStringList> readAllFields(DataFolder& folder);
+
+bool exists(const DataFolder& folder);
+
+// Whether the log holds no field at all.
+FileResult<bool> isEmpty(DataFolder& folder);
+
+FileStatus empty(DataFolder& folder);
+
+}  // namespace transactionlog

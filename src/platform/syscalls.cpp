@@ -1,0 +1,94 @@
+#include "platform/syscalls.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace syscalls {
+namespace {
+
+FaultPlan plan;
+long calls = 0;
+
+// Whether this call is the one to fail; kills the process there when the plan says so.
+bool faultHere() {
+    if (++calls != plan.failAt)
+        return false;
+    if (plan.kill)
+        ::kill(::getpid(), SIGKILL);
+    errno = plan.error;
+    return true;
+}
+
+}  // namespace
+
+void planFault(const FaultPlan& newPlan) {
+    plan = newPlan;
+    calls = 0;
+}
+
+long callsSincePlan() {
+    return calls;
+}
+
+int open(const QByteArray& path, int flags, mode_t mode) {
+    if (faultHere())
+        return -1;
+    return ::open(path.constData(), flags | O_CLOEXEC, mode);
+}
+
+ssize_t read(int fd, char* buffer, size_t size) {
+    if (faultHere())
+        return -1;
+    return ::read(fd, buffer, size);
+}
+
+ssize_t write(int fd, const char* data, size_t size) {
+    if (faultHere()) {
+        const int error = errno;
+        if (size > 1)
+            (void)!::write(fd, data, size / 2);
+        errno = error;
+        return -1;
+    }
+    return ::write(fd, data, size);
+}
+
+ssize_t pwrite(int fd, const char* data, size_t size, off_t offset) {
+    if (faultHere()) {
+        const int error = errno;
+        if (size > 1)
+            (void)!::pwrite(fd, data, size / 2, offset);
+        errno = error;
+        return -1;
+    }
+    return ::pwrite(fd, data, size, offset);
+}
+
+int fsync(int fd) {
+    return faultHere() ? -1 : ::fsync(fd);
+}
+
+int ftruncate(int fd, off_t length) {
+    return faultHere() ? -1 : ::ftruncate(fd, length);
+}
+
+int rename(const QByteArray& from, const QByteArray& to) {
+    return faultHere() ? -1 : ::rename(from.constData(), to.constData());
+}
+
+int link(const QByteArray& from, const QByteArray& to) {
+    return faultHere() ? -1 : ::link(from.constData(), to.constData());
+}
+
+int unlink(const QByteArray& path) {
+    return faultHere() ? -1 : ::unlink(path.constData());
+}
+
+int mkdir(const QByteArray& path) {
+    return faultHere() ? -1 : ::mkdir(path.constData(), 0777);
+}
+
+}  // namespace syscalls

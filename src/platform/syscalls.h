@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <sys/types.h>
+
+// Every system call through which the program reads or changes a file passes through here, so
+// that a test can make the Nth of them fail, or kill the process at it, and then check what the
+// files hold. Outside such a test these are the plain calls.
+namespace syscalls {
+
+int open(const QByteArray& path, int flags, mode_t mode = 0666);
+ssize_t read(int fd, char* buffer, size_t size);
+// An injected failure of a write is a torn write: half of the bytes land, then the error.
+ssize_t write(int fd, const char* data, size_t size);
+ssize_t pwrite(int fd, const char* data, size_t size, off_t offset);
+int fsync(int fd);
+int ftruncate(int fd, off_t length);
+int rename(const QByteArray& from, const QByteArray& to);
+int link(const QByteArray& from, const QByteArray& to);
+int unlink(const QByteArray& path);
+int mkdir(const QByteArray& path);
+
+// Test seam: from now on, the `failAt`-th call (counting from 1) fails with `error`, or kills
+// the process when `kill` is set. A `failAt` of 0 injects nothing.
+struct FaultPlan {
+    long failAt = 0;
+    int error = 0;
+    bool kill = false;
+};
+void planFault(const FaultPlan& plan);
+// How many calls have passed since the last plan.
+long callsSincePlan();
+
+}  // namespace syscalls

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/fileerror.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+// The shared data folder, and the one place that knows how its files are touched. Several
+// workstations use the folder at once, possibly over NFS or SMB, and any of them may be killed
+// at any instant, so:
+//
+// - Every change runs under one writer lock: an open-file-description lock on a byte far beyond
+//   the data of the hidden file ".lock", which is never replaced or removed. A lock that cannot
+//   be had within the lock wait is reported as the data being in use.
+// - Files are replaced whole through hidden work files and rename, never edited in place; a
+//   reader therefore sees the old or the new version of a stock file and needs no lock.
+// - A stock change and its log record commit together: both are first written into a hidden redo
+//   record ".intent" whose rename is the commit point, then applied. Whoever next takes the lock
+//   applies a redo record left by a dead process, and removes work files left by one.
+// - The log "eod" is written in place (at the offset the redo record names), so its readers take
+//   the lock for the moment of their read.
+class DataFolder {
+public:
+    // `path` ends in '/'.
+    explicit DataFolder(QString path);
+
+    const QString& path() const { return path_; }
+    QString filePath(const QString& name) const { return path_ + name; }
+
+    // How long a change waits for another workstation's change to finish before giving up.
+    void setLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
+
+    // -- Readers: no lock.
+
+    // The name of the stock file of a stock code, whatever the letter case of either; nothing
+    // when no such file exists or the code cannot name a stock file. Cheap enough for every
+    // keystroke: it tries the typed and the upper-case name first, and otherwise looks in an
+    // index of the folder that is rebuilt only when the folder changes.
+    std::optional<QString> findStockFile(const QString& code);
+
+    // The stock lines of a stock file as read: one field per line by the shared reading rule.
+    FileResult<QStringList> readStockLines(const QString& fileName) const;
+
+    // The names of all stock files: plain files that are not hidden, less the data folder's own.
+    FileResult<QStringList> listStockFiles() const;
+
+    // -- Writers: under the writer lock.
+
+    struct StockChange {
+        QByteArray stockContent;  // the stock file's new content; empty removes the file
+        QByteArray logRecord;     // appended to the log together with the change; may be empty
+    };
+    // Makes the change from the stock file's content as it is under the lock (empty when the
+    // file does not exist yet), or refuses it with nothing.
+    using ChangeBuilder = std::function<std::optional<StockChange>(const QByteArray& current)>;
+
+    enum class Outcome { Committed, Refused };
+
+    // Changes the stock file of `code` and appends its log record, both or neither. A code that
+    // cannot be a file name fails as a bad name before anything is touched; a new stock file
+    // takes the upper-case form of the code. Once a change is committed it is never reported as
+    // failed, even where applying it must be left to the next writer.
+    FileResult<Outcome> commitStockChange(const QString& code, const ChangeBuilder& build);
+
+    bool logExists() const;
+    FileResult<QByteArray> readLog();
+    FileStatus emptyLog();
+
+private:
+    FileStatus withWriterLock(const std::function<FileStatus()>& work);
+    FileStatus recover();
+    QString existingOrNewName(const QString& name);
+
+    QString path_;
+    std::chrono::milliseconds lockWait_{2000};
+
+    // The folder index of findStockFile: lower-case name to name, and the folder's state it
+    // was built from.
+    QHash<QString, QString> index_;
+    struct FolderState {
+        long long seconds = -1, nanoseconds = -1, inode = -1;
+        bool operator==(const FolderState&) const = default;
+    } indexedState_;
+};

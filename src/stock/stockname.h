@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// A stock code names its file in the shared data folder, so it must never reach outside the
+// folder, hide in it, or take the name of one of the folder's own files.
+namespace stockname {
+
+// The file name of a stock code: the code without its trailing blanks.
+QString fromCode(const QString& code);
+
+// Whether `name` may be a stock file: no path separator, no character another workstation's file
+// system refuses (\ : * ? " < > | or a control character), no leading dot or blank, and not one of
+// the data folder's own names in any letter case.
+bool isSafe(const QString& name);
+
+// The data folder's own names, which listings of stock files skip.
+bool isSkippedByListings(const QString& name);
+
+}  // namespace stockname
