@@ -2,8 +2,12 @@
 
 #include "app/mainwindow.h"
 #include "app/workstationcommands.h"
+#include "stock/addstock.h"
+#include "stock/stockpanel.h"
 
 void wireCommands(MainWindow& window, const Services& services) {
     // Parented by the window, so they live exactly as long as it does.
     new WorkstationCommands(window, services);
+    new StockPanel(window, services);
+    new AddStock(window, services);
 }

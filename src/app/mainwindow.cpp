@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "stock/datafolder.h"
 #include "ui_mainwindow.h"
 
 #include <QFontMetrics>
@@ -61,6 +62,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui_(std::make_unique<
     ui_->stockLineList->setScrollableWidth(kStockLineScrollWidth);
     ui_->totalDisplay->setText(QStringLiteral("Total: 0"));
     setWorkstationMode(Mode::Full);
+    setDataFolderPath(QString());
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -71,6 +73,11 @@ void MainWindow::setWorkstationMode(Mode mode) {
     mode_ = mode;
     ui_->modeDisplay->setText(mode == Mode::Full ? QStringLiteral("    Full Mode")
                                                  : QStringLiteral("    View Only"));
+}
+
+void MainWindow::setDataFolderPath(const QString& path) {
+    dataFolderPath_ = path;
+    dataFolder_ = std::make_unique<DataFolder>(path);
 }
 
 void MainWindow::setProductPicture(const QPixmap& picture) {

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class DataFolder;
+
 namespace Ui {
 class MainWindow;
 }
@@ -29,7 +31,9 @@ public:
 
     // The shared data folder, ending in '/'; set once at start-up.
     const QString& dataFolderPath() const { return dataFolderPath_; }
-    void setDataFolderPath(const QString& path) { dataFolderPath_ = path; }
+    void setDataFolderPath(const QString& path);
+    // The data folder's files, through the one place that knows how to touch them.
+    DataFolder& dataFolder() { return *dataFolder_; }
 
     const QString& keptBatch() const { return keptBatch_; }
     void setKeptBatch(const QString& batch) { keptBatch_ = batch; }
@@ -47,6 +51,7 @@ private:
     std::unique_ptr<Ui::MainWindow> ui_;
     Mode mode_ = Mode::Full;
     QString dataFolderPath_;
+    std::unique_ptr<DataFolder> dataFolder_;
     QString keptBatch_;
     bool searchPickActive_ = false;
 };

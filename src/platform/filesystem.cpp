@@ -108,6 +108,13 @@ void flushFolderOf(const QString& path) {
 }
 
 FileResult<QByteArray> readWholeFile(const QString& path) {
+    // Files shipped inside the program (":/...") are only known to Qt.
+    if (path.startsWith(QStringLiteral(":/"))) {
+        QFile shipped(path);
+        if (!shipped.open(QIODevice::ReadOnly))
+            return FileError::other(path, kRead, shipped.errorString());
+        return shipped.readAll();
+    }
     if (isFolder(path))
         return FileError::fromErrno(path, kRead, EISDIR);
     FileResult<QByteArray> read = readOnce(path);

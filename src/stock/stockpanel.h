@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/services.h"
+
+#include <QObject>
+
+class MainWindow;
+
+// The entry panel of the main window: typing a stock code lists that product's stock lines with
+// their total and proposes its description; "Keep Same Batch Number", both "&Next Item" buttons,
+// "Clear Description", and loading the code of a picked search result.
+class StockPanel final : public QObject {
+    Q_OBJECT
+
+public:
+    StockPanel(MainWindow& window, Services services);
+
+    void lookup();
+    void pickSearchResult();
+    void keepBatch(bool ticked);
+    void nextItem();
+    void clearDescription();
+
+private:
+    void showTotal(double total);
+
+    MainWindow& window_;
+    Services services_;
+};

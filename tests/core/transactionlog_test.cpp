@@ -1,0 +1,53 @@
+#include "log/transactionlog.h"
+
+#include "app/datafoldersetup.h"
+#include "stock/datafolder.h"
+#include "support/tempinstall.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TransactionLog, RecordIsFourLines) {
+    EXPECT_EQ(transactionlog::record(transactionlog::kAddition, QStringLiteral("ABC  LINE"),
+                                     QStringLiteral("08:30:05")),
+              QByteArray("Addition To Stock\r\nABC  LINE\r\nAt 08:30:05\r\n-----------\r\n"));
+}
+
+TEST(TransactionLog, GroupsFieldsFourAtATimeAndReportsACut) {
+    const QStringList fields = {QStringLiteral("Issue From Stock"), QStringLiteral("D1"),
+                                QStringLiteral("At 10:00:00"), QStringLiteral("-----------"),
+                                QStringLiteral("Amend Stock Item"), QStringLiteral("D2")};
+    const transactionlog::Grouped grouped = transactionlog::groupRecords(fields);
+    ASSERT_EQ(grouped.records.size(), 1);
+    EXPECT_EQ(grouped.records[0].kind, QStringLiteral("Issue From Stock"));
+    EXPECT_EQ(grouped.records[0].detail, QStringLiteral("D1"));
+    EXPECT_EQ(grouped.records[0].time, QStringLiteral("At 10:00:00"));
+    EXPECT_TRUE(grouped.cutInsideRecord);
+    EXPECT_FALSE(transactionlog::groupRecords(fields.mid(0, 4)).cutInsideRecord);
+}
+
+TEST(TransactionLog, ReadsEmptiesAndTellsWhetherItIsEmpty) {
+    TempHome home;
+    DataFolder folder(createDataFolder(home.path()).value());
+    EXPECT_TRUE(transactionlog::exists(folder));
+    EXPECT_TRUE(transactionlog::isEmpty(folder).value());
+    writeBytes(folder.filePath(QStringLiteral("eod")), "Addition To Stock\r\nX\r\nAt 01:02:03\r\n-----------\r\n");
+    EXPECT_FALSE(transactionlog::isEmpty(folder).value());
+    EXPECT_EQ(transactionlog::readAllFields(folder).value().size(), 4);
+    ASSERT_FALSE(transactionlog::empty(folder));
+    EXPECT_EQ(fileBytes(folder.filePath(QStringLiteral("eod"))), QByteArray());
+    EXPECT_TRUE(transactionlog::isEmpty(folder).value());
+}
+
+TEST(TransactionLog, MissingIsNotAnExistingEmptyLog) {
+    TempHome home;
+    DataFolder folder(home.path());
+    EXPECT_FALSE(transactionlog::exists(folder));
+    const FileResult<QStringList> read = transactionlog::readAllFields(folder);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().message(),
+              QStringLiteral("Cannot read \"%1\": No such file or directory").arg(folder.filePath(QStringLiteral("eod"))));
+}
+
+}  // namespace
