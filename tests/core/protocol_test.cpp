@@ -1,0 +1,238 @@
+// Several processes change one data folder at once and are killed at random instants; single
+// changes fail or are killed at each file operation in turn. Afterwards the folder must hold
+// exactly what was acknowledged: no lost line, no line without its record, nothing half written.
+
+#include "app/datafoldersetup.h"
+#include "log/transactionlog.h"
+#include "platform/syscalls.h"
+#include "platform/textformat.h"
+#include "stock/datafolder.h"
+#include "stock/stockline.h"
+#include "support/tempinstall.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// An add of stock whose line carries its own id (upper case) in the location, so it can be traced.
+FileResult<DataFolder::Outcome> addTraced(DataFolder& folder, const QString& code, const QString& id) {
+    const QString line = stockline::build(code, QStringLiteral("B1"), QStringLiteral("ITEM"),
+                                          QStringLiteral("1"), id);
+    return folder.commitStockChange(code, [&](const QByteArray& current) {
+        return std::optional(DataFolder::StockChange{
+            current + crlfLines({line}),
+            transactionlog::record(transactionlog::kAddition, line, QStringLiteral("12:00:00"))});
+    });
+}
+
+QString idOf(const QString& line) {
+    return line.mid(74).trimmed();
+}
+
+// What the folder holds, checked for wholeness: the ids of its stock lines and of its records.
+struct Contents {
+    QStringList lineIds;
+    QStringList recordIds;
+};
+
+Contents checkedContents(DataFolder& folder) {
+    Contents contents;
+    const QStringList names = folder.listStockFiles().value();
+    for (const QString& name : names) {
+        const QByteArray bytes = fileBytes(folder.filePath(name));
+        EXPECT_TRUE(bytes.endsWith("\r\n")) << "stock file " << name.toStdString() << " is cut";
+        for (const QString& line : splitLines(decodeFileText(bytes))) {
+            EXPECT_EQ(line.size(), 86) << "torn stock line in " << name.toStdString();
+            contents.lineIds.append(idOf(line));
+        }
+    }
+    const QByteArray log = fileBytes(folder.filePath(QStringLiteral("eod")));
+    EXPECT_TRUE(log.isEmpty() || log.endsWith("\r\n")) << "the log is cut";
+    const transactionlog::Grouped grouped = transactionlog::groupRecords(splitLines(decodeFileText(log)));
+    EXPECT_FALSE(grouped.cutInsideRecord) << "the log ends inside a record";
+    for (const transactionlog::Record& record : grouped.records) {
+        EXPECT_EQ(record.kind, transactionlog::kAddition);
+        EXPECT_EQ(record.detail.size(), 86);
+        EXPECT_EQ(record.time, QStringLiteral("At 12:00:00"));
+        EXPECT_EQ(record.separator, QStringLiteral("-----------"));
+        contents.recordIds.append(idOf(record.detail));
+    }
+    for (const QString& name : folderEntries(folder.path()))
+        EXPECT_TRUE(name == QStringLiteral(".lock") || !name.startsWith(u'.'))
+            << "left over after recovery: " << name.toStdString();
+    return contents;
+}
+
+// Every line has exactly one record and every record its line.
+void expectLinesMatchRecords(const Contents& contents) {
+    QStringList lines = contents.lineIds, records = contents.recordIds;
+    lines.sort();
+    records.sort();
+    EXPECT_EQ(lines, records);
+    EXPECT_EQ(QSet<QString>(lines.begin(), lines.end()).size(), lines.size()) << "a line appears twice";
+}
+
+[[noreturn]] void runWorker(const QString& dataFolder, const QString& journalPath, int worker) {
+    DataFolder folder(dataFolder);
+    folder.setLockWait(2000ms);
+    const int journal = ::open(QFile::encodeName(journalPath).constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    static const char* codes[] = {"P0", "p0", "P1", "P2", "p2", "P3"};
+    for (int seq = 0;; ++seq) {
+        const QString id = QStringLiteral("W%1-%2").arg(worker).arg(seq);
+        const QString code = QString::fromLatin1(codes[QRandomGenerator::global()->bounded(6)]);
+        const QByteArray begin = QStringLiteral("B %1\n").arg(id).toLatin1();
+        (void)!::write(journal, begin.constData(), size_t(begin.size()));
+        const auto result = addTraced(folder, code, id);
+        const QByteArray end = QStringLiteral("R %1 %2\n")
+                                   .arg(id, result.ok() ? QStringLiteral("ok") : QStringLiteral("failed"))
+                                   .toLatin1();
+        (void)!::write(journal, end.constData(), size_t(end.size()));
+    }
+}
+
+TEST(SharedDataFolder, ManyWritersKilledAtRandomLoseNothingAcknowledged) {
+    TempHome home;
+    const QString data = createDataFolder(home.path()).value();
+    const QString journals = home.path(QStringLiteral("journals/"));
+    ASSERT_TRUE(QDir().mkpath(journals));
+
+    constexpr int kWorkers = 4;
+    int nextWorker = 0;
+    pid_t pids[kWorkers];
+    const auto start = [&](int slot) {
+        const int worker = nextWorker++;
+        pids[slot] = ::fork();
+        if (pids[slot] == 0)
+            runWorker(data, journals + QString::number(worker), worker);
+    };
+    for (int slot = 0; slot < kWorkers; ++slot)
+        start(slot);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    int kills = 0;
+    while (elapsed.elapsed() < 4000) {
+        ::usleep(useconds_t(1000 + QRandomGenerator::global()->bounded(20000)));
+        const int slot = QRandomGenerator::global()->bounded(kWorkers);
+        ::kill(pids[slot], SIGKILL);
+        ::waitpid(pids[slot], nullptr, 0);
+        ++kills;
+        start(slot);
+    }
+    for (pid_t pid : pids) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+
+    DataFolder folder(data);
+    ASSERT_TRUE(folder.readLog().ok());  // the first writer after the crash recovers
+    const Contents contents = checkedContents(folder);
+    expectLinesMatchRecords(contents);
+
+    const QSet<QString> present(contents.lineIds.begin(), contents.lineIds.end());
+    int acknowledged = 0;
+    for (const QString& name : folderEntries(journals)) {
+        for (const QString& entry : splitLines(decodeFileText(fileBytes(journals + name)))) {
+            const QStringList parts = entry.split(u' ');
+            if (parts.size() != 3 || parts[0] != QStringLiteral("R"))
+                continue;
+            if (parts[2] == QStringLiteral("ok")) {
+                ++acknowledged;
+                EXPECT_TRUE(present.contains(parts[1])) << "acknowledged add lost: " << parts[1].toStdString();
+            } else {
+                EXPECT_FALSE(present.contains(parts[1])) << "failed add applied: " << parts[1].toStdString();
+            }
+        }
+    }
+    EXPECT_GT(acknowledged, 100) << "too few adds to mean anything (" << kills << " kills)";
+    std::printf("%d adds acknowledged, %lld lines in all, %d writers killed\n", acknowledged,
+                static_cast<long long>(contents.lineIds.size()), kills);
+    // Codes typed in either case land in one file each.
+    QStringList names = folder.listStockFiles().value();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("P0"), QStringLiteral("P1"), QStringLiteral("P2"),
+                                  QStringLiteral("P3")}));
+}
+
+struct FaultMode {
+    const char* name;
+    int error;
+    bool kill;
+};
+
+class EveryFilePointOfAnAdd : public ::testing::TestWithParam<FaultMode> {};
+
+// Each file operation of an add in turn fails (with a torn write where it writes) or is where the
+// process dies: the add then stands whole or not at all, and a reported failure never stands.
+TEST_P(EveryFilePointOfAnAdd, LeavesTheLineAndItsRecordTogetherOrNeither) {
+    int points = 0;
+    for (long failAt = 1;; ++failAt) {
+        TempHome home;
+        const QString data = createDataFolder(home.path()).value();
+        {
+            DataFolder setup(data);
+            ASSERT_TRUE(addTraced(setup, QStringLiteral("P000"), QStringLiteral("OLD-1")).ok());
+            ASSERT_TRUE(addTraced(setup, QStringLiteral("P000"), QStringLiteral("OLD-2")).ok());
+        }
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            DataFolder folder(data);
+            syscalls::planFault({failAt, GetParam().error, GetParam().kill});
+            const bool ok = addTraced(folder, QStringLiteral("P000"), QStringLiteral("NEW")).ok();
+            const char report[2] = {ok ? 'o' : 'f', syscalls::callsSincePlan() >= failAt ? 'h' : 'p'};
+            (void)!::write(pipeFds[1], report, 2);
+            ::_exit(0);
+        }
+        ::close(pipeFds[1]);
+        char report[2] = {'k', 'h'};  // nothing written back: killed at the point
+        (void)!::read(pipeFds[0], report, 2);
+        ::close(pipeFds[0]);
+        ::waitpid(child, nullptr, 0);
+
+        DataFolder folder(data);
+        ASSERT_TRUE(folder.readLog().ok());
+        const Contents contents = checkedContents(folder);
+        expectLinesMatchRecords(contents);
+        const bool applied = contents.lineIds.contains(QStringLiteral("NEW"));
+        EXPECT_TRUE(contents.lineIds.contains(QStringLiteral("OLD-1")) &&
+                    contents.lineIds.contains(QStringLiteral("OLD-2")))
+            << "an earlier line was lost at point " << failAt;
+        if (report[0] == 'o') {
+            EXPECT_TRUE(applied) << "acknowledged add missing, fault at point " << failAt;
+        }
+        if (report[0] == 'f') {
+            EXPECT_FALSE(applied) << "add reported failed but applied, fault at point " << failAt;
+        }
+        if (report[1] == 'p')
+            break;  // the add ran past every point
+        ++points;
+    }
+    EXPECT_GE(points, 8);
+    std::printf("%d file operations of an add failed in turn\n", points);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, EveryFilePointOfAnAdd,
+                         ::testing::Values(FaultMode{"IoError", EIO, false},
+                                           FaultMode{"DiskFull", ENOSPC, false},
+                                           FaultMode{"Killed", 0, true}),
+                         [](const ::testing::TestParamInfo<FaultMode>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
