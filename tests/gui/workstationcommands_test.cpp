@@ -1,13 +1,8 @@
-#include "app/commandwiring.h"
-#include "app/mainwindow.h"
 #include "platform/filesystem.h"
 #include "settings/secrethash.h"
 #include "settings/sitefile.h"
-#include "support/fixedclock.h"
-#include "support/recordingprinter.h"
-#include "support/scripteddialogs.h"
-#include "support/tempinstall.h"
 #include "support/widgets.h"
+#include "support/windowfixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,28 +21,12 @@ const QString kSecurityMessage = QStringLiteral("Security Message");
 const QString kNewPasswordPrompt =
     QStringLiteral("Enter New Password\r\nClick Ok To Keep Current Password");
 
-class WorkstationCommandsTest : public ::testing::Test {
+class WorkstationCommandsTest : public WindowFixture {
 protected:
-    void SetUp() override {
-        home.setUp(home.path(QStringLiteral("site")));
-        window.setDataFolderPath(home.path(QStringLiteral("site/Data/")));
-        wireCommands(window, Services{dialogs, printer, clock, home.install()});
-    }
-
-    void press(const char* button) {
-        QTest::mouseClick(&child<QPushButton>(window, button), Qt::LeftButton);
-    }
-
-    QString modeDisplay() { return child<QLineEdit>(window, "modeDisplay").text(); }
+    QString modeDisplay() { return box("modeDisplay").text(); }
     QString lockCaption() { return child<QPushButton>(window, "lockButton").text(); }
     bool modeFileExists() { return filesystem::exists(home.install().modeFile()); }
     QString storedPassword() { return readSiteSettings(home.install()).value().lockPassword; }
-
-    TempHome home;
-    ScriptedDialogs dialogs;
-    RecordingPrinter printer;
-    FixedClock clock;
-    MainWindow window;
 };
 
 struct ModeCase {
@@ -84,7 +63,7 @@ TEST_P(SwitchMode, FollowsTheAccessCodeAndTheAnswer) {
         EXPECT_EQ(fileBytes(home.install().modeFile()), QByteArray("ORB DATA FILE DO NOT MODIFY\r\n"));
     }
     if (c.viewOnlyBefore != c.viewOnlyAfter) {
-        EXPECT_EQ(window.focusWidget(), &child<QLineEdit>(window, "stockCodeBox"));
+        EXPECT_EQ(window.focusWidget(), &box("stockCodeBox"));
     }
 }
 
@@ -116,7 +95,7 @@ TEST_F(WorkstationCommandsTest, LockRepeatsUntilTheRightPasswordAndCanKeepIt) {
     EXPECT_TRUE(dialogs.allPlayed());
     EXPECT_EQ(lockCaption(), QStringLiteral("Lock System"));
     EXPECT_EQ(storedPassword(), before);
-    EXPECT_EQ(window.focusWidget(), &child<QLineEdit>(window, "stockCodeBox"));
+    EXPECT_EQ(window.focusWidget(), &box("stockCodeBox"));
 }
 
 TEST_F(WorkstationCommandsTest, NewPasswordWithACommaIsRefusedAndAskedAgain) {

@@ -1,0 +1,39 @@
+#include "support/windowfixture.h"
+
+#include "app/commandwiring.h"
+#include "platform/sortedlistbox.h"
+#include "support/widgets.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+void WindowFixture::SetUp() {
+    home.setUp(home.path(QStringLiteral("site")));
+    window.setDataFolderPath(dataFolder());
+    wireCommands(window, Services{dialogs, printer, clock, home.install()});
+}
+
+QString WindowFixture::dataFolder() const {
+    return home.path(QStringLiteral("site/Data/"));
+}
+
+QString WindowFixture::dataFile(const QString& name) const {
+    return dataFolder() + name;
+}
+
+void WindowFixture::press(const char* button) {
+    QTest::mouseClick(&child<QPushButton>(window, button), Qt::LeftButton);
+}
+
+QLineEdit& WindowFixture::box(const char* name) {
+    return child<QLineEdit>(window, name);
+}
+
+SortedListBox& WindowFixture::list(const char* name) {
+    return child<SortedListBox>(window, name);
+}
+
+void WindowFixture::type(const char* boxName, const QString& text) {
+    QTest::keyClicks(&box(boxName), text);
+}

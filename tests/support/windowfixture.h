@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/mainwindow.h"
+#include "support/fixedclock.h"
+#include "support/recordingprinter.h"
+#include "support/scripteddialogs.h"
+#include "support/tempinstall.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+class QLineEdit;
+class SortedListBox;
+
+// A set-up workstation with its main window and every command wired, driven with scripted
+// dialogs, a recording printer and a clock that stands still.
+class WindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    void press(const char* button);
+    QLineEdit& box(const char* name);
+    SortedListBox& list(const char* name);
+    // Types into a box key by key, as a user would.
+    void type(const char* boxName, const QString& text);
+
+    QString dataFile(const QString& name) const;
+    QString dataFolder() const;
+
+    TempHome home;
+    ScriptedDialogs dialogs;
+    RecordingPrinter printer;
+    FixedClock clock;
+    MainWindow window;
+};
