@@ -9,8 +9,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # password hashing
   libsodium-dev
-  # tests
-  libgtest-dev poppler-utils
+  # tests and benchmarks
+  libgtest-dev libbenchmark-dev poppler-utils
   # printed columns line up: "Courier New" maps to Liberation Mono
   fonts-liberation fontconfig
   # a real X display where there is none (screenshots, running without a desktop)
