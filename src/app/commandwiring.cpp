@@ -2,7 +2,9 @@
 
 #include "app/mainwindow.h"
 #include "app/workstationcommands.h"
+#include "log/pickinglist.h"
 #include "stock/addstock.h"
+#include "stock/changestock.h"
 #include "stock/stockpanel.h"
 
 void wireCommands(MainWindow& window, const Services& services) {
@@ -10,4 +12,6 @@ void wireCommands(MainWindow& window, const Services& services) {
     new WorkstationCommands(window, services);
     new StockPanel(window, services);
     new AddStock(window, services);
+    new ChangeStock(window, services);
+    new PickingList(window, services);
 }

@@ -2,13 +2,8 @@
 
 #include "app/mainwindow.h"
 #include "platform/dialogs.h"
-#include "platform/numbers.h"
-#include "stock/datafolder.h"
-#include "stock/stockfailure.h"
-#include "stock/stockline.h"
+#include "stock/stocklisting.h"
 #include "ui_mainwindow.h"
-
-#include <cerrno>
 
 StockPanel::StockPanel(MainWindow& window, Services services)
     : QObject(&window), window_(window), services_(std::move(services)) {
@@ -21,48 +16,16 @@ StockPanel::StockPanel(MainWindow& window, Services services)
     connect(c.clearDescriptionButton, &QPushButton::clicked, this, &StockPanel::clearDescription);
 }
 
-void StockPanel::showTotal(double total) {
-    window_.controls().totalDisplay->setText(QStringLiteral("Total: ") + numberText(total));
-}
-
 // Runs on every change of the stock code box, so on every keystroke.
 void StockPanel::lookup() {
     Ui::MainWindow& c = window_.controls();
     const bool keepingBatch = c.keepBatchCheck->isChecked();
     if (keepingBatch)
         c.batchBox->setText(window_.keptBatch());
-    showTotal(0);
-    const QString code = c.stockCodeBox->text();
-    const std::optional<QString> file =
-        code.isEmpty() ? std::nullopt : window_.dataFolder().findStockFile(code);
-    c.stockLineList->clearLines();
-    if (!file) {
-        c.descriptionBox->clear();
-        return;
-    }
-    const FileResult<QStringList> lines = window_.dataFolder().readStockLines(*file);
-    if (!lines.ok()) {
-        // Removed by another workstation since it was found: as if it had not been there.
-        if (lines.error().errorNumber == ENOENT) {
-            c.descriptionBox->clear();
-            return;
-        }
-        endStockCommandOnFailure(services_.dialogs, window_, lines.error());
-        return;
-    }
-    if (lines.value().isEmpty())
-        return;
-    // Always 40 characters, so the box is full: another description needs "Clear Description".
-    c.descriptionBox->setText(stockline::description(lines.value().first()));
-    if (keepingBatch) {
+    if (listStockLines(window_, services_.dialogs) == Listed::Lines && keepingBatch) {
         c.batchBox->setText(window_.keptBatch());
         c.quantityBox->setFocus();
     }
-    double total = 0;
-    for (const QString& line : lines.value())
-        total += stockline::quantityValue(line);
-    showTotal(total);
-    c.stockLineList->setLines(lines.value());
 }
 
 void StockPanel::pickSearchResult() {

@@ -22,8 +22,6 @@ public:
     void clearDescription();
 
 private:
-    void showTotal(double total);
-
     MainWindow& window_;
     Services services_;
 };

@@ -1,0 +1,31 @@
+#include "log/pickingsheet.h"
+
+namespace pickingsheet {
+
+QString textLine(const QString& text) {
+    return QStringLiteral("ZZZZ        ") + text;
+}
+
+Printout build(const QString& details, const QStringList& lines) {
+    Printout sheet;
+    sheet.name = QStringLiteral("Picking List");
+    sheet.fontSize = 11;
+    sheet.add(QString(36, u' ') + QStringLiteral("PICKING LIST"));
+    sheet.addEmpty();
+    sheet.add(QStringLiteral("   PICKING LIST FOR ") + details, true);
+    sheet.add(QString(), true);
+    sheet.add(QStringLiteral("   PLEASE TICK QUANTITY WHEN PICKED AND ENSURE ALL CARRIER DETAILS "
+                             "ARE COMPLETED"),
+              true);
+    sheet.addEmpty();
+    sheet.add(QStringLiteral("Loc         Part No.    Batch       Description                    "
+                             "          Qty"));
+    sheet.addEmpty();
+    for (const QString& line : lines) {
+        sheet.add(line);
+        sheet.addEmpty();
+    }
+    return sheet;
+}
+
+}  // namespace pickingsheet

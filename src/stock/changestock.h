@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/services.h"
+
+#include <QObject>
+
+class MainWindow;
+
+// The commands that change the stock line selected in the stock line list: "Amend Stock",
+// "Issue Stock", "Issue All", "Put Stock In Quarantine" and "Remove From Quarantine".
+class ChangeStock final : public QObject {
+    Q_OBJECT
+
+public:
+    ChangeStock(MainWindow& window, Services services);
+
+    void amend();
+    void issuePart();
+    void issueAll();
+    void quarantine();
+    void release();
+
+private:
+    std::optional<QString> issuableLine();
+    QString askReason();
+
+    MainWindow& window_;
+    Services services_;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The lines that the commands changing a selected stock line (in its read form) write: what the
+// stock line becomes, the log's detail line and the picking list line. Checks are the callers'.
+namespace stockchange {
+
+struct Issue {
+    QString pickingLine;
+    QString logDetail;
+    std::optional<QString> newLine;  // nothing: the line leaves the file
+};
+
+// Issue Stock of `quantity` from the selected line; what is left stays on it.
+Issue issuePart(const QString& selected, double quantity);
+
+// Issue All: the whole line, whatever its quantity text.
+Issue issueAll(const QString& selected);
+
+struct Amend {
+    QString kind;  // the log record's kind line
+    QString amendedLine;
+    bool keepsLine = true;  // false: amended to zero, the line leaves the file
+};
+
+// Amend Stock with the quantity and location boxes' texts: an empty location keeps the old one
+// and its quarantine marker; a zero quantity with a new location keeps the old quantity.
+Amend amend(const QString& selected, const QString& quantityText, const QString& location);
+
+// Whether the line carries the quarantine marker from column 86.
+bool isQuarantined(const QString& line);
+// The line marked as quarantined for `reason` (upper-cased), the marker from column 86.
+QString quarantined(const QString& line, const QString& reason);
+// The line given back as it was before its quarantine.
+QString released(const QString& line);
+
+}  // namespace stockchange

@@ -1,0 +1,44 @@
+#include "stock/stockcommand.h"
+
+#include "app/mainwindow.h"
+#include "platform/dialogs.h"
+#include "stock/stockfailure.h"
+#include "stock/stocklisting.h"
+#include "ui_mainwindow.h"
+
+namespace stockcommand {
+
+std::optional<QString> selectedLine(MainWindow& window, Dialogs& dialogs, const QString& noSelection) {
+    const QString info = QStringLiteral("Info");
+    if (window.workstationMode() == MainWindow::Mode::ViewOnly) {
+        dialogs.inform(QStringLiteral("This Workstation Is In View Only Mode"), info);
+        return std::nullopt;
+    }
+    const QString selected = window.controls().stockLineList->selectedLine();
+    if (selected.isEmpty()) {
+        dialogs.inform(noSelection, info);
+        window.controls().quantityBox->setFocus();
+        return std::nullopt;
+    }
+    return selected;
+}
+
+bool rewriteSelectedLine(MainWindow& window, Dialogs& dialogs, const QString& selected,
+                         const LineRule& rule, const QByteArray& logRecord) {
+    const FileResult<DataFolder::Outcome> rewritten = rewriteStockFile(
+        window.dataFolder(), window.controls().stockCodeBox->text(), selected, rule, logRecord);
+    if (!rewritten.ok()) {
+        endStockCommandOnFailure(dialogs, window, rewritten.error());
+        return false;
+    }
+    if (rewritten.value() == DataFolder::Outcome::Refused) {
+        dialogs.inform(QStringLiteral("This Stock Line Has Been Changed By Another User, Please "
+                                      "Check And Try Again"),
+                       QStringLiteral("ORB Info"));
+        reloadStockLineList(window, dialogs, ResetMode::ListOnly);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace stockcommand

@@ -1,0 +1,17 @@
+#pragma once
+
+class Dialogs;
+class MainWindow;
+
+// Fills the stock line list, the total and the proposed description from the stock file of the
+// code in the stock code box: the lookup while typing and the reload after a change share it.
+enum class Listed { Lines, NoLines, NoFile };
+Listed listStockLines(MainWindow& window, Dialogs& dialogs);
+
+// The list shown again after a command changed a stock line. A full reset first clears the entry
+// boxes (the batch comes back when it is kept) and puts the focus where the next step begins;
+// a list-only reset leaves the boxes and the focus as they are.
+enum class ResetMode { Full, ListOnly };
+class QWidget;
+void reloadStockLineList(MainWindow& window, Dialogs& dialogs, ResetMode mode,
+                         QWidget* focus = nullptr);
