@@ -39,8 +39,10 @@ public:
     FileResult(FileError error) : state_(std::move(error)) {}
 
     bool ok() const { return std::holds_alternative<T>(state_); }
-    const T& value() const { return std::get<T>(state_); }
-    T& value() { return std::get<T>(state_); }
+    const T& value() const& { return std::get<T>(state_); }
+    T& value() & { return std::get<T>(state_); }
+    // From a temporary result the value is moved out, so a loop over it has its own copy.
+    T value() && { return std::get<T>(std::move(state_)); }
     const FileError& error() const { return std::get<FileError>(state_); }
 
 private:

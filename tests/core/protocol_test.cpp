@@ -7,6 +7,9 @@
 #include "platform/syscalls.h"
 #include "platform/textformat.h"
 #include "stock/datafolder.h"
+#include "platform/numbers.h"
+#include "stock/rewrite.h"
+#include "stock/stockchanges.h"
 #include "stock/stockline.h"
 #include "support/tempinstall.h"
 
@@ -18,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <vector>
 #include <cstdio>
 #include <cerrno>
 #include <fcntl.h>
@@ -86,7 +91,7 @@ void expectLinesMatchRecords(const Contents& contents) {
     EXPECT_EQ(QSet<QString>(lines.begin(), lines.end()).size(), lines.size()) << "a line appears twice";
 }
 
-[[noreturn]] void runWorker(const QString& dataFolder, const QString& journalPath, int worker) {
+void runWorker(const QString& dataFolder, const QString& journalPath, int worker) {
     DataFolder folder(dataFolder);
     folder.setLockWait(2000ms);
     const int journal = ::open(QFile::encodeName(journalPath).constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
@@ -104,31 +109,29 @@ void expectLinesMatchRecords(const Contents& contents) {
     }
 }
 
-TEST(SharedDataFolder, ManyWritersKilledAtRandomLoseNothingAcknowledged) {
-    TempHome home;
-    const QString data = createDataFolder(home.path()).value();
-    const QString journals = home.path(QStringLiteral("journals/"));
-    ASSERT_TRUE(QDir().mkpath(journals));
-
-    constexpr int kWorkers = 4;
+// Runs `work` in `workers` processes at once for the given time, killing one of them at random
+// every few milliseconds and starting another in its place. Returns how many were killed.
+int runWorkersKilledAtRandom(int workers, int milliseconds, const std::function<void(int)>& work) {
     int nextWorker = 0;
-    pid_t pids[kWorkers];
+    std::vector<pid_t> pids(size_t(workers), 0);
     const auto start = [&](int slot) {
         const int worker = nextWorker++;
-        pids[slot] = ::fork();
-        if (pids[slot] == 0)
-            runWorker(data, journals + QString::number(worker), worker);
+        pids[size_t(slot)] = ::fork();
+        if (pids[size_t(slot)] == 0) {
+            work(worker);
+            ::_exit(0);
+        }
     };
-    for (int slot = 0; slot < kWorkers; ++slot)
+    for (int slot = 0; slot < workers; ++slot)
         start(slot);
     QElapsedTimer elapsed;
     elapsed.start();
     int kills = 0;
-    while (elapsed.elapsed() < 4000) {
+    while (elapsed.elapsed() < milliseconds) {
         ::usleep(useconds_t(1000 + QRandomGenerator::global()->bounded(20000)));
-        const int slot = QRandomGenerator::global()->bounded(kWorkers);
-        ::kill(pids[slot], SIGKILL);
-        ::waitpid(pids[slot], nullptr, 0);
+        const int slot = QRandomGenerator::global()->bounded(workers);
+        ::kill(pids[size_t(slot)], SIGKILL);
+        ::waitpid(pids[size_t(slot)], nullptr, 0);
         ++kills;
         start(slot);
     }
@@ -136,6 +139,17 @@ TEST(SharedDataFolder, ManyWritersKilledAtRandomLoseNothingAcknowledged) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
     }
+    return kills;
+}
+
+TEST(SharedDataFolder, ManyWritersKilledAtRandomLoseNothingAcknowledged) {
+    TempHome home;
+    const QString data = createDataFolder(home.path()).value();
+    const QString journals = home.path(QStringLiteral("journals/"));
+    ASSERT_TRUE(QDir().mkpath(journals));
+    const int kills = runWorkersKilledAtRandom(4, 4000, [&](int worker) {
+        runWorker(data, journals + QString::number(worker), worker);
+    });
 
     DataFolder folder(data);
     ASSERT_TRUE(folder.readLog().ok());  // the first writer after the crash recovers
@@ -165,6 +179,89 @@ TEST(SharedDataFolder, ManyWritersKilledAtRandomLoseNothingAcknowledged) {
     names.sort();
     EXPECT_EQ(names, (QStringList{QStringLiteral("P0"), QStringLiteral("P1"), QStringLiteral("P2"),
                                   QStringLiteral("P3")}));
+}
+
+// Workers issue from and move the lines of three stock files; every line carries its own batch.
+void issueAndAmendForever(const QString& dataFolder) {
+    DataFolder folder(dataFolder);
+    QRandomGenerator random(quint32(::getpid()));
+    for (;;) {
+        const QString code = QStringLiteral("S%1").arg(random.bounded(3));
+        const FileResult<QStringList> lines = folder.readStockLines(code);
+        if (!lines.ok() || lines.value().isEmpty())
+            continue;
+        const QString selected = lines.value()[random.bounded(int(lines.value().size()))];
+        const int action = random.bounded(10);
+        if (action < 3) {
+            const stockchange::Amend amended = stockchange::amend(
+                selected, QString(), QStringLiteral("X%1").arg(random.bounded(100)));
+            rewriteStockFile(folder, code, selected, {LineRule::Scope::FirstMatch, amended.amendedLine},
+                             transactionlog::record(amended.kind, amended.amendedLine, QStringLiteral("12:00:00")));
+            continue;
+        }
+        const double available = stockline::quantityValue(selected);
+        const bool all = action == 3 || available <= 5;
+        const stockchange::Issue issue =
+            all ? stockchange::issueAll(selected) : stockchange::issuePart(selected, 1 + random.bounded(5));
+        rewriteStockFile(folder, code, selected, {LineRule::Scope::FirstMatch, issue.newLine},
+                         transactionlog::record(all ? transactionlog::kIssueAll : transactionlog::kIssue,
+                                                issue.logDetail, QStringLiteral("12:00:00")));
+    }
+}
+
+TEST(SharedDataFolder, IssuesAndAmendsFromManyKilledWritersAddUp) {
+    TempHome home;
+    const QString data = createDataFolder(home.path()).value();
+    constexpr int kLinesPerCode = 20;
+    constexpr int kStartQuantity = 100;
+    for (int code = 0; code < 3; ++code) {
+        QStringList lines;
+        for (int n = 0; n < kLinesPerCode; ++n)
+            lines.append(stockline::build(QStringLiteral("S%1").arg(code), QStringLiteral("L%1-%2").arg(code).arg(n),
+                                          QStringLiteral("ITEM"), QString::number(kStartQuantity),
+                                          QStringLiteral("A1")));
+        writeBytes(data + QStringLiteral("S%1").arg(code), crlfLines(lines));
+    }
+    const int kills = runWorkersKilledAtRandom(4, 4000, [&](int) { issueAndAmendForever(data); });
+
+    DataFolder folder(data);
+    ASSERT_TRUE(folder.readLog().ok());  // the first writer after the crash recovers
+    QHash<QString, double> onFile, issued;
+    QStringList batches;
+    for (const QString& name : folder.listStockFiles().value()) {
+        const QByteArray bytes = fileBytes(folder.filePath(name));
+        EXPECT_TRUE(bytes.endsWith("\r\n")) << "stock file " << name.toStdString() << " is cut";
+        for (const QString& line : readFields(decodeFileText(bytes))) {
+            EXPECT_EQ(stockline::stockCode(line).trimmed(), name);
+            EXPECT_GE(line.size(), 76) << "torn line in " << name.toStdString();
+            batches.append(line.mid(12, 12).trimmed());
+            onFile[name] += stockline::quantityValue(line);
+        }
+    }
+    const QByteArray log = fileBytes(folder.filePath(QStringLiteral("eod")));
+    const transactionlog::Grouped grouped = transactionlog::groupRecords(readFields(decodeFileText(log)));
+    EXPECT_FALSE(grouped.cutInsideRecord);
+    int issues = 0, amends = 0;
+    for (const transactionlog::Record& record : grouped.records) {
+        EXPECT_EQ(record.separator, QStringLiteral("-----------"));
+        EXPECT_EQ(record.time, QStringLiteral("At 12:00:00"));
+        const QString code = stockline::stockCode(record.detail).trimmed();
+        if (record.kind == transactionlog::kIssue || record.kind == transactionlog::kIssueAll) {
+            issued[code] += numberValue(record.detail.mid(66, 8));
+            ++issues;
+        } else {
+            EXPECT_TRUE(record.kind == transactionlog::kAmend) << record.kind.toStdString();
+            ++amends;
+        }
+    }
+    for (int code = 0; code < 3; ++code) {
+        const QString name = QStringLiteral("S%1").arg(code);
+        EXPECT_DOUBLE_EQ(onFile.value(name) + issued.value(name), kLinesPerCode * kStartQuantity)
+            << name.toStdString() << ": stock on file and stock issued do not add up";
+    }
+    EXPECT_EQ(QSet<QString>(batches.begin(), batches.end()).size(), batches.size()) << "a line was duplicated";
+    EXPECT_GT(issues, 100);
+    std::printf("%d issues and %d amends recorded, %d writers killed\n", issues, amends, kills);
 }
 
 struct FaultMode {
