@@ -41,11 +41,12 @@ QFont listFont() {
 // Puts each heading over the character column (counted from 1) of the list's text where its
 // field begins.
 void placeHeadings(QListView* list, std::initializer_list<std::pair<QWidget*, int>> headings) {
-    const QFontMetrics metrics(list->font());
+    // Fractional: a whole-pixel advance would drift a pixel every few columns.
+    const QFontMetricsF metrics(list->font());
     const int textLeft = list->x() + list->frameWidth() + 3;
     for (const auto& [heading, column] : headings) {
         heading->adjustSize();
-        heading->move(textLeft + (column - 1) * metrics.horizontalAdvance(u'0'),
+        heading->move(textLeft + qRound((column - 1) * metrics.horizontalAdvance(u'0')),
                       list->y() - heading->height() - 1);
     }
 }
