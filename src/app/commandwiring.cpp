@@ -2,6 +2,9 @@
 
 #include "app/mainwindow.h"
 #include "app/workstationcommands.h"
+#include "backup/backupandexit.h"
+#include "log/endofdayreport.h"
+#include "log/eodviewer.h"
 #include "log/pickinglist.h"
 #include "stock/addstock.h"
 #include "stock/changestock.h"
@@ -14,4 +17,7 @@ void wireCommands(MainWindow& window, const Services& services) {
     new AddStock(window, services);
     new ChangeStock(window, services);
     new PickingList(window, services);
+    new EndOfDayReport(window, services);
+    new EodViewerLauncher(window, services);
+    new BackupAndExit(window, services);
 }

@@ -1,13 +1,12 @@
 #include "app/mainwindow.h"
 
+#include "platform/listheadings.h"
 #include "stock/datafolder.h"
 #include "ui_mainwindow.h"
 
-#include <QFontMetrics>
+#include <QCoreApplication>
 #include <QScreen>
 
-#include <initializer_list>
-#include <utility>
 
 namespace {
 
@@ -38,19 +37,6 @@ QFont listFont() {
     return font;
 }
 
-// Puts each heading over the character column (counted from 1) of the list's text where its
-// field begins.
-void placeHeadings(QListView* list, std::initializer_list<std::pair<QWidget*, int>> headings) {
-    // Fractional: a whole-pixel advance would drift a pixel every few columns.
-    const QFontMetricsF metrics(list->font());
-    const int textLeft = list->x() + list->frameWidth() + 3;
-    for (const auto& [heading, column] : headings) {
-        heading->adjustSize();
-        heading->move(textLeft + qRound((column - 1) * metrics.horizontalAdvance(u'0')),
-                      list->y() - heading->height() - 1);
-    }
-}
-
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::MainWindow>()) {
@@ -79,6 +65,12 @@ void MainWindow::setWorkstationMode(Mode mode) {
 void MainWindow::setDataFolderPath(const QString& path) {
     dataFolderPath_ = path;
     dataFolder_ = std::make_unique<DataFolder>(path);
+}
+
+void MainWindow::endProgram() {
+    close();
+    Q_EMIT programEnded();
+    QCoreApplication::exit(0);
 }
 
 void MainWindow::setProductPicture(const QPixmap& picture) {
@@ -113,13 +105,13 @@ void MainWindow::applyColours() {
 
 void MainWindow::alignHeadingsToColumns() {
     Ui::MainWindow& c = *ui_;
-    placeHeadings(c.stockLineList, {{c.stockCodeHeading, 1},
+    placeHeadingsOverColumns(*c.stockLineList, {{c.stockCodeHeading, 1},
                                     {c.batchHeading, 13},
                                     {c.descriptionHeading, 25},
                                     {c.quantityHeading, 67},
                                     {c.locationHeading, 75},
                                     {c.statusHeading, 86}});
-    placeHeadings(c.pickingList, {{c.pickLocationHeading, 1},
+    placeHeadingsOverColumns(*c.pickingList, {{c.pickLocationHeading, 1},
                                   {c.pickStockCodeHeading, 13},
                                   {c.pickBatchHeading, 25},
                                   {c.pickDescriptionHeading, 37},

@@ -43,6 +43,12 @@ public:
 
     void setProductPicture(const QPixmap& picture);
 
+    // Ends the run: the window closes and the program's event loop stops.
+    void endProgram();
+
+Q_SIGNALS:
+    void programEnded();
+
 private:
     void applyColours();
     void applyFonts();

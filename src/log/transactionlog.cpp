@@ -18,26 +18,23 @@ Grouped groupRecords(const QStringList& fields) {
     return grouped;
 }
 
-FileResult<QStringList> readAllFields(DataFolder& folder) {
+bool Contents::isEmpty() const {
+    return fields.isEmpty() || fields.constLast().isEmpty();
+}
+
+FileResult<Contents> read(DataFolder& folder) {
     FileResult<QByteArray> log = folder.readLog();
     if (!log.ok())
         return log.error();
-    return readFields(decodeFileText(log.value()));
+    return Contents{log.value(), readFields(decodeFileText(log.value()))};
 }
 
 bool exists(const DataFolder& folder) {
     return folder.logExists();
 }
 
-FileResult<bool> isEmpty(DataFolder& folder) {
-    FileResult<QStringList> fields = readAllFields(folder);
-    if (!fields.ok())
-        return fields.error();
-    return fields.value().isEmpty() || fields.value().constLast().isEmpty();
-}
-
-FileStatus empty(DataFolder& folder) {
-    return folder.emptyLog();
+FileStatus empty(DataFolder& folder, const Contents& shown) {
+    return folder.emptyLog(shown.bytes);
 }
 
 }  // namespace transactionlog

@@ -38,14 +38,19 @@ struct Grouped {
 };
 Grouped groupRecords(const QStringList& fields);
 
-// Every field of the log, in order, read under the writer lock.
-FileResult<QStringList> readAllFields(DataFolder& folder);
+// The log as read under the writer lock: its bytes, and every field of it in order.
+struct Contents {
+    QByteArray bytes;
+    QStringList fields;
+
+    // Whether the log holds no field at all (or only an empty one).
+    bool isEmpty() const;
+};
+FileResult<Contents> read(DataFolder& folder);
 
 bool exists(const DataFolder& folder);
 
-// Whether the log holds no field at all.
-FileResult<bool> isEmpty(DataFolder& folder);
-
-FileStatus empty(DataFolder& folder);
+// Empties the log of what `shown` holds; records appended since it was read stay.
+FileStatus empty(DataFolder& folder, const Contents& shown);
 
 }  // namespace transactionlog

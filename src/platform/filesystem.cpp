@@ -37,16 +37,20 @@ FileStatus writeAll(int fd, const QString& path, const QByteArray& content) {
     return std::nullopt;
 }
 
-// Writes all of `content` to a fresh work file and flushes it to the disk. On failure the work
-// file is removed again; the failure names the file the user knows, not the work file.
-FileStatus writeWorkFile(const QString& path, const QString& workPath, const QByteArray& content) {
+enum class Flush { Now, Later };
+
+// Writes all of `content` to a fresh work file, flushed to the disk unless the caller flushes a
+// whole batch later. On failure the work file is removed again; the failure names the file the
+// user knows, not the work file.
+FileStatus writeWorkFile(const QString& path, const QString& workPath, const QByteArray& content,
+                         Flush flush = Flush::Now) {
     const QByteArray native = nativePath(workPath);
     ::unlink(native.constData());  // left by a dead process of the same host and pid
     const int fd = syscalls::open(native, O_WRONLY | O_CREAT | O_EXCL);
     if (fd < 0)
         return FileError::fromErrno(path, kWrite, errno);
     FileStatus failed = writeAll(fd, path, content);
-    if (!failed && syscalls::fsync(fd) != 0)
+    if (!failed && flush == Flush::Now && syscalls::fsync(fd) != 0)
         failed = FileError::fromErrno(path, kWrite, errno);
     // Network file systems report write-back errors at close.
     if (::close(fd) != 0 && !failed)
@@ -135,6 +139,29 @@ FileStatus replaceFile(const QString& path, const QByteArray& content) {
     const QString work = workFileFor(path);
     if (FileStatus failed = writeWorkFile(path, work, content))
         return failed;
+    return putInPlace(work, path);
+}
+
+FileResult<QString> stageFile(const QString& path, const QByteArray& content) {
+    const QString work = workFileFor(path);
+    if (FileStatus failed = writeWorkFile(path, work, content, Flush::Later))
+        return *failed;
+    return work;
+}
+
+FileStatus syncFileSystemOf(const QString& folder) {
+    const int fd = syscalls::open(nativePath(folder), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return FileError::fromErrno(folder, kWrite, errno);
+    const int synced = ::syncfs(fd);
+    const int error = errno;
+    ::close(fd);
+    if (synced != 0)
+        return FileError::fromErrno(folder, kWrite, error);
+    return std::nullopt;
+}
+
+FileStatus putInPlace(const QString& work, const QString& path) {
     if (syscalls::rename(nativePath(work), nativePath(path)) != 0) {
         const int error = errno;
         // Over NFS a retransmitted rename can report a failure although it was done: decide by

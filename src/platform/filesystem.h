@@ -22,6 +22,13 @@ FileResult<QStringList> readFieldsOfFile(const QString& path);
 // Replaces (or creates) the file with the given content.
 FileStatus replaceFile(const QString& path, const QByteArray& content);
 
+// The same in three steps, for many files at once with one flush to the disk: each file is
+// written to its work file, then the file system is flushed once, then each work file is put in
+// place. Until its work file is put in place a file keeps its old content.
+FileResult<QString> stageFile(const QString& path, const QByteArray& content);
+FileStatus syncFileSystemOf(const QString& folder);
+FileStatus putInPlace(const QString& workFile, const QString& path);
+
 // Creates the file with the given content unless a file of that name already exists, in which
 // case the existing file is kept untouched; either way the file is whole afterwards.
 FileStatus createFileIfMissing(const QString& path, const QByteArray& content);

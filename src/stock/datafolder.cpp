@@ -172,8 +172,12 @@ FileResult<QStringList> DataFolder::readStockLines(const QString& fileName) cons
     return readFields(decodeFileText(bytes.value()));
 }
 
+FileResult<QStringList> DataFolder::listPlainFiles() const {
+    return plainFileNames(path_, false);
+}
+
 FileResult<QStringList> DataFolder::listStockFiles() const {
-    FileResult<QStringList> names = plainFileNames(path_, false);
+    FileResult<QStringList> names = listPlainFiles();
     if (names.ok())
         names.value().removeIf(stockname::isSkippedByListings);
     return names;
@@ -229,10 +233,17 @@ FileResult<QByteArray> DataFolder::readLog() {
     return log;
 }
 
-FileStatus DataFolder::emptyLog() {
+FileStatus DataFolder::emptyLog(const QByteArray& alreadyRead) {
     return withWriterLock([&]() -> FileStatus {
         const QString logPath = filePath(kLog);
-        const int fd = syscalls::open(native(logPath), O_WRONLY | O_CREAT);
+        const FileResult<QByteArray> now = readIfExists(logPath);
+        if (!now.ok())
+            return now.error();
+        if (!now.value().startsWith(alreadyRead) || alreadyRead.isEmpty())
+            return std::nullopt;  // emptied elsewhere meanwhile, or nothing to empty
+        if (now.value().size() > alreadyRead.size())
+            return filesystem::replaceFile(logPath, now.value().sliced(alreadyRead.size()));
+        const int fd = syscalls::open(native(logPath), O_WRONLY);
         if (fd < 0)
             return FileError::fromErrno(logPath, QStringLiteral("empty"), errno);
         FileStatus failed;

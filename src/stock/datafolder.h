@@ -49,6 +49,8 @@ public:
 
     // The names of all stock files: plain files that are not hidden, less the data folder's own.
     FileResult<QStringList> listStockFiles() const;
+    // The names of every plain file that is not hidden, the log and the notice included.
+    FileResult<QStringList> listPlainFiles() const;
 
     // -- Writers: under the writer lock.
 
@@ -70,7 +72,10 @@ public:
 
     bool logExists() const;
     FileResult<QByteArray> readLog();
-    FileStatus emptyLog();
+    // Empties the log of the records that were read (and printed or backed up) as `alreadyRead`.
+    // Records another workstation appended since stay in the log: emptying them would lose them
+    // from every report.
+    FileStatus emptyLog(const QByteArray& alreadyRead);
 
 private:
     FileStatus withWriterLock(const std::function<FileStatus()>& work);

@@ -31,20 +31,38 @@ TEST(TransactionLog, ReadsEmptiesAndTellsWhetherItIsEmpty) {
     TempHome home;
     DataFolder folder(createDataFolder(home.path()).value());
     EXPECT_TRUE(transactionlog::exists(folder));
-    EXPECT_TRUE(transactionlog::isEmpty(folder).value());
-    writeBytes(folder.filePath(QStringLiteral("eod")), "Addition To Stock\r\nX\r\nAt 01:02:03\r\n-----------\r\n");
-    EXPECT_FALSE(transactionlog::isEmpty(folder).value());
-    EXPECT_EQ(transactionlog::readAllFields(folder).value().size(), 4);
-    ASSERT_FALSE(transactionlog::empty(folder));
+    EXPECT_TRUE(transactionlog::read(folder).value().isEmpty());
+    const QByteArray one = "Addition To Stock\r\nX\r\nAt 01:02:03\r\n-----------\r\n";
+    writeBytes(folder.filePath(QStringLiteral("eod")), one);
+    const transactionlog::Contents shown = transactionlog::read(folder).value();
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.fields.size(), 4);
+    ASSERT_FALSE(transactionlog::empty(folder, shown));
     EXPECT_EQ(fileBytes(folder.filePath(QStringLiteral("eod"))), QByteArray());
-    EXPECT_TRUE(transactionlog::isEmpty(folder).value());
+    EXPECT_TRUE(transactionlog::read(folder).value().isEmpty());
+}
+
+TEST(TransactionLog, EmptyingKeepsRecordsAppendedSinceTheRead) {
+    TempHome home;
+    DataFolder folder(createDataFolder(home.path()).value());
+    const QByteArray printed = "Addition To Stock\r\nX\r\nAt 01:02:03\r\n-----------\r\n";
+    const QByteArray later = "Issue From Stock\r\nY\r\nAt 01:02:09\r\n-----------\r\n";
+    writeBytes(folder.filePath(QStringLiteral("eod")), printed);
+    const transactionlog::Contents shown = transactionlog::read(folder).value();
+    writeBytes(folder.filePath(QStringLiteral("eod")), printed + later);  // another workstation
+    ASSERT_FALSE(transactionlog::empty(folder, shown));
+    EXPECT_EQ(fileBytes(folder.filePath(QStringLiteral("eod"))), later);
+    // Emptied elsewhere in between: nothing of the new log goes.
+    writeBytes(folder.filePath(QStringLiteral("eod")), later);
+    ASSERT_FALSE(transactionlog::empty(folder, shown));
+    EXPECT_EQ(fileBytes(folder.filePath(QStringLiteral("eod"))), later);
 }
 
 TEST(TransactionLog, MissingIsNotAnExistingEmptyLog) {
     TempHome home;
     DataFolder folder(home.path());
     EXPECT_FALSE(transactionlog::exists(folder));
-    const FileResult<QStringList> read = transactionlog::readAllFields(folder);
+    const FileResult<transactionlog::Contents> read = transactionlog::read(folder);
     ASSERT_FALSE(read.ok());
     EXPECT_EQ(read.error().message(),
               QStringLiteral("Cannot read \"%1\": No such file or directory").arg(folder.filePath(QStringLiteral("eod"))));

@@ -1,0 +1,91 @@
+#include "backup/backupandexit.h"
+
+#include "app/mainwindow.h"
+#include "backup/backup.h"
+#include "log/transactionlog.h"
+#include "platform/dialogs.h"
+#include "platform/waitbox.h"
+#include "ui_mainwindow.h"
+
+#include <QApplication>
+
+namespace {
+
+const QString kInfo = QStringLiteral("Info");
+const QString kRestingLabel = QStringLiteral("File Backup Progress");
+
+}  // namespace
+
+BackupAndExit::BackupAndExit(MainWindow& window, Services services)
+    : QObject(&window), window_(window), services_(std::move(services)) {
+    connect(window_.controls().backupAndExitButton, &QPushButton::clicked, this, &BackupAndExit::run);
+}
+
+void BackupAndExit::run() {
+    Dialogs& dialogs = services_.dialogs;
+    if (dialogs.message(QStringLiteral("Are You Sure Want To Quit ORB"), Dialogs::Buttons::YesNo,
+                        kInfo) == Dialogs::Answer::No)
+        return;
+    Ui::MainWindow& c = window_.controls();
+    c.stockLineList->clearLines();
+    c.pickingList->clearLines();
+    if (window_.workstationMode() == MainWindow::Mode::ViewOnly)
+        return window_.endProgram();
+    dialogs.inform(QStringLiteral("ORB Will Now Backup All Stock Files"), QStringLiteral("ORB AutoBackup"));
+    // A backup that missed a file is said so, and the program stays open for another try: the
+    // log is not offered for emptying while its only other copy may be missing.
+    if (!backUp())
+        return;
+    offerToEmptyLog();
+    window_.endProgram();
+}
+
+bool BackupAndExit::backUp() {
+    Ui::MainWindow& c = window_.controls();
+    BackupReport report;
+    {
+        WaitBox wait(QStringLiteral("Backup In Progress......Please Wait"));
+        const BackupProgress progress{
+            [&c](const QString& label) {
+                c.backupProgressLabel->setText(label);
+                QApplication::processEvents();
+            },
+            [&c](int done, int total) {
+                c.backupProgressBar->setMaximum(total);
+                c.backupProgressBar->setValue(done);
+            }};
+        report = backUpDataFolder(window_.dataFolder(), services_.clock, progress);
+    }
+    if (!report.failures.isEmpty()) {
+        QStringList reasons;
+        for (const FileError& failure : report.failures)
+            reasons.append(failure.message());
+        c.backupProgressLabel->setText(kRestingLabel);
+        services_.dialogs.inform(
+            QStringLiteral("The Backup Is Not Complete, The Previous Copies Of These Files Are Kept:\r\n") +
+                reasons.join(QStringLiteral("\r\n")),
+            QStringLiteral("ORB AutoBackup"));
+        return false;
+    }
+    services_.dialogs.inform(QStringLiteral("Backup Of %1 Files Complete!").arg(report.copied),
+                             QStringLiteral("AutoBackup Complete"));
+    c.backupProgressLabel->setText(kRestingLabel);
+    return true;
+}
+
+void BackupAndExit::offerToEmptyLog() {
+    Dialogs& dialogs = services_.dialogs;
+    const FileResult<transactionlog::Contents> log = transactionlog::read(window_.dataFolder());
+    if (log.ok() && log.value().isEmpty())
+        return;
+    FileStatus failed = log.ok() ? std::nullopt : FileStatus(log.error());
+    if (!failed && dialogs.message(QStringLiteral("End Of Day Report File Is Not Empty\r\nClear The File Now ?"),
+                                   Dialogs::Buttons::YesNo, kInfo) == Dialogs::Answer::Yes)
+        failed = transactionlog::empty(window_.dataFolder(), log.value());
+    if (failed)
+        dialogs.inform(
+            failed->kind == FileError::Kind::InUse
+                ? QStringLiteral("End Of Day File Is Being Accessed By Another User, Please Try Again")
+                : failed->message(),
+            QStringLiteral("ORB Info"));
+}

@@ -1,0 +1,55 @@
+#include "log/endofdayreport.h"
+
+#include "app/mainwindow.h"
+#include "log/logprintouts.h"
+#include "log/transactionlog.h"
+#include "platform/dialogs.h"
+#include "platform/printing.h"
+#include "ui_mainwindow.h"
+
+namespace {
+
+const QString kInfo = QStringLiteral("Info");
+
+}  // namespace
+
+EndOfDayReport::EndOfDayReport(MainWindow& window, Services services)
+    : QObject(&window), window_(window), services_(std::move(services)) {
+    connect(window_.controls().printEndOfDayReportButton, &QPushButton::clicked, this,
+            &EndOfDayReport::run);
+}
+
+void EndOfDayReport::run() {
+    Dialogs& dialogs = services_.dialogs;
+    if (window_.workstationMode() == MainWindow::Mode::ViewOnly) {
+        dialogs.inform(QStringLiteral("This Workstation Is In View Only Mode"), kInfo);
+        return;
+    }
+    if (dialogs.message(QStringLiteral("Is The Printer Ready ?"), Dialogs::Buttons::YesNo, kInfo) ==
+        Dialogs::Answer::No)
+        return;
+    const FileResult<transactionlog::Contents> log = transactionlog::read(window_.dataFolder());
+    if (!log.ok())
+        return fail(log.error());
+    // The log is emptied only once the whole report has gone to the printer.
+    if (!sendToPrinter(services_.printer, dialogs,
+                       logprintouts::endOfDayReport(log.value().fields, services_.clock)))
+        return;
+    if (dialogs.message(QStringLiteral("Clear The End Of Day Report File"), Dialogs::Buttons::YesNo,
+                        kInfo) == Dialogs::Answer::No)
+        return;
+    if (FileStatus failed = transactionlog::empty(window_.dataFolder(), log.value()))
+        fail(*failed);
+}
+
+// The picking list is kept: it is no part of the log.
+void EndOfDayReport::fail(const FileError& error) {
+    services_.dialogs.inform(
+        error.kind == FileError::Kind::InUse
+            ? QStringLiteral("End Of Day File Is Being Accessed By Another User, Please Try Again")
+            : error.message(),
+        QStringLiteral("ORB Info"));
+    Ui::MainWindow& c = window_.controls();
+    c.stockCodeBox->clear();
+    c.stockCodeBox->setFocus();
+}

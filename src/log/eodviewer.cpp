@@ -1,0 +1,155 @@
+#include "log/eodviewer.h"
+
+#include "app/mainwindow.h"
+#include "log/logprintouts.h"
+#include "log/logselection.h"
+#include "log/transactionlog.h"
+#include "platform/dialogs.h"
+#include "platform/listheadings.h"
+#include "platform/printing.h"
+#include "platform/waitbox.h"
+#include "stock/datafolder.h"
+#include "ui_eodviewer.h"
+#include "ui_mainwindow.h"
+
+EodViewer::EodViewer(MainWindow& mainWindow, Services services)
+    : QWidget(nullptr, Qt::Window),
+      ui_(std::make_unique<Ui::EodViewer>()),
+      mainWindow_(mainWindow),
+      services_(std::move(services)) {
+    ui_->setupUi(this);
+    setFixedSize(size());
+    setAttribute(Qt::WA_DeleteOnClose);
+    // Closing the main window by its frame ends the program, viewer or not.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    QFont bold = ui_->instructionLabel->font();
+    bold.setBold(true);
+    ui_->instructionLabel->setFont(bold);
+    QFont listFont(QStringLiteral("Courier New"));
+    listFont.setPointSizeF(8.25);
+    listFont.setStyleHint(QFont::TypeWriter);
+    ui_->resultList->setFont(listFont);
+    placeHeadingsOverColumns(*ui_->resultList, {{ui_->detailsHeading, 1},
+                                                {ui_->descriptionHeading, 25},
+                                                {ui_->quantityHeading, 67},
+                                                {ui_->locationHeading, 75}});
+
+    connect(ui_->searchButton, &QPushButton::clicked, this, &EodViewer::search);
+    connect(ui_->clearButton, &QPushButton::clicked, this, &EodViewer::clearSearch);
+    connect(ui_->viewAllButton, &QPushButton::clicked, this, &EodViewer::viewAll);
+    connect(ui_->viewAdditionsButton, &QPushButton::clicked, this,
+            [this] { viewKind(QStringLiteral("Addition")); });
+    connect(ui_->viewIssuesButton, &QPushButton::clicked, this,
+            [this] { viewKind(QStringLiteral("Issue")); });
+    connect(ui_->viewAmendmentsButton, &QPushButton::clicked, this,
+            [this] { viewKind(QStringLiteral("Amend")); });
+    connect(ui_->printButton, &QPushButton::clicked, this, &EodViewer::print);
+    connect(ui_->closeButton, &QPushButton::clicked, this, &EodViewer::closeViewer);
+}
+
+EodViewer::~EodViewer() = default;
+
+// The frame every reading button shares. Nothing when the log is missing (the list then stays
+// as it was) or cannot be read.
+std::optional<transactionlog::Contents> EodViewer::readLog() {
+    if (!transactionlog::exists(mainWindow_.dataFolder())) {
+        services_.dialogs.inform(QStringLiteral("EOD File Not Found"));
+        return std::nullopt;
+    }
+    ui_->resultList->clear();
+    FileResult<transactionlog::Contents> log = transactionlog::Contents{};
+    {
+        WaitBox wait(QStringLiteral("Searching......Please Wait."));
+        log = transactionlog::read(mainWindow_.dataFolder());
+    }
+    raise();
+    activateWindow();
+    if (!log.ok()) {
+        fail(&log.error());
+        return std::nullopt;
+    }
+    return std::move(log).value();
+}
+
+void EodViewer::show(const QStringList& lines) {
+    ui_->resultList->addItems(lines);
+}
+
+void EodViewer::viewAll() {
+    if (const auto log = readLog())
+        show(log->fields);
+}
+
+void EodViewer::viewKind(const QString& word) {
+    const auto log = readLog();
+    if (!log)
+        return;
+    const logselection::Selection kept = logselection::byKind(log->fields, word);
+    show(kept.lines);
+    if (kept.cutInsideRecord)
+        fail(nullptr);
+}
+
+void EodViewer::search() {
+    if (!transactionlog::exists(mainWindow_.dataFolder())) {
+        services_.dialogs.inform(QStringLiteral("EOD File Not Found"));
+        return;
+    }
+    if (ui_->searchBox->text().isEmpty()) {
+        services_.dialogs.inform(QStringLiteral("You Have Not Entered A Search String"));
+        ui_->searchBox->setFocus();
+        return;
+    }
+    const QString text = ui_->searchBox->text().toUpper();
+    const auto log = readLog();
+    if (!log)
+        return;
+    const logselection::Selection kept = logselection::byDetail(log->fields, text);
+    show(kept.lines);
+    if (kept.cutInsideRecord)
+        fail(nullptr);
+}
+
+void EodViewer::clearSearch() {
+    ui_->searchBox->clear();
+    ui_->searchBox->setFocus();
+}
+
+void EodViewer::print() {
+    QStringList lines;
+    for (int row = 0; row < ui_->resultList->count(); ++row)
+        lines.append(ui_->resultList->item(row)->text());
+    if (sendToPrinter(services_.printer, services_.dialogs,
+                      logprintouts::transactionDetails(lines, services_.clock)) &&
+        !lines.isEmpty())
+        ui_->resultList->setCurrentRow(int(lines.size()) - 1);
+}
+
+void EodViewer::closeViewer() {
+    mainWindow_.show();
+    close();
+}
+
+// A log held by another workstation, or one that ends inside a record; other failures name the
+// file and the reason. What was listed before stays.
+void EodViewer::fail(const FileError* error) {
+    services_.dialogs.inform(
+        error && error->kind == FileError::Kind::Other
+            ? error->message()
+            : QStringLiteral("Stock File Is Being Accessed By Another User Or Is Corrupt, Please Try Again"),
+        QStringLiteral("ORB Error"));
+    clearSearch();
+}
+
+EodViewerLauncher::EodViewerLauncher(MainWindow& window, Services services)
+    : QObject(&window), window_(window), services_(std::move(services)) {
+    connect(window_.controls().viewLogButton, &QPushButton::clicked, this, &EodViewerLauncher::open);
+}
+
+void EodViewerLauncher::open() {
+    if (!viewer_)
+        viewer_ = new EodViewer(window_, services_);
+    viewer_->QWidget::show();
+    viewer_->raise();
+    viewer_->activateWindow();
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/services.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class MainWindow;
+struct FileError;
+
+namespace Ui {
+class EodViewer;
+}
+namespace transactionlog {
+struct Contents;
+}
+
+// "ORB V2.0 End Of Day File Viewer": the day's log on screen, whole, by kind of record or by a
+// text in the stock line, and printed as shown. It only reads the log. It stands beside the main
+// window, which stays usable.
+class EodViewer final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(EodViewer)
+
+public:
+    EodViewer(MainWindow& mainWindow, Services services);
+    ~EodViewer() override;
+
+    void viewAll();
+    void viewKind(const QString& word);
+    void search();
+    void clearSearch();
+    void print();
+    void closeViewer();
+
+private:
+    std::optional<transactionlog::Contents> readLog();
+    void show(const QStringList& lines);
+    void fail(const FileError* error);
+
+    std::unique_ptr<Ui::EodViewer> ui_;
+    MainWindow& mainWindow_;
+    Services services_;
+};
+
+// "View EOD": opens the viewer, or brings the open one to the front as it is.
+class EodViewerLauncher final : public QObject {
+    Q_OBJECT
+
+public:
+    EodViewerLauncher(MainWindow& window, Services services);
+
+    void open();
+    EodViewer* viewer() const { return viewer_; }
+
+private:
+    MainWindow& window_;
+    Services services_;
+    QPointer<EodViewer> viewer_;
+};

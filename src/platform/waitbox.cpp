@@ -1,0 +1,21 @@
+#include "platform/waitbox.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+
+WaitBox::WaitBox(const QString& text)
+    : box_(std::make_unique<QLabel>(text, nullptr, Qt::Tool | Qt::FramelessWindowHint)) {
+    box_->setObjectName(QStringLiteral("waitBox"));
+    box_->setAlignment(Qt::AlignCenter);
+    box_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    box_->setMargin(16);
+    box_->adjustSize();
+    if (const QScreen* screen = box_->screen())
+        box_->move(screen->availableGeometry().center() - box_->rect().center());
+    box_->show();
+    // Painted now: the work that follows does not return to the event loop.
+    QApplication::processEvents();
+}
+
+WaitBox::~WaitBox() = default;
