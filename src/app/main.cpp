@@ -19,5 +19,7 @@ int main(int argc, char* argv[]) {
     StartupResult started = startUp(services, StartupOptions{});
     if (!started.window)
         return started.exitCode;
+    QObject::connect(started.window.get(), &MainWindow::programEnded, &application,
+                     [] { QApplication::exit(0); });
     return QApplication::exec();
 }

@@ -4,7 +4,6 @@
 #include "stock/datafolder.h"
 #include "ui_mainwindow.h"
 
-#include <QCoreApplication>
 #include <QScreen>
 
 
@@ -70,7 +69,6 @@ void MainWindow::setDataFolderPath(const QString& path) {
 void MainWindow::endProgram() {
     close();
     Q_EMIT programEnded();
-    QCoreApplication::exit(0);
 }
 
 void MainWindow::setProductPicture(const QPixmap& picture) {

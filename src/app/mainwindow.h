@@ -43,10 +43,11 @@ public:
 
     void setProductPicture(const QPixmap& picture);
 
-    // Ends the run: the window closes and the program's event loop stops.
+    // Ends the run: the window closes and the program's event loop is told to stop.
     void endProgram();
 
 Q_SIGNALS:
+    // The program stops once it is back in its event loop.
     void programEnded();
 
 private:

@@ -146,6 +146,11 @@ EodViewerLauncher::EodViewerLauncher(MainWindow& window, Services services)
     connect(window_.controls().viewLogButton, &QPushButton::clicked, this, &EodViewerLauncher::open);
 }
 
+// The viewer stands as a window of its own, but lives no longer than the main window it reads for.
+EodViewerLauncher::~EodViewerLauncher() {
+    delete viewer_;
+}
+
 void EodViewerLauncher::open() {
     if (!viewer_)
         viewer_ = new EodViewer(window_, services_);

@@ -52,6 +52,7 @@ class EodViewerLauncher final : public QObject {
 
 public:
     EodViewerLauncher(MainWindow& window, Services services);
+    ~EodViewerLauncher() override;
 
     void open();
     EodViewer* viewer() const { return viewer_; }
