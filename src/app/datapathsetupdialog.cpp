@@ -1,4 +1,5 @@
 #include "app/datapathsetupdialog.h"
+#include "platform/centre.h"
 
 #include "app/datafoldersetup.h"
 #include "platform/dialogs.h"
@@ -9,7 +10,6 @@
 
 #include <QDir>
 #include <QFileSystemModel>
-#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -50,8 +50,7 @@ DataPathSetupDialog::DataPathSetupDialog(Dialogs& dialogs, InstallFolder install
     connect(ui_->exitButton, &QPushButton::clicked, this, &QDialog::reject);
 
     openFolder(QDir::currentPath());
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(*this);
 }
 
 DataPathSetupDialog::~DataPathSetupDialog() = default;

@@ -1,10 +1,10 @@
 #include "app/mainwindow.h"
+#include "platform/centre.h"
 
 #include "platform/listheadings.h"
 #include "stock/datafolder.h"
 #include "ui_mainwindow.h"
 
-#include <QScreen>
 
 
 namespace {
@@ -49,8 +49,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui_(std::make_unique<
     ui_->totalDisplay->setText(QStringLiteral("Total: 0"));
     setWorkstationMode(Mode::Full);
     setDataFolderPath(QString());
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(*this);
 }
 
 MainWindow::~MainWindow() = default;

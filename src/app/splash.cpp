@@ -1,9 +1,9 @@
 #include "app/splash.h"
+#include "platform/centre.h"
 
 #include <QEventLoop>
 #include <QLabel>
 #include <QPixmap>
-#include <QScreen>
 #include <QTimer>
 
 void showSplash(int milliseconds) {
@@ -12,8 +12,7 @@ void showSplash(int milliseconds) {
     QLabel splash(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint);
     splash.setPixmap(QPixmap(QStringLiteral(":/radu2/splash.png")));
     splash.setFixedSize(312, 213);
-    if (const QScreen* screen = splash.screen())
-        splash.move(screen->availableGeometry().center() - splash.rect().center());
+    centreOnScreen(splash);
     splash.show();
     // Keeps the event loop running, so the splash is painted while it stands.
     QEventLoop wait;

@@ -4,6 +4,7 @@
 #include "log/logprintouts.h"
 #include "log/logselection.h"
 #include "log/transactionlog.h"
+#include "platform/centre.h"
 #include "platform/dialogs.h"
 #include "platform/listheadings.h"
 #include "platform/printing.h"
@@ -34,6 +35,7 @@ EodViewer::EodViewer(MainWindow& mainWindow, Services services)
                                                 {ui_->quantityHeading, 67},
                                                 {ui_->locationHeading, 75}});
 
+    centreOnScreen(*this);
     connect(ui_->searchButton, &QPushButton::clicked, this, &EodViewer::search);
     connect(ui_->clearButton, &QPushButton::clicked, this, &EodViewer::clearSearch);
     connect(ui_->viewAllButton, &QPushButton::clicked, this, &EodViewer::viewAll);

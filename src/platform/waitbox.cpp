@@ -1,8 +1,8 @@
 #include "platform/waitbox.h"
+#include "platform/centre.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QScreen>
 
 WaitBox::WaitBox(const QString& text)
     : box_(std::make_unique<QLabel>(text, nullptr, Qt::Tool | Qt::FramelessWindowHint)) {
@@ -11,8 +11,7 @@ WaitBox::WaitBox(const QString& text)
     box_->setFrameStyle(QFrame::Panel | QFrame::Raised);
     box_->setMargin(16);
     box_->adjustSize();
-    if (const QScreen* screen = box_->screen())
-        box_->move(screen->availableGeometry().center() - box_->rect().center());
+    centreOnScreen(*box_);
     box_->show();
     // Painted now: the work that follows does not return to the event loop.
     QApplication::processEvents();
