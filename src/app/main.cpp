@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "platform/clock.h"
+#include "platform/qtdesktop.h"
 #include "platform/qtdialogs.h"
 #include "platform/qtprinter.h"
 
@@ -15,7 +16,8 @@ int main(int argc, char* argv[]) {
     QtDialogs dialogs;
     QtPrinter printer;
     SystemClock clock;
-    const Services services{dialogs, printer, clock, InstallFolder::standard()};
+    QtDesktop desktop;
+    const Services services{dialogs, printer, clock, desktop, InstallFolder::standard()};
     StartupResult started = startUp(services, StartupOptions{});
     if (!started.window)
         return started.exitCode;

@@ -11,7 +11,6 @@
 #include "platform/waitbox.h"
 #include "stock/datafolder.h"
 #include "ui_eodviewer.h"
-#include "ui_mainwindow.h"
 
 EodViewer::EodViewer(MainWindow& mainWindow, Services services)
     : QWidget(nullptr, Qt::Window),
@@ -141,22 +140,4 @@ void EodViewer::fail(const FileError* error) {
             : QStringLiteral("Stock File Is Being Accessed By Another User Or Is Corrupt, Please Try Again"),
         QStringLiteral("ORB Error"));
     clearSearch();
-}
-
-EodViewerLauncher::EodViewerLauncher(MainWindow& window, Services services)
-    : QObject(&window), window_(window), services_(std::move(services)) {
-    connect(window_.controls().viewLogButton, &QPushButton::clicked, this, &EodViewerLauncher::open);
-}
-
-// The viewer stands as a window of its own, but lives no longer than the main window it reads for.
-EodViewerLauncher::~EodViewerLauncher() {
-    delete viewer_;
-}
-
-void EodViewerLauncher::open() {
-    if (!viewer_)
-        viewer_ = new EodViewer(window_, services_);
-    viewer_->QWidget::show();
-    viewer_->raise();
-    viewer_->activateWindow();
 }

@@ -2,7 +2,6 @@
 
 #include "app/services.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -44,21 +43,4 @@ private:
     std::unique_ptr<Ui::EodViewer> ui_;
     MainWindow& mainWindow_;
     Services services_;
-};
-
-// "View EOD": opens the viewer, or brings the open one to the front as it is.
-class EodViewerLauncher final : public QObject {
-    Q_OBJECT
-
-public:
-    EodViewerLauncher(MainWindow& window, Services services);
-    ~EodViewerLauncher() override;
-
-    void open();
-    EodViewer* viewer() const { return viewer_; }
-
-private:
-    MainWindow& window_;
-    Services services_;
-    QPointer<EodViewer> viewer_;
 };

@@ -40,6 +40,10 @@ QString InstallFolder::productPicture() const {
     return installedOrShipped(QStringLiteral("product.bmp"));
 }
 
+QString InstallFolder::helpText() const {
+    return installedOrShipped(QStringLiteral("help.txt"));
+}
+
 QString InstallFolder::siteDefaults() const {
     return installedOrShipped(QStringLiteral("site-defaults"));
 }

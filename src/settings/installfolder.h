@@ -19,6 +19,7 @@ public:
 
     // Files that ship with the program; a copy placed in this folder wins over the shipped one.
     QString productPicture() const;  // "product.bmp"
+    QString helpText() const;        // "help.txt"
     QString siteDefaults() const;    // "site-defaults": what set-up writes into the site file
 
 private:

@@ -5,6 +5,7 @@
 #include "platform/textformat.h"
 #include "settings/secrethash.h"
 #include "support/fixedclock.h"
+#include "support/recordingdesktop.h"
 #include "support/recordingprinter.h"
 #include "support/scripteddialogs.h"
 #include "support/tempinstall.h"
@@ -32,7 +33,7 @@ protected:
     void TearDown() override { QDir::setCurrent(QDir::tempPath()); }
 
     StartupResult start() {
-        StartupResult result = startUp(Services{dialogs, printer, clock, home.install()}, {0});
+        StartupResult result = startUp(Services{dialogs, printer, clock, desktop, home.install()}, {0});
         EXPECT_TRUE(dialogs.allPlayed());
         return result;
     }
@@ -55,6 +56,7 @@ protected:
     ScriptedDialogs dialogs;
     RecordingPrinter printer;
     FixedClock clock;
+    RecordingDesktop desktop;
 };
 
 TEST_F(Startup, FirstRunWritesExactlyTheSettingsAndTheDataFolder) {

@@ -11,7 +11,7 @@
 void WindowFixture::SetUp() {
     home.setUp(home.path(QStringLiteral("site")));
     window.setDataFolderPath(dataFolder());
-    wireCommands(window, Services{dialogs, printer, clock, home.install()});
+    wireCommands(window, Services{dialogs, printer, clock, desktop, home.install()});
 }
 
 QString WindowFixture::dataFolder() const {

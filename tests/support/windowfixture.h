@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "support/fixedclock.h"
+#include "support/recordingdesktop.h"
 #include "support/recordingprinter.h"
 #include "support/scripteddialogs.h"
 #include "support/tempinstall.h"
@@ -32,5 +33,6 @@ protected:
     ScriptedDialogs dialogs;
     RecordingPrinter printer;
     FixedClock clock;
+    RecordingDesktop desktop;
     MainWindow window;
 };

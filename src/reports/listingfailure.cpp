@@ -1,0 +1,11 @@
+#include "reports/listingfailure.h"
+
+#include "platform/dialogs.h"
+#include "platform/fileerror.h"
+
+void reportListingFailure(Dialogs& dialogs, const FileError& error) {
+    dialogs.inform(error.kind == FileError::Kind::InUse
+                       ? QStringLiteral("A Stock File Is Being Accessed By Another User, Please Try Again")
+                       : error.message(),
+                   QStringLiteral("ORB Error"));
+}

@@ -1,0 +1,102 @@
+#include "reports/stocksheetoptionsdialog.h"
+
+#include "app/mainwindow.h"
+#include "platform/centre.h"
+#include "platform/dialogs.h"
+#include "platform/printing.h"
+#include "platform/waitbox.h"
+#include "reports/allstock.h"
+#include "reports/listingfailure.h"
+#include "reports/stockprintouts.h"
+#include "ui_stocksheetoptionsdialog.h"
+
+using stocksheetrows::Kind;
+using stocksheetrows::Match;
+
+StockSheetOptionsDialog::StockSheetOptionsDialog(MainWindow& mainWindow, Services services)
+    : QWidget(nullptr, Qt::Window),
+      ui_(std::make_unique<Ui::StockSheetOptionsDialog>()),
+      mainWindow_(mainWindow),
+      services_(std::move(services)) {
+    ui_->setupUi(this);
+    setFixedSize(size());
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    QFont listFont(QStringLiteral("Courier New"));
+    listFont.setPointSizeF(8.25);
+    listFont.setStyleHint(QFont::TypeWriter);
+    ui_->resultList->setFont(listFont);
+    ui_->withinStringCheck->setChecked(true);
+    centreOnScreen(*this);
+
+    connect(ui_->withinStringCheck, &QCheckBox::clicked, this,
+            [this] { optionClicked(ui_->withinStringCheck, Match::WithinKey); });
+    connect(ui_->firstDigitCheck, &QCheckBox::clicked, this,
+            [this] { optionClicked(ui_->firstDigitCheck, Match::FirstCharacter); });
+    connect(ui_->searchByLocationButton, &QPushButton::clicked, this,
+            [this] { searchBy(Kind::ByLocation); });
+    connect(ui_->searchByStockCodeButton, &QPushButton::clicked, this,
+            [this] { searchBy(Kind::ByStockCode); });
+    connect(ui_->printSearchResultsButton, &QPushButton::clicked, this,
+            &StockSheetOptionsDialog::printSearchResults);
+    connect(ui_->printAllLocationsButton, &QPushButton::clicked, this,
+            &StockSheetOptionsDialog::printAllLocations);
+    connect(ui_->closeButton, &QPushButton::clicked, this, &StockSheetOptionsDialog::closeDialog);
+}
+
+StockSheetOptionsDialog::~StockSheetOptionsDialog() = default;
+
+// Exactly one option is set at any time: a click on the set one leaves it set.
+void StockSheetOptionsDialog::optionClicked(QCheckBox* clicked, Match mode) {
+    QCheckBox* other = clicked == ui_->withinStringCheck ? ui_->firstDigitCheck : ui_->withinStringCheck;
+    if (clicked->isChecked())
+        other->setChecked(false);
+    else if (!other->isChecked())
+        clicked->setChecked(true);
+    matchMode_ = mode;
+}
+
+bool StockSheetOptionsDialog::fill(const std::function<std::optional<QString>(const QString&)>& keep) {
+    FileResult<QStringList> rows = QStringList();
+    {
+        WaitBox wait(QStringLiteral("Searching......Please Wait."));
+        rows = allstock::collect(mainWindow_.dataFolder(), keep);
+    }
+    raise();
+    if (!rows.ok()) {
+        ui_->resultList->clearLines();
+        reportListingFailure(services_.dialogs, rows.error());
+        return false;
+    }
+    ui_->resultList->setLines(std::move(rows).value());
+    return true;
+}
+
+void StockSheetOptionsDialog::searchBy(Kind kind) {
+    ui_->resultList->clearLines();
+    const QString answer =
+        services_.dialogs.input(QStringLiteral("Enter Search String:"), QStringLiteral("Search.."));
+    if (answer.isEmpty())
+        return;
+    const QString text = answer.toUpper();
+    const Match mode = matchMode_;
+    if (fill([&](const QString& line) { return stocksheetrows::matchingRow(line, kind, mode, text); }) &&
+        ui_->resultList->count() == 0)
+        services_.dialogs.inform(QStringLiteral("No Matching Entries Were Found"), QStringLiteral("Info"));
+}
+
+void StockSheetOptionsDialog::printSearchResults() {
+    sendToPrinter(services_.printer, services_.dialogs,
+                  stockprintouts::stockItemsByLocation(ui_->resultList->lines()));
+}
+
+void StockSheetOptionsDialog::printAllLocations() {
+    ui_->resultList->clearLines();
+    if (fill([](const QString& line) { return std::optional(stocksheetrows::row(line, Kind::ByLocation)); }))
+        printSearchResults();
+}
+
+void StockSheetOptionsDialog::closeDialog() {
+    mainWindow_.raise();
+    close();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/desktop.h"
+
+#include <QList>
+
+// Keeps every address it is asked to open, and answers as a test sets.
+class RecordingDesktop final : public Desktop {
+public:
+    bool open(const QUrl& address) override {
+        opened.append(address);
+        return answer;
+    }
+
+    QList<QUrl> opened;
+    bool answer = true;
+};
