@@ -63,10 +63,22 @@ QStringList splitLines(QStringView text) {
     return lines;
 }
 
+// Each line is taken straight from the text: the listings of all stock read every line of the
+// folder through here.
 QStringList readFields(QStringView text) {
     QStringList fields;
-    for (const QString& line : splitLines(text))
-        appendFieldsOfLine(line, fields);
+    fields.reserve(text.size() / 80 + 1);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        appendFieldsOfLine(text.sliced(start, i - start), fields);
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        appendFieldsOfLine(text.sliced(start), fields);
     return fields;
 }
 

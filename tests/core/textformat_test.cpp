@@ -45,3 +45,20 @@ TEST(CrlfLines, WriteSingleBytesThatReadBackTheSame) {
 }
 
 }  // namespace
+
+#include "platform/listorder.h"
+
+namespace {
+
+TEST(ListOrder, SortingAWholeListOrdersAsComparingLineByLine) {
+    QStringList lines = {QStringLiteral("b2"), QStringLiteral("A10"), QStringLiteral("a02"), QStringLiteral("_x"),
+                         QStringLiteral("[y"), QStringLiteral("\u00e9t\u00e9"), QStringLiteral("\u00c9T\u00c9 2"),
+                         QStringLiteral("ZZZZ        text"), QStringLiteral("a1"), QStringLiteral("A1")};
+    QStringList byComparison = lines;
+    std::stable_sort(byComparison.begin(), byComparison.end(), listOrderLess);
+    sortInListOrder(lines);
+    EXPECT_EQ(lines, byComparison);
+    EXPECT_LT(lines.indexOf(QStringLiteral("a1")), lines.indexOf(QStringLiteral("A1"))) << "equal lines keep their order";
+}
+
+}  // namespace
