@@ -2,6 +2,7 @@
 #include "platform/centre.h"
 
 #include "platform/listheadings.h"
+#include "platform/windowsetup.h"
 #include "stock/datafolder.h"
 #include "ui_mainwindow.h"
 
@@ -26,14 +27,6 @@ void paintFaces(std::initializer_list<QWidget*> widgets, QPalette::ColorRole rol
         palette.setColor(role, colour);
         widget->setPalette(palette);
     }
-}
-
-QFont listFont() {
-    QFont font(QStringLiteral("Courier New"));
-    font.setPointSizeF(8.25);
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    return font;
 }
 
 }  // namespace
@@ -75,8 +68,8 @@ void MainWindow::setProductPicture(const QPixmap& picture) {
 }
 
 void MainWindow::applyFonts() {
-    ui_->stockLineList->setFont(listFont());
-    ui_->pickingList->setFont(listFont());
+    ui_->stockLineList->setFont(fixedPitchListFont());
+    ui_->pickingList->setFont(fixedPitchListFont());
     QFont title = ui_->titleLabel->font();
     title.setPointSizeF(8.25);
     title.setBold(true);

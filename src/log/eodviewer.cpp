@@ -4,11 +4,11 @@
 #include "log/logprintouts.h"
 #include "log/logselection.h"
 #include "log/transactionlog.h"
-#include "platform/centre.h"
 #include "platform/dialogs.h"
 #include "platform/listheadings.h"
 #include "platform/printing.h"
 #include "platform/waitbox.h"
+#include "platform/windowsetup.h"
 #include "stock/datafolder.h"
 #include "ui_eodviewer.h"
 
@@ -18,23 +18,16 @@ EodViewer::EodViewer(MainWindow& mainWindow, Services services)
       mainWindow_(mainWindow),
       services_(std::move(services)) {
     ui_->setupUi(this);
-    setFixedSize(size());
-    setAttribute(Qt::WA_DeleteOnClose);
-    // Closing the main window by its frame ends the program, viewer or not.
-    setAttribute(Qt::WA_QuitOnClose, false);
+    prepareModelessWindow(*this);
     QFont bold = ui_->instructionLabel->font();
     bold.setBold(true);
     ui_->instructionLabel->setFont(bold);
-    QFont listFont(QStringLiteral("Courier New"));
-    listFont.setPointSizeF(8.25);
-    listFont.setStyleHint(QFont::TypeWriter);
-    ui_->resultList->setFont(listFont);
+    ui_->resultList->setFont(fixedPitchListFont());
     placeHeadingsOverColumns(*ui_->resultList, {{ui_->detailsHeading, 1},
                                                 {ui_->descriptionHeading, 25},
                                                 {ui_->quantityHeading, 67},
                                                 {ui_->locationHeading, 75}});
 
-    centreOnScreen(*this);
     connect(ui_->searchButton, &QPushButton::clicked, this, &EodViewer::search);
     connect(ui_->clearButton, &QPushButton::clicked, this, &EodViewer::clearSearch);
     connect(ui_->viewAllButton, &QPushButton::clicked, this, &EodViewer::viewAll);
@@ -76,6 +69,13 @@ void EodViewer::show(const QStringList& lines) {
     ui_->resultList->addItems(lines);
 }
 
+// The records found are shown even when the log turns out to end inside a record.
+void EodViewer::showSelection(const logselection::Selection& selection) {
+    show(selection.lines);
+    if (selection.cutInsideRecord)
+        fail(nullptr);
+}
+
 void EodViewer::viewAll() {
     if (const auto log = readLog())
         show(log->fields);
@@ -85,10 +85,7 @@ void EodViewer::viewKind(const QString& word) {
     const auto log = readLog();
     if (!log)
         return;
-    const logselection::Selection kept = logselection::byKind(log->fields, word);
-    show(kept.lines);
-    if (kept.cutInsideRecord)
-        fail(nullptr);
+    showSelection(logselection::byKind(log->fields, word));
 }
 
 void EodViewer::search() {
@@ -105,10 +102,7 @@ void EodViewer::search() {
     const auto log = readLog();
     if (!log)
         return;
-    const logselection::Selection kept = logselection::byDetail(log->fields, text);
-    show(kept.lines);
-    if (kept.cutInsideRecord)
-        fail(nullptr);
+    showSelection(logselection::byDetail(log->fields, text));
 }
 
 void EodViewer::clearSearch() {

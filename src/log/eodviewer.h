@@ -16,6 +16,9 @@ class EodViewer;
 namespace transactionlog {
 struct Contents;
 }
+namespace logselection {
+struct Selection;
+}
 
 // "ORB V2.0 End Of Day File Viewer": the day's log on screen, whole, by kind of record or by a
 // text in the stock line, and printed as shown. It only reads the log. It stands beside the main
@@ -38,6 +41,7 @@ public:
 private:
     std::optional<transactionlog::Contents> readLog();
     void show(const QStringList& lines);
+    void showSelection(const logselection::Selection& selection);
     void fail(const FileError* error);
 
     std::unique_ptr<Ui::EodViewer> ui_;

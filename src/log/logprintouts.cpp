@@ -24,10 +24,7 @@ Printout transactionDetails(const QStringList& shownLines, const Clock& clock) {
     details.addEmpty();
     details.add(clock.shortDate());
     details.addEmpty();
-    for (const QString& line : shownLines) {
-        details.add(line);
-        details.addEmpty();
-    }
+    details.addDoubleSpaced(shownLines);
     return details;
 }
 

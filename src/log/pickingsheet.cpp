@@ -21,10 +21,7 @@ Printout build(const QString& details, const QStringList& lines) {
     sheet.add(QStringLiteral("Loc         Part No.    Batch       Description                    "
                              "          Qty"));
     sheet.addEmpty();
-    for (const QString& line : lines) {
-        sheet.add(line);
-        sheet.addEmpty();
-    }
+    sheet.addDoubleSpaced(lines);
     return sheet;
 }
 

@@ -19,6 +19,13 @@ struct Printout {
 
     void add(const QString& text, bool bold = false) { lines.append(Line{text, bold}); }
     void addEmpty() { lines.append(Line{}); }
+    // Each line followed by an empty one, leaving room for ticks and hand-written figures.
+    void addDoubleSpaced(const QList<QString>& texts) {
+        for (const QString& text : texts) {
+            add(text);
+            addEmpty();
+        }
+    }
 };
 
 // Where a printout went, or why it did not.

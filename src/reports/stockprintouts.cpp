@@ -30,10 +30,7 @@ Printout goodsStockList(const QStringList& sortedRows, const QString& totalText,
     sheet.addEmpty();
     sheet.add(kCountHeading);
     sheet.addEmpty();
-    for (const QString& row : sortedRows) {
-        sheet.add(row);
-        sheet.addEmpty();
-    }
+    sheet.addDoubleSpaced(sortedRows);
     sheet.addEmpty();
     sheet.add(QString(30, u' ') + totalText + QStringLiteral("      Actual Total: "), true);
     return sheet;
@@ -75,10 +72,7 @@ Printout stockItemsByLocation(const QStringList& rows) {
         sheet.add(QString(), true);
     sheet.add(kCountHeading, true);
     sheet.addEmpty();
-    for (const QString& row : rows) {
-        sheet.add(row);
-        sheet.addEmpty();
-    }
+    sheet.addDoubleSpaced(rows);
     return sheet;
 }
 

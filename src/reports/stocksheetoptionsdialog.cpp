@@ -1,10 +1,10 @@
 #include "reports/stocksheetoptionsdialog.h"
 
 #include "app/mainwindow.h"
-#include "platform/centre.h"
 #include "platform/dialogs.h"
 #include "platform/printing.h"
 #include "platform/waitbox.h"
+#include "platform/windowsetup.h"
 #include "reports/allstock.h"
 #include "reports/listingfailure.h"
 #include "reports/stockprintouts.h"
@@ -19,15 +19,9 @@ StockSheetOptionsDialog::StockSheetOptionsDialog(MainWindow& mainWindow, Service
       mainWindow_(mainWindow),
       services_(std::move(services)) {
     ui_->setupUi(this);
-    setFixedSize(size());
-    setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_QuitOnClose, false);
-    QFont listFont(QStringLiteral("Courier New"));
-    listFont.setPointSizeF(8.25);
-    listFont.setStyleHint(QFont::TypeWriter);
-    ui_->resultList->setFont(listFont);
+    prepareModelessWindow(*this);
+    ui_->resultList->setFont(fixedPitchListFont());
     ui_->withinStringCheck->setChecked(true);
-    centreOnScreen(*this);
 
     connect(ui_->withinStringCheck, &QCheckBox::clicked, this,
             [this] { optionClicked(ui_->withinStringCheck, Match::WithinKey); });

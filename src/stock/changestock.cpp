@@ -90,31 +90,25 @@ void ChangeStock::issuePart() {
         c.quantityBox->setFocus();
         return;
     }
-    const stockchange::Issue issue = stockchange::issuePart(*selected, quantity);
-    const QByteArray record = transactionlog::record(transactionlog::kIssue, issue.logDetail,
-                                                     services_.clock.timeOfDay());
-    // The picking line only once the change stands, so a failed issue leaves the list as it was.
-    if (!stockcommand::rewriteSelectedLine(window_, dialogs, *selected,
-                                           {LineRule::Scope::FirstMatch, issue.newLine}, record))
-        return;
-    c.pickingList->addLine(issue.pickingLine);
-    reloadStockLineList(window_, dialogs, ResetMode::Full, c.quantityBox);
+    commitIssue(*selected, stockchange::issuePart(*selected, quantity), transactionlog::kIssue);
 }
 
 void ChangeStock::issueAll() {
-    Dialogs& dialogs = services_.dialogs;
+    if (const std::optional<QString> selected = issuableLine())
+        commitIssue(*selected, stockchange::issueAll(*selected), transactionlog::kIssueAll);
+}
+
+void ChangeStock::commitIssue(const QString& selected, const stockchange::Issue& issue,
+                              const QString& kind) {
     Ui::MainWindow& c = window_.controls();
-    const std::optional<QString> selected = issuableLine();
-    if (!selected)
-        return;
-    const stockchange::Issue issue = stockchange::issueAll(*selected);
-    const QByteArray record = transactionlog::record(transactionlog::kIssueAll, issue.logDetail,
-                                                     services_.clock.timeOfDay());
-    if (!stockcommand::rewriteSelectedLine(window_, dialogs, *selected,
-                                           {LineRule::Scope::FirstMatch, std::nullopt}, record))
+    const QByteArray record =
+        transactionlog::record(kind, issue.logDetail, services_.clock.timeOfDay());
+    // The picking line only once the change stands, so a failed issue leaves the list as it was.
+    if (!stockcommand::rewriteSelectedLine(window_, services_.dialogs, selected,
+                                           {LineRule::Scope::FirstMatch, issue.newLine}, record))
         return;
     c.pickingList->addLine(issue.pickingLine);
-    reloadStockLineList(window_, dialogs, ResetMode::Full, c.quantityBox);
+    reloadStockLineList(window_, services_.dialogs, ResetMode::Full, c.quantityBox);
 }
 
 QString ChangeStock::askReason() {

@@ -5,6 +5,9 @@
 #include <QObject>
 
 class MainWindow;
+namespace stockchange {
+struct Issue;
+}
 
 // The commands that change the stock line selected in the stock line list: "Amend Stock",
 // "Issue Stock", "Issue All", "Put Stock In Quarantine" and "Remove From Quarantine".
@@ -22,6 +25,7 @@ public:
 
 private:
     std::optional<QString> issuableLine();
+    void commitIssue(const QString& selected, const stockchange::Issue& issue, const QString& kind);
     QString askReason();
 
     MainWindow& window_;
