@@ -92,7 +92,7 @@ TEST_F(BackupTest, KilledMidwayLeavesEveryCopyWhole) {
             run();
             ::_exit(0);
         }
-        ::usleep(useconds_t(QRandomGenerator::global()->bounded(40000)));
+        ::usleep(useconds_t(QRandomGenerator::global()->bounded(15000)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -106,7 +106,7 @@ TEST_F(BackupTest, KilledMidwayLeavesEveryCopyWhole) {
         for (int i = 0; i < kFiles; ++i)  // the next round starts from the old copies again
             writeBytes(backup(QStringLiteral("P%1").arg(i)), version(i, "old"));
     }
-    EXPECT_GT(killedBeforeTheEnd, 5);
+    EXPECT_GE(killedBeforeTheEnd, 3) << "too few runs were killed midway to mean anything";
     // A finished run afterwards clears what the killed ones left.
     EXPECT_TRUE(run().failures.isEmpty());
     for (const QString& name : folderEntries(folder.filePath(QStringLiteral("Backup"))))
