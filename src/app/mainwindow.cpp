@@ -41,7 +41,6 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui_(std::make_unique<
     ui_->stockLineList->setScrollableWidth(kStockLineScrollWidth);
     ui_->totalDisplay->setText(QStringLiteral("Total: 0"));
     setWorkstationMode(Mode::Full);
-    setDataFolderPath(QString());
     centreOnScreen(*this);
 }
 
@@ -53,8 +52,11 @@ void MainWindow::setWorkstationMode(Mode mode) {
                                                  : QStringLiteral("    View Only"));
 }
 
+QString MainWindow::dataFolderPath() const {
+    return dataFolder_ ? dataFolder_->path() : QString();
+}
+
 void MainWindow::setDataFolderPath(const QString& path) {
-    dataFolderPath_ = path;
     dataFolder_ = std::make_unique<DataFolder>(path);
 }
 

@@ -30,7 +30,7 @@ public:
     void setWorkstationMode(Mode mode);
 
     // The shared data folder, ending in '/'; set once at start-up.
-    const QString& dataFolderPath() const { return dataFolderPath_; }
+    QString dataFolderPath() const;
     void setDataFolderPath(const QString& path);
     // The data folder's files, through the one place that knows how to touch them.
     DataFolder& dataFolder() { return *dataFolder_; }
@@ -57,7 +57,6 @@ private:
 
     std::unique_ptr<Ui::MainWindow> ui_;
     Mode mode_ = Mode::Full;
-    QString dataFolderPath_;
     std::unique_ptr<DataFolder> dataFolder_;
     QString keptBatch_;
     bool searchPickActive_ = false;

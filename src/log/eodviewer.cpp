@@ -43,13 +43,16 @@ EodViewer::EodViewer(MainWindow& mainWindow, Services services)
 
 EodViewer::~EodViewer() = default;
 
-// The frame every reading button shares. Nothing when the log is missing (the list then stays
-// as it was) or cannot be read.
+// Every reading button first makes sure there is a log to read; the list then stays as it was.
+bool EodViewer::logMissing() {
+    if (transactionlog::exists(mainWindow_.dataFolder()))
+        return false;
+    services_.dialogs.inform(QStringLiteral("EOD File Not Found"));
+    return true;
+}
+
+// The frame every reading button shares once the log is there. Nothing when it cannot be read.
 std::optional<transactionlog::Contents> EodViewer::readLog() {
-    if (!transactionlog::exists(mainWindow_.dataFolder())) {
-        services_.dialogs.inform(QStringLiteral("EOD File Not Found"));
-        return std::nullopt;
-    }
     ui_->resultList->clear();
     FileResult<transactionlog::Contents> log = transactionlog::Contents{};
     {
@@ -77,11 +80,15 @@ void EodViewer::showSelection(const logselection::Selection& selection) {
 }
 
 void EodViewer::viewAll() {
+    if (logMissing())
+        return;
     if (const auto log = readLog())
         show(log->fields);
 }
 
 void EodViewer::viewKind(const QString& word) {
+    if (logMissing())
+        return;
     const auto log = readLog();
     if (!log)
         return;
@@ -89,10 +96,8 @@ void EodViewer::viewKind(const QString& word) {
 }
 
 void EodViewer::search() {
-    if (!transactionlog::exists(mainWindow_.dataFolder())) {
-        services_.dialogs.inform(QStringLiteral("EOD File Not Found"));
+    if (logMissing())
         return;
-    }
     if (ui_->searchBox->text().isEmpty()) {
         services_.dialogs.inform(QStringLiteral("You Have Not Entered A Search String"));
         ui_->searchBox->setFocus();

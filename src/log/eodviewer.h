@@ -39,6 +39,7 @@ public:
     void closeViewer();
 
 private:
+    bool logMissing();
     std::optional<transactionlog::Contents> readLog();
     void show(const QStringList& lines);
     void showSelection(const logselection::Selection& selection);

@@ -16,7 +16,6 @@ public:
     ~ModelessLauncher() override;
 
     void open();
-    QWidget* window() const { return window_; }
 
 private:
     std::function<QWidget*()> make_;

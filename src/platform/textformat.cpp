@@ -45,21 +45,27 @@ void appendFieldsOfLine(QStringView line, QStringList& fields) {
     }
 }
 
-}  // namespace
-
-QStringList splitLines(QStringView text) {
-    QStringList lines;
+// Calls `visit` with each line of the text, without its line end (CR LF, LF or a lone CR).
+template <class Visit>
+void forEachLine(QStringView text, Visit visit) {
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] != u'\r' && text[i] != u'\n')
             continue;
-        lines.append(text.sliced(start, i - start).toString());
+        visit(text.sliced(start, i - start));
         if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < text.size())
-        lines.append(text.sliced(start).toString());
+        visit(text.sliced(start));
+}
+
+}  // namespace
+
+QStringList splitLines(QStringView text) {
+    QStringList lines;
+    forEachLine(text, [&lines](QStringView line) { lines.append(line.toString()); });
     return lines;
 }
 
@@ -68,17 +74,7 @@ QStringList splitLines(QStringView text) {
 QStringList readFields(QStringView text) {
     QStringList fields;
     fields.reserve(text.size() / 80 + 1);
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n')
-            continue;
-        appendFieldsOfLine(text.sliced(start, i - start), fields);
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        appendFieldsOfLine(text.sliced(start), fields);
+    forEachLine(text, [&fields](QStringView line) { appendFieldsOfLine(line, fields); });
     return fields;
 }
 

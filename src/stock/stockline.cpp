@@ -3,16 +3,6 @@
 #include "platform/numbers.h"
 
 namespace stockline {
-namespace {
-
-// Characters [from, from + count) of the line, counted from 0, as far as the line reaches.
-QString cut(QStringView line, qsizetype from, qsizetype count) {
-    if (from >= line.size())
-        return {};
-    return line.sliced(from, std::min(count, line.size() - from)).toString();
-}
-
-}  // namespace
 
 QString build(const QString& code, const QString& batch, const QString& description,
               const QString& quantity, const QString& location) {
@@ -22,15 +12,15 @@ QString build(const QString& code, const QString& batch, const QString& descript
 }
 
 QString stockCode(QStringView line) {
-    return cut(line, 0, 10);
+    return line.mid(0, 10).toString();
 }
 
 QString description(QStringView line) {
-    return cut(line, 24, 40).leftJustified(40);
+    return line.mid(24, 40).toString().leftJustified(40);
 }
 
 QString quantityText(QStringView line) {
-    return cut(line, 66, 6);
+    return line.mid(66, 6).toString();
 }
 
 double quantityValue(QStringView line) {

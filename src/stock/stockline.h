@@ -9,8 +9,6 @@
 // blanks, so every field is cut by position from a line that may be shorter than its layout.
 namespace stockline {
 
-constexpr int kWrittenWidth = 86;
-
 // The line that adding stock writes: each field padded to its width, description and location
 // upper-cased, code, batch and quantity as typed.
 QString build(const QString& code, const QString& batch, const QString& description,
