@@ -1,6 +1,7 @@
 #include "backup/backup.h"
 
 #include "app/datafoldersetup.h"
+#include "platform/syscalls.h"
 #include "platform/textformat.h"
 #include "stock/datafolder.h"
 #include "support/fixedclock.h"
@@ -85,28 +86,38 @@ TEST_F(BackupTest, KilledMidwayLeavesEveryCopyWhole) {
         writeBytes(backup(QStringLiteral("P%1").arg(i)), version(i, "old"));
     }
     const QByteArray oldNote = fileBytes(backup(QStringLiteral("Backup.txt")));
-    int killedBeforeTheEnd = 0;
-    for (int round = 0; round < 15; ++round) {
+    const auto restoreOldCopies = [&] {
+        for (int i = 0; i < kFiles; ++i)
+            writeBytes(backup(QStringLiteral("P%1").arg(i)), version(i, "old"));
+    };
+    // Count the file operations of a whole run, then die at points spread over them, so every
+    // round is killed midway however fast the disk is.
+    syscalls::planFault({});
+    run();
+    const long operations = syscalls::callsSincePlan();
+    ASSERT_GT(operations, 2 * kFiles);
+    restoreOldCopies();
+    constexpr int kRounds = 15;
+    for (int round = 0; round < kRounds; ++round) {
+        const long killAt = 1 + operations * round / kRounds + QRandomGenerator::global()->bounded(qint64(operations / kRounds));
         const pid_t child = ::fork();
         if (child == 0) {
+            syscalls::planFault({killAt, 0, true});
             run();
             ::_exit(0);
         }
-        ::usleep(useconds_t(QRandomGenerator::global()->bounded(15000)));
-        ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
-        killedBeforeTheEnd += WIFSIGNALED(status) ? 1 : 0;
+        ASSERT_TRUE(WIFSIGNALED(status)) << "not killed at operation " << killAt << " of " << operations;
         for (int i = 0; i < kFiles; ++i) {
             const QByteArray copy = fileBytes(backup(QStringLiteral("P%1").arg(i)));
-            EXPECT_TRUE(copy == version(i, "old") || copy == version(i, "new")) << "P" << i << " round " << round;
+            EXPECT_TRUE(copy == version(i, "old") || copy == version(i, "new"))
+                << "P" << i << " killed at operation " << killAt;
         }
         const QByteArray note = fileBytes(backup(QStringLiteral("Backup.txt")));
         EXPECT_TRUE(note == oldNote || note.endsWith("AT 17:05:09\r\n"));
-        for (int i = 0; i < kFiles; ++i)  // the next round starts from the old copies again
-            writeBytes(backup(QStringLiteral("P%1").arg(i)), version(i, "old"));
+        restoreOldCopies();  // the next round starts from the old copies again
     }
-    EXPECT_GE(killedBeforeTheEnd, 3) << "too few runs were killed midway to mean anything";
     // A finished run afterwards clears what the killed ones left.
     EXPECT_TRUE(run().failures.isEmpty());
     for (const QString& name : folderEntries(folder.filePath(QStringLiteral("Backup"))))

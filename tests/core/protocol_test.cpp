@@ -14,18 +14,19 @@
 #include "support/tempinstall.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSet>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <functional>
 #include <vector>
 #include <cstdio>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,7 +92,26 @@ void expectLinesMatchRecords(const Contents& contents) {
     EXPECT_EQ(QSet<QString>(lines.begin(), lines.end()).size(), lines.size()) << "a line appears twice";
 }
 
-void runWorker(const QString& dataFolder, const QString& journalPath, int worker) {
+// A count the worker processes share, of the changes they saw through to the end.
+class SharedCount {
+public:
+    SharedCount()
+        : count_(static_cast<std::atomic<int>*>(
+              ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0))) {
+        new (count_) std::atomic<int>(0);
+    }
+    ~SharedCount() { ::munmap(count_, sizeof(std::atomic<int>)); }
+    SharedCount(const SharedCount&) = delete;
+    SharedCount& operator=(const SharedCount&) = delete;
+
+    void add() { count_->fetch_add(1); }
+    int value() const { return count_->load(); }
+
+private:
+    std::atomic<int>* count_;
+};
+
+void runWorker(const QString& dataFolder, const QString& journalPath, int worker, SharedCount& acknowledged) {
     DataFolder folder(dataFolder);
     folder.setLockWait(2000ms);
     const int journal = ::open(QFile::encodeName(journalPath).constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
@@ -106,28 +126,31 @@ void runWorker(const QString& dataFolder, const QString& journalPath, int worker
                                    .arg(id, result.ok() ? QStringLiteral("ok") : QStringLiteral("failed"))
                                    .toLatin1();
         (void)!::write(journal, end.constData(), size_t(end.size()));
+        if (result.ok())
+            acknowledged.add();
     }
 }
 
-// Runs `work` in `workers` processes at once for the given time, killing one of them at random
-// every few milliseconds and starting another in its place. Returns how many were killed.
-int runWorkersKilledAtRandom(int workers, int milliseconds, const std::function<void(int)>& work) {
+// Runs `work` in `workers` processes at once until they have seen `target` changes through,
+// killing one of them at random every few milliseconds and starting another in its place. The
+// run is measured in changes, not time, so a slow machine tests as much as a fast one.
+// Returns how many were killed.
+int runWorkersKilledAtRandom(int workers, int target, const std::function<void(int, SharedCount&)>& work) {
+    SharedCount done;
     int nextWorker = 0;
     std::vector<pid_t> pids(size_t(workers), 0);
     const auto start = [&](int slot) {
         const int worker = nextWorker++;
         pids[size_t(slot)] = ::fork();
         if (pids[size_t(slot)] == 0) {
-            work(worker);
+            work(worker, done);
             ::_exit(0);
         }
     };
     for (int slot = 0; slot < workers; ++slot)
         start(slot);
-    QElapsedTimer elapsed;
-    elapsed.start();
     int kills = 0;
-    while (elapsed.elapsed() < milliseconds) {
+    while (done.value() < target) {
         ::usleep(useconds_t(1000 + QRandomGenerator::global()->bounded(20000)));
         const int slot = QRandomGenerator::global()->bounded(workers);
         ::kill(pids[size_t(slot)], SIGKILL);
@@ -147,8 +170,8 @@ TEST(SharedDataFolder, ManyWritersKilledAtRandomLoseNothingAcknowledged) {
     const QString data = createDataFolder(home.path()).value();
     const QString journals = home.path(QStringLiteral("journals/"));
     ASSERT_TRUE(QDir().mkpath(journals));
-    const int kills = runWorkersKilledAtRandom(4, 4000, [&](int worker) {
-        runWorker(data, journals + QString::number(worker), worker);
+    const int kills = runWorkersKilledAtRandom(4, 2000, [&](int worker, SharedCount& acknowledged) {
+        runWorker(data, journals + QString::number(worker), worker, acknowledged);
     });
 
     DataFolder folder(data);
@@ -171,7 +194,7 @@ TEST(SharedDataFolder, ManyWritersKilledAtRandomLoseNothingAcknowledged) {
             }
         }
     }
-    EXPECT_GT(acknowledged, 100) << "too few adds to mean anything (" << kills << " kills)";
+    EXPECT_GE(acknowledged, 2000);
     std::printf("%d adds acknowledged, %lld lines in all, %d writers killed\n", acknowledged,
                 static_cast<long long>(contents.lineIds.size()), kills);
     // Codes typed in either case land in one file each.
@@ -181,8 +204,12 @@ TEST(SharedDataFolder, ManyWritersKilledAtRandomLoseNothingAcknowledged) {
                                   QStringLiteral("P3")}));
 }
 
+bool wasCommitted(const FileResult<DataFolder::Outcome>& result) {
+    return result.ok() && result.value() == DataFolder::Outcome::Committed;
+}
+
 // Workers issue from and move the lines of three stock files; every line carries its own batch.
-void issueAndAmendForever(const QString& dataFolder) {
+void issueAndAmendForever(const QString& dataFolder, SharedCount& committed) {
     DataFolder folder(dataFolder);
     QRandomGenerator random(quint32(::getpid()));
     for (;;) {
@@ -195,24 +222,28 @@ void issueAndAmendForever(const QString& dataFolder) {
         if (action < 3) {
             const stockchange::Amend amended = stockchange::amend(
                 selected, QString(), QStringLiteral("X%1").arg(random.bounded(100)));
-            rewriteStockFile(folder, code, selected, {LineRule::Scope::FirstMatch, amended.amendedLine},
-                             transactionlog::record(amended.kind, amended.amendedLine, QStringLiteral("12:00:00")));
+            if (wasCommitted(rewriteStockFile(folder, code, selected, {LineRule::Scope::FirstMatch, amended.amendedLine},
+                                 transactionlog::record(amended.kind, amended.amendedLine, QStringLiteral("12:00:00")))))
+                committed.add();
             continue;
         }
         const double available = stockline::quantityValue(selected);
         const bool all = action == 3 || available <= 5;
         const stockchange::Issue issue =
             all ? stockchange::issueAll(selected) : stockchange::issuePart(selected, 1 + random.bounded(5));
-        rewriteStockFile(folder, code, selected, {LineRule::Scope::FirstMatch, issue.newLine},
-                         transactionlog::record(all ? transactionlog::kIssueAll : transactionlog::kIssue,
-                                                issue.logDetail, QStringLiteral("12:00:00")));
+        if (wasCommitted(rewriteStockFile(folder, code, selected, {LineRule::Scope::FirstMatch, issue.newLine},
+                             transactionlog::record(all ? transactionlog::kIssueAll : transactionlog::kIssue,
+                                                    issue.logDetail, QStringLiteral("12:00:00")))))
+            committed.add();
     }
 }
 
 TEST(SharedDataFolder, IssuesAndAmendsFromManyKilledWritersAddUp) {
     TempHome home;
     const QString data = createDataFolder(home.path()).value();
-    constexpr int kLinesPerCode = 20;
+    // Each change removes at most one line, so the lines cannot run out before the run ends.
+    constexpr int kChanges = 800;
+    constexpr int kLinesPerCode = kChanges / 3 + 10;
     constexpr int kStartQuantity = 100;
     for (int code = 0; code < 3; ++code) {
         QStringList lines;
@@ -222,7 +253,9 @@ TEST(SharedDataFolder, IssuesAndAmendsFromManyKilledWritersAddUp) {
                                           QStringLiteral("A1")));
         writeBytes(data + QStringLiteral("S%1").arg(code), crlfLines(lines));
     }
-    const int kills = runWorkersKilledAtRandom(4, 4000, [&](int) { issueAndAmendForever(data); });
+    const int kills = runWorkersKilledAtRandom(4, kChanges, [&](int, SharedCount& committed) {
+        issueAndAmendForever(data, committed);
+    });
 
     DataFolder folder(data);
     ASSERT_TRUE(folder.readLog().ok());  // the first writer after the crash recovers
@@ -260,7 +293,7 @@ TEST(SharedDataFolder, IssuesAndAmendsFromManyKilledWritersAddUp) {
             << name.toStdString() << ": stock on file and stock issued do not add up";
     }
     EXPECT_EQ(QSet<QString>(batches.begin(), batches.end()).size(), batches.size()) << "a line was duplicated";
-    EXPECT_GT(issues, 100);
+    EXPECT_GE(issues + amends, kChanges);
     std::printf("%d issues and %d amends recorded, %d writers killed\n", issues, amends, kills);
 }
 
