@@ -5,10 +5,8 @@
 namespace logprintouts {
 
 Printout endOfDayReport(const QStringList& logFields, const Clock& clock) {
-    Printout report;
-    report.name = QStringLiteral("End Of Day Report");
-    report.fontSize = 10;
-    report.add(QString(33, u' ') + QStringLiteral("ORB SYSTEM END OF DAY REPORT"));
+    Printout report = Printout::titled(QStringLiteral("End Of Day Report"), 10, 33,
+                                       QStringLiteral("ORB SYSTEM END OF DAY REPORT"));
     report.add(clock.shortDate() + u' ' + clock.timeOfDay());
     report.addEmpty();
     for (const QString& field : logFields)
@@ -17,10 +15,8 @@ Printout endOfDayReport(const QStringList& logFields, const Clock& clock) {
 }
 
 Printout transactionDetails(const QStringList& shownLines, const Clock& clock) {
-    Printout details;
-    details.name = QStringLiteral("Transaction Details");
-    details.fontSize = 11;
-    details.add(QString(34, u' ') + QStringLiteral("TRANSACTION DETAILS"));
+    Printout details = Printout::titled(QStringLiteral("Transaction Details"), 11, 34,
+                                        QStringLiteral("TRANSACTION DETAILS"));
     details.addEmpty();
     details.add(clock.shortDate());
     details.addEmpty();

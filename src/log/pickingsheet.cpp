@@ -7,10 +7,8 @@ QString textLine(const QString& text) {
 }
 
 Printout build(const QString& details, const QStringList& lines) {
-    Printout sheet;
-    sheet.name = QStringLiteral("Picking List");
-    sheet.fontSize = 11;
-    sheet.add(QString(36, u' ') + QStringLiteral("PICKING LIST"));
+    Printout sheet =
+        Printout::titled(QStringLiteral("Picking List"), 11, 36, QStringLiteral("PICKING LIST"));
     sheet.addEmpty();
     sheet.add(QStringLiteral("   PICKING LIST FOR ") + details, true);
     sheet.add(QString(), true);

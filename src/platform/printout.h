@@ -17,6 +17,16 @@ struct Printout {
     int fontSize = 10;
     QList<Line> lines;
 
+    // A printout whose first line is its title, moved `indent` blanks in to stand centred.
+    static Printout titled(const QString& name, int fontSize, int indent, const QString& title,
+                           bool bold = false) {
+        Printout printout;
+        printout.name = name;
+        printout.fontSize = fontSize;
+        printout.add(QString(indent, u' ') + title, bold);
+        return printout;
+    }
+
     void add(const QString& text, bool bold = false) { lines.append(Line{text, bold}); }
     void addEmpty() { lines.append(Line{}); }
     // Each line followed by an empty one, leaving room for ticks and hand-written figures.

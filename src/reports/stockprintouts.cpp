@@ -18,10 +18,8 @@ QString countSheetRow(const QString& line) {
 }
 
 Printout goodsStockList(const QStringList& sortedRows, const QString& totalText, const Clock& clock) {
-    Printout sheet;
-    sheet.name = QStringLiteral("Goods Stock List");
-    sheet.fontSize = 11;
-    sheet.add(QString(36, u' ') + QStringLiteral("GOODS STOCK LIST"));
+    Printout sheet = Printout::titled(QStringLiteral("Goods Stock List"), 11, 36,
+                                      QStringLiteral("GOODS STOCK LIST"));
     sheet.addEmpty();
     sheet.add(QStringLiteral("        THE ACTUAL STOCK IN A LOCATION MAY BE HIGHER THAN THE QUANTITY SHOWN"), true);
     sheet.add(QStringLiteral("           DUE TO STOCK ALREADY ALLOCATED AGAINST ORDERS, THIS IS NORMAL."), true);
@@ -37,10 +35,8 @@ Printout goodsStockList(const QStringList& sortedRows, const QString& totalText,
 }
 
 Printout fullStockList(const QStringList& sortedLines, const Clock& clock) {
-    Printout list;
-    list.name = QStringLiteral("Full Stock List");
-    list.fontSize = 11;
-    list.add(QString(35, u' ') + QStringLiteral("FULL STOCK LIST"));
+    Printout list = Printout::titled(QStringLiteral("Full Stock List"), 11, 35,
+                                     QStringLiteral("FULL STOCK LIST"));
     list.addEmpty();
     list.add(clock.shortDate());
     list.addEmpty();
@@ -64,10 +60,8 @@ Printout fullStockList(const QStringList& sortedLines, const Clock& clock) {
 }
 
 Printout stockItemsByLocation(const QStringList& rows) {
-    Printout sheet;
-    sheet.name = QStringLiteral("Stock Items By Location");
-    sheet.fontSize = 11;
-    sheet.add(QString(30, u' ') + QStringLiteral("STOCK ITEMS BY LOCATION"), true);
+    Printout sheet = Printout::titled(QStringLiteral("Stock Items By Location"), 11, 30,
+                                      QStringLiteral("STOCK ITEMS BY LOCATION"), true);
     for (int i = 0; i < 3; ++i)
         sheet.add(QString(), true);
     sheet.add(kCountHeading, true);
