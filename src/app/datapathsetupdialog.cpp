@@ -14,8 +14,6 @@
 
 namespace {
 
-const QString kInfo = QStringLiteral("Info");
-
 QString withSlash(const QString& folder) {
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
@@ -93,14 +91,14 @@ void DataPathSetupDialog::folderOpened(const QModelIndex& index) {
 void DataPathSetupDialog::saveAndContinue() {
     const QString chosen = destinationPath();
     if (chosen.isEmpty()) {
-        dialogs_.inform(QStringLiteral("No Destination Selected"), kInfo);
+        dialogs_.inform(QStringLiteral("No Destination Selected"), messagetitle::info());
         return;
     }
     // The path file's reading rule would cut the path at a comma.
     if (chosen.contains(u',')) {
         dialogs_.inform(QStringLiteral("The Destination Path May Not Contain A Comma, Please "
                                        "Choose Another Folder"),
-                        kInfo);
+                        messagetitle::info());
         return;
     }
     const QString dataFolderPath = chosen + QStringLiteral("Data/");
@@ -125,7 +123,7 @@ void DataPathSetupDialog::saveAndContinue() {
 // The next start runs the set-up again; what was already created stays.
 void DataPathSetupDialog::failAndRemovePath(const FileError& error) {
     removePathFile(install_);
-    dialogs_.inform(error.message(), QStringLiteral("ORB Error"));
+    dialogs_.inform(error.message(), messagetitle::orbError());
     dialogs_.inform(QStringLiteral("Path Removed Due To Error"));
     reject();
 }

@@ -11,8 +11,6 @@
 
 namespace {
 
-const QString kInfo = QStringLiteral("Info");
-const QString kOrbError = QStringLiteral("ORB Error");
 const QString kChangeModeFailed = QStringLiteral("Change Mode Failed");
 
 }  // namespace
@@ -42,11 +40,11 @@ void WorkstationCommands::switchMode() {
                       Dialogs::Answer::Yes;
     const MainWindow::Mode current = window_.workstationMode();
     if (current == MainWindow::Mode::Full && full) {
-        dialogs.inform(QStringLiteral("Already In Full Mode"), kInfo);
+        dialogs.inform(QStringLiteral("Already In Full Mode"), messagetitle::info());
         return;
     }
     if (current == MainWindow::Mode::ViewOnly && !full) {
-        dialogs.inform(QStringLiteral("Already In View Only Mode"), kInfo);
+        dialogs.inform(QStringLiteral("Already In View Only Mode"), messagetitle::info());
         return;
     }
     const FileStatus failed = full ? markFullMode(services_.install) : markViewOnly(services_.install);
@@ -70,7 +68,7 @@ void WorkstationCommands::lockSystem() {
         const FileResult<SiteSettings> site = readSiteSettings(services_.install);
         if (!site.ok()) {
             // Without the site file nobody can unlock; say why, and stay locked.
-            dialogs.inform(site.error().message(), kOrbError);
+            dialogs.inform(site.error().message(), messagetitle::orbError());
             continue;
         }
         if (secretMatches(site.value().lockPassword, answer)) {
@@ -93,12 +91,13 @@ void WorkstationCommands::changePasswordAfterUnlock(const SiteSettings& asRead) 
             return;
         // The site file's reading rule would cut the password at a comma.
         if (password.contains(u',')) {
-            dialogs.inform(QStringLiteral("The Password May Not Contain A Comma"), kInfo);
+            dialogs.inform(QStringLiteral("The Password May Not Contain A Comma"),
+                           messagetitle::info());
             continue;
         }
         if (FileStatus failed = changeLockPassword(services_.install, asRead, password))
             dialogs.inform(failed->message() + QStringLiteral("\r\nThe Password Was Not Changed"),
-                           kOrbError);
+                           messagetitle::orbError());
         return;
     }
 }

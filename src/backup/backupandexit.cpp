@@ -11,7 +11,6 @@
 
 namespace {
 
-const QString kInfo = QStringLiteral("Info");
 const QString kRestingLabel = QStringLiteral("File Backup Progress");
 
 }  // namespace
@@ -24,7 +23,7 @@ BackupAndExit::BackupAndExit(MainWindow& window, Services services)
 void BackupAndExit::run() {
     Dialogs& dialogs = services_.dialogs;
     if (dialogs.message(QStringLiteral("Are You Sure Want To Quit ORB"), Dialogs::Buttons::YesNo,
-                        kInfo) == Dialogs::Answer::No)
+                        messagetitle::info()) == Dialogs::Answer::No)
         return;
     Ui::MainWindow& c = window_.controls();
     c.stockLineList->clearLines();
@@ -79,13 +78,16 @@ void BackupAndExit::offerToEmptyLog() {
     if (log.ok() && log.value().isEmpty())
         return;
     FileStatus failed = log.ok() ? std::nullopt : FileStatus(log.error());
-    if (!failed && dialogs.message(QStringLiteral("End Of Day Report File Is Not Empty\r\nClear The File Now ?"),
-                                   Dialogs::Buttons::YesNo, kInfo) == Dialogs::Answer::Yes)
+    if (!failed &&
+        dialogs.message(
+            QStringLiteral("End Of Day Report File Is Not Empty\r\nClear The File Now ?"),
+            Dialogs::Buttons::YesNo, messagetitle::info()) == Dialogs::Answer::Yes)
         failed = transactionlog::empty(window_.dataFolder(), log.value());
     if (failed)
         dialogs.inform(
             failed->kind == FileError::Kind::InUse
-                ? QStringLiteral("End Of Day File Is Being Accessed By Another User, Please Try Again")
+                ? QStringLiteral(
+                      "End Of Day File Is Being Accessed By Another User, Please Try Again")
                 : failed->message(),
-            QStringLiteral("ORB Info"));
+            messagetitle::orbInfo());
 }

@@ -1,17 +1,12 @@
 #include "log/endofdayreport.h"
 
 #include "app/mainwindow.h"
+#include "app/viewonlyrefusal.h"
 #include "log/logprintouts.h"
 #include "log/transactionlog.h"
 #include "platform/dialogs.h"
 #include "platform/printing.h"
 #include "ui_mainwindow.h"
-
-namespace {
-
-const QString kInfo = QStringLiteral("Info");
-
-}  // namespace
 
 EndOfDayReport::EndOfDayReport(MainWindow& window, Services services)
     : QObject(&window), window_(window), services_(std::move(services)) {
@@ -21,12 +16,9 @@ EndOfDayReport::EndOfDayReport(MainWindow& window, Services services)
 
 void EndOfDayReport::run() {
     Dialogs& dialogs = services_.dialogs;
-    if (window_.workstationMode() == MainWindow::Mode::ViewOnly) {
-        dialogs.inform(QStringLiteral("This Workstation Is In View Only Mode"), kInfo);
+    if (refusedInViewOnlyMode(window_, dialogs))
         return;
-    }
-    if (dialogs.message(QStringLiteral("Is The Printer Ready ?"), Dialogs::Buttons::YesNo, kInfo) ==
-        Dialogs::Answer::No)
+    if (!printerIsReady(dialogs))
         return;
     const FileResult<transactionlog::Contents> log = transactionlog::read(window_.dataFolder());
     if (!log.ok())
@@ -36,7 +28,7 @@ void EndOfDayReport::run() {
                        logprintouts::endOfDayReport(log.value().fields, services_.clock)))
         return;
     if (dialogs.message(QStringLiteral("Clear The End Of Day Report File"), Dialogs::Buttons::YesNo,
-                        kInfo) == Dialogs::Answer::No)
+                        messagetitle::info()) == Dialogs::Answer::No)
         return;
     if (FileStatus failed = transactionlog::empty(window_.dataFolder(), log.value()))
         fail(*failed);
@@ -48,7 +40,7 @@ void EndOfDayReport::fail(const FileError& error) {
         error.kind == FileError::Kind::InUse
             ? QStringLiteral("End Of Day File Is Being Accessed By Another User, Please Try Again")
             : error.message(),
-        QStringLiteral("ORB Info"));
+        messagetitle::orbInfo());
     Ui::MainWindow& c = window_.controls();
     c.stockCodeBox->clear();
     c.stockCodeBox->setFocus();

@@ -136,7 +136,8 @@ void EodViewer::fail(const FileError* error) {
     services_.dialogs.inform(
         error && error->kind == FileError::Kind::Other
             ? error->message()
-            : QStringLiteral("Stock File Is Being Accessed By Another User Or Is Corrupt, Please Try Again"),
-        QStringLiteral("ORB Error"));
+            : QStringLiteral(
+                  "Stock File Is Being Accessed By Another User Or Is Corrupt, Please Try Again"),
+        messagetitle::orbError());
     clearSearch();
 }

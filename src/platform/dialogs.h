@@ -29,3 +29,16 @@ public:
         message(prompt, Buttons::Ok, title);
     }
 };
+
+// The titles the program's messages carry; staff read a message's weight from its title.
+namespace messagetitle {
+inline QString info() {
+    return QStringLiteral("Info");
+}
+inline QString orbInfo() {
+    return QStringLiteral("ORB Info");
+}
+inline QString orbError() {
+    return QStringLiteral("ORB Error");
+}
+}  // namespace messagetitle

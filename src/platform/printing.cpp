@@ -7,13 +7,19 @@ bool sendToPrinter(Printer& printer, Dialogs& dialogs, const Printout& printout)
             return true;
         case PrintResult::Outcome::SavedAsPdf:
             dialogs.inform(
-                QStringLiteral("No Printer Is Installed, The Printout Was Saved As\r\n") + result.detail,
-                QStringLiteral("ORB Info"));
+                QStringLiteral("No Printer Is Installed, The Printout Was Saved As\r\n") +
+                    result.detail,
+                messagetitle::orbInfo());
             return true;
         case PrintResult::Outcome::Failed:
             break;
     }
     dialogs.inform(QStringLiteral("The Printout Could Not Be Printed\r\n") + result.detail,
-                   QStringLiteral("ORB Error"));
+                   messagetitle::orbError());
     return false;
+}
+
+bool printerIsReady(Dialogs& dialogs) {
+    return dialogs.message(QStringLiteral("Is The Printer Ready ?"), Dialogs::Buttons::YesNo,
+                           messagetitle::info()) == Dialogs::Answer::Yes;
 }

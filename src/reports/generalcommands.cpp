@@ -49,10 +49,11 @@ GeneralCommands::GeneralCommands(MainWindow& window, Services services)
 void GeneralCommands::showTotalStockLines() {
     const FileResult<int> count = allstock::productLineCount(window_.dataFolder());
     if (count.ok())
-        services_.dialogs.inform(QStringLiteral("There Are Currently %1 Different Product Lines In The "
-                                                "Warehouse")
-                                     .arg(count.value()),
-                                 QStringLiteral("Info"));
+        services_.dialogs.inform(
+            QStringLiteral("There Are Currently %1 Different Product Lines In The "
+                           "Warehouse")
+                .arg(count.value()),
+            messagetitle::info());
     else
         reportListingFailure(services_.dialogs, count.error());
     window_.controls().stockCodeBox->setFocus();

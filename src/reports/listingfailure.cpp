@@ -4,8 +4,9 @@
 #include "platform/fileerror.h"
 
 void reportListingFailure(Dialogs& dialogs, const FileError& error) {
-    dialogs.inform(error.kind == FileError::Kind::InUse
-                       ? QStringLiteral("A Stock File Is Being Accessed By Another User, Please Try Again")
-                       : error.message(),
-                   QStringLiteral("ORB Error"));
+    dialogs.inform(
+        error.kind == FileError::Kind::InUse
+            ? QStringLiteral("A Stock File Is Being Accessed By Another User, Please Try Again")
+            : error.message(),
+        messagetitle::orbError());
 }

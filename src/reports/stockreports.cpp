@@ -1,6 +1,7 @@
 #include "reports/stockreports.h"
 
 #include "app/mainwindow.h"
+#include "app/viewonlyrefusal.h"
 #include "platform/dialogs.h"
 #include "platform/listorder.h"
 #include "platform/printing.h"
@@ -12,8 +13,6 @@
 #include "ui_mainwindow.h"
 
 namespace {
-
-const QString kInfo = QStringLiteral("Info");
 
 void selectLast(SortedListBox& list) {
     if (list.count() > 0)
@@ -47,12 +46,10 @@ void StockReports::printCompleteStockList() {
     Dialogs& dialogs = services_.dialogs;
     Ui::MainWindow& c = window_.controls();
     window_.setSearchPickActive(false);
-    if (window_.workstationMode() == MainWindow::Mode::ViewOnly) {
-        dialogs.inform(QStringLiteral("This Workstation Is In View Only Mode"), kInfo);
+    if (refusedInViewOnlyMode(window_, dialogs))
         return;
-    }
     if (dialogs.message(QStringLiteral("This Will clear the current Screen, Continue ?"),
-                        Dialogs::Buttons::YesNo, kInfo) == Dialogs::Answer::No) {
+                        Dialogs::Buttons::YesNo, messagetitle::info()) == Dialogs::Answer::No) {
         c.stockCodeBox->setFocus();
         return;
     }
@@ -67,11 +64,10 @@ void StockReports::printCompleteStockList() {
         return;
     }
     c.stockLineList->setLines(lines.value());
-    if (dialogs.message(QStringLiteral("Is The Printer Ready ?"), Dialogs::Buttons::YesNo, kInfo) ==
-            Dialogs::Answer::Yes &&
+    if (printerIsReady(dialogs) &&
         sendToPrinter(services_.printer, dialogs,
                       stockprintouts::fullStockList(c.stockLineList->lines(), services_.clock)))
-        dialogs.inform(QStringLiteral("Printing Complete"), kInfo);
+        dialogs.inform(QStringLiteral("Printing Complete"), messagetitle::info());
     c.stockLineList->clearLines();
     c.stockCodeBox->setFocus();
 }
@@ -80,10 +76,10 @@ void StockReports::search() {
     Dialogs& dialogs = services_.dialogs;
     Ui::MainWindow& c = window_.controls();
     window_.setSearchPickActive(true);
-    if (window_.workstationMode() == MainWindow::Mode::ViewOnly) {
-        dialogs.inform(QStringLiteral("This Option Is Reserved For Full Access Workstations Only"), kInfo);
+    if (refusedInViewOnlyMode(
+            window_, dialogs,
+            QStringLiteral("This Option Is Reserved For Full Access Workstations Only")))
         return;
-    }
     for (QLineEdit* box : {c.stockCodeBox, c.batchBox, c.descriptionBox, c.quantityBox, c.locationBox})
         box->clear();
     c.stockLineList->clearLines();
@@ -112,6 +108,6 @@ void StockReports::search() {
         return;
     }
     if (found.value().isEmpty())
-        dialogs.inform(QStringLiteral("No Matching Entries Were Found"), kInfo);
+        dialogs.inform(QStringLiteral("No Matching Entries Were Found"), messagetitle::info());
     c.stockLineList->setLines(std::move(found).value());
 }

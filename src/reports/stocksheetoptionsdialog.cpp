@@ -76,7 +76,8 @@ void StockSheetOptionsDialog::searchBy(Kind kind) {
     const Match mode = matchMode_;
     if (fill([&](const QString& line) { return stocksheetrows::matchingRow(line, kind, mode, text); }) &&
         ui_->resultList->count() == 0)
-        services_.dialogs.inform(QStringLiteral("No Matching Entries Were Found"), QStringLiteral("Info"));
+        services_.dialogs.inform(QStringLiteral("No Matching Entries Were Found"),
+                                 messagetitle::info());
 }
 
 void StockSheetOptionsDialog::printSearchResults() {

@@ -1,6 +1,7 @@
 #include "stock/addstock.h"
 
 #include "app/mainwindow.h"
+#include "app/viewonlyrefusal.h"
 #include "log/transactionlog.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -13,8 +14,6 @@
 #include <utility>
 
 namespace {
-
-const QString kInfo = QStringLiteral("Info");
 
 // The file's content with the new line after it. A file whose last line lacks its line end
 // (edited by hand) gets one first, so the new line never joins it.
@@ -36,10 +35,8 @@ AddStock::AddStock(MainWindow& window, Services services)
 
 bool AddStock::entriesAccepted() {
     Ui::MainWindow& c = window_.controls();
-    if (window_.workstationMode() == MainWindow::Mode::ViewOnly) {
-        services_.dialogs.inform(QStringLiteral("This Workstation Is In View Only Mode"), kInfo);
+    if (refusedInViewOnlyMode(window_, services_.dialogs))
         return false;
-    }
     const std::pair<QLineEdit*, QString> required[] = {
         {c.stockCodeBox, QStringLiteral("Invalid Stock Code")},
         {c.batchBox, QStringLiteral("Invalid Batch Number")},
@@ -49,7 +46,7 @@ bool AddStock::entriesAccepted() {
     };
     for (const auto& [box, message] : required) {
         if (box->text().isEmpty()) {
-            services_.dialogs.inform(message, kInfo);
+            services_.dialogs.inform(message, messagetitle::info());
             box->setFocus();
             return false;
         }
@@ -80,7 +77,7 @@ void AddStock::add(Then then) {
         endStockCommandOnFailure(services_.dialogs, window_, added.error());
         return;
     }
-    services_.dialogs.inform(QStringLiteral("Stock File Updated"), kInfo);
+    services_.dialogs.inform(QStringLiteral("Stock File Updated"), messagetitle::info());
     if (then == Then::KeepAllButLocation) {
         // In the form it is read back from the file, so later commands find it there.
         c.stockLineList->addLine(readFields(line).value(0));

@@ -10,12 +10,6 @@
 #include "stock/stocklisting.h"
 #include "ui_mainwindow.h"
 
-namespace {
-
-const QString kInfo = QStringLiteral("Info");
-
-}  // namespace
-
 ChangeStock::ChangeStock(MainWindow& window, Services services)
     : QObject(&window), window_(window), services_(std::move(services)) {
     Ui::MainWindow& c = window_.controls();
@@ -42,13 +36,13 @@ void ChangeStock::amend() {
     }
     // No record kind stands for a negative amendment, and the log must stay four lines a record.
     if (numberValue(quantity) < 0) {
-        dialogs.inform(QStringLiteral("Invalid Quantity"), kInfo);
+        dialogs.inform(QStringLiteral("Invalid Quantity"), messagetitle::info());
         c.quantityBox->setFocus();
         return;
     }
     if (location.isEmpty() && numberValue(quantity) == 0 &&
-        dialogs.message(QStringLiteral("Zero This Stock Line"), Dialogs::Buttons::YesNo, kInfo) ==
-            Dialogs::Answer::No) {
+        dialogs.message(QStringLiteral("Zero This Stock Line"), Dialogs::Buttons::YesNo,
+                        messagetitle::info()) == Dialogs::Answer::No) {
         c.quantityBox->setFocus();
         return;
     }
@@ -67,7 +61,8 @@ std::optional<QString> ChangeStock::issuableLine() {
         window_, services_.dialogs, QStringLiteral("You Have Not Selected A Stock Line To Issue"));
     if (selected && stockchange::isQuarantined(*selected)) {
         services_.dialogs.inform(
-            QStringLiteral("Stock Item Is Quarantined And Not Available To Issue"), kInfo);
+            QStringLiteral("Stock Item Is Quarantined And Not Available To Issue"),
+            messagetitle::info());
         return std::nullopt;
     }
     return selected;
@@ -81,12 +76,14 @@ void ChangeStock::issuePart() {
         return;
     const double quantity = numberValue(c.quantityBox->text());
     if (quantity == 0) {
-        dialogs.inform(QStringLiteral("You Have Not Entered An Issue Quantity"), kInfo);
+        dialogs.inform(QStringLiteral("You Have Not Entered An Issue Quantity"),
+                       messagetitle::info());
         c.quantityBox->setFocus();
         return;
     }
     if (numberValue(selected->mid(66, 8)) - quantity < 0) {
-        dialogs.inform(QStringLiteral("You Cannot Issue More Than Is Available"), kInfo);
+        dialogs.inform(QStringLiteral("You Cannot Issue More Than Is Available"),
+                       messagetitle::info());
         c.quantityBox->setFocus();
         return;
     }
@@ -130,7 +127,7 @@ void ChangeStock::quarantine() {
     if (!selected)
         return;
     if (stockchange::isQuarantined(*selected)) {
-        dialogs.inform(QStringLiteral("Stock Line Is Already Quarantined"), kInfo);
+        dialogs.inform(QStringLiteral("Stock Line Is Already Quarantined"), messagetitle::info());
         return;
     }
     // The marker goes from column 86 on, where such a line has text of its own that it would
@@ -138,7 +135,7 @@ void ChangeStock::quarantine() {
     if (selected->size() >= 85) {
         dialogs.inform(QStringLiteral("This Stock Line Is Too Long To Be Quarantined, Please Amend "
                                       "Its Location First"),
-                       kInfo);
+                       messagetitle::info());
         return;
     }
     const QString marked = stockchange::quarantined(*selected, askReason());
@@ -155,7 +152,7 @@ void ChangeStock::release() {
     if (!selected)
         return;
     if (selected->size() < 86) {
-        dialogs.inform(QStringLiteral("Stock Line Is Not Quarantined"), kInfo);
+        dialogs.inform(QStringLiteral("Stock Line Is Not Quarantined"), messagetitle::info());
         return;
     }
     if (stockcommand::rewriteSelectedLine(

@@ -1,6 +1,7 @@
 #include "stock/stockcommand.h"
 
 #include "app/mainwindow.h"
+#include "app/viewonlyrefusal.h"
 #include "platform/dialogs.h"
 #include "stock/stockfailure.h"
 #include "stock/stocklisting.h"
@@ -9,14 +10,11 @@
 namespace stockcommand {
 
 std::optional<QString> selectedLine(MainWindow& window, Dialogs& dialogs, const QString& noSelection) {
-    const QString info = QStringLiteral("Info");
-    if (window.workstationMode() == MainWindow::Mode::ViewOnly) {
-        dialogs.inform(QStringLiteral("This Workstation Is In View Only Mode"), info);
+    if (refusedInViewOnlyMode(window, dialogs))
         return std::nullopt;
-    }
     const QString selected = window.controls().stockLineList->selectedLine();
     if (selected.isEmpty()) {
-        dialogs.inform(noSelection, info);
+        dialogs.inform(noSelection, messagetitle::info());
         window.controls().quantityBox->setFocus();
         return std::nullopt;
     }
@@ -34,7 +32,7 @@ bool rewriteSelectedLine(MainWindow& window, Dialogs& dialogs, const QString& se
     if (rewritten.value() == DataFolder::Outcome::Refused) {
         dialogs.inform(QStringLiteral("This Stock Line Has Been Changed By Another User, Please "
                                       "Check And Try Again"),
-                       QStringLiteral("ORB Info"));
+                       messagetitle::orbInfo());
         reloadStockLineList(window, dialogs, ResetMode::ListOnly);
         return false;
     }

@@ -5,20 +5,24 @@
 #include "platform/fileerror.h"
 #include "ui_mainwindow.h"
 
-void endStockCommandOnFailure(Dialogs& dialogs, MainWindow& window, const FileError& error) {
-    const QString title = QStringLiteral("ORB Info");
+namespace {
+
+QString failureMessage(const FileError& error) {
     switch (error.kind) {
         case FileError::Kind::InUse:
-            dialogs.inform(
-                QStringLiteral("Stock File Is Being Accessed By Another User, Please Try Again"), title);
-            break;
+            return QStringLiteral("Stock File Is Being Accessed By Another User, Please Try Again");
         case FileError::Kind::BadName:
-            dialogs.inform(QStringLiteral("File Name Error"), title);
-            break;
+            return QStringLiteral("File Name Error");
         case FileError::Kind::Other:
-            dialogs.inform(error.message(), title);
             break;
     }
+    return error.message();
+}
+
+}  // namespace
+
+void endStockCommandOnFailure(Dialogs& dialogs, MainWindow& window, const FileError& error) {
+    dialogs.inform(failureMessage(error), messagetitle::orbInfo());
     Ui::MainWindow& c = window.controls();
     c.stockCodeBox->clear();
     c.stockCodeBox->setFocus();

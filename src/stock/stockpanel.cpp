@@ -43,7 +43,7 @@ void StockPanel::keepBatch(bool ticked) {
     if (ticked && !haveBatch) {
         c.keepBatchCheck->setChecked(false);  // runs this again, which then changes nothing
         services_.dialogs.inform(QStringLiteral("You Have Not Entered A Batch Number To Use"),
-                                 QStringLiteral("Info"));
+                                 messagetitle::info());
         c.batchBox->setFocus();
         return;
     }
