@@ -67,9 +67,9 @@ StartupResult startUp(const Services& services, const StartupOptions& options) {
     auto window = std::make_unique<MainWindow>();
     wireCommands(*window, services);
 
+    if (FileStatus failed = install.makePrivate())
+        return cannotStart(dialogs, failed.value());
     if (!isSetUp(install)) {
-        if (FileStatus failed = filesystem::makeFolderPath(install.path()))
-            return cannotStart(dialogs, *failed);
         DataPathSetupDialog setup(dialogs, install);
         if (setup.exec() != QDialog::Accepted)
             return {nullptr, 0};

@@ -39,14 +39,37 @@ FileStatus writeAll(int fd, const QString& path, const QByteArray& content) {
 
 enum class Flush { Now, Later };
 
+mode_t fileMode(Access access) {
+    return access == Access::Private ? 0600 : 0666;
+}
+
+// What a name that is no plain file stands for, in the user's words.
+QString notPlainFileReason(mode_t mode) {
+    if (S_ISDIR(mode))
+        return QStringLiteral("it is a folder, not a plain file");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("it is a pipe (FIFO), not a plain file");
+    if (S_ISLNK(mode))
+        return QStringLiteral("it is a symbolic link, which is not followed here");
+    return QStringLiteral("it is a device or socket, not a plain file");
+}
+
+// Such a failure carries the number the system gives for a link refused or a folder opened as a
+// file; a pipe or device, for which it has none, carries EFTYPE's stand-in EINVAL.
+FileError notPlainFile(const QString& path, const QString& action, mode_t mode) {
+    FileError error = FileError::other(path, action, notPlainFileReason(mode));
+    error.errorNumber = S_ISLNK(mode) ? ELOOP : S_ISDIR(mode) ? EISDIR : EINVAL;
+    return error;
+}
+
 // Writes all of `content` to a fresh work file, flushed to the disk unless the caller flushes a
 // whole batch later. On failure the work file is removed again; the failure names the file the
 // user knows, not the work file.
 FileStatus writeWorkFile(const QString& path, const QString& workPath, const QByteArray& content,
-                         Flush flush = Flush::Now) {
+                         Flush flush = Flush::Now, Access access = Access::Shared) {
     const QByteArray native = nativePath(workPath);
     ::unlink(native.constData());  // left by a dead process of the same host and pid
-    const int fd = syscalls::open(native, O_WRONLY | O_CREAT | O_EXCL);
+    const int fd = syscalls::open(native, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, fileMode(access));
     if (fd < 0)
         return FileError::fromErrno(path, kWrite, errno);
     FileStatus failed = writeAll(fd, path, content);
@@ -60,26 +83,23 @@ FileStatus writeWorkFile(const QString& path, const QString& workPath, const QBy
     return failed;
 }
 
-FileResult<QByteArray> readOnce(const QString& path) {
-    const int fd = syscalls::open(nativePath(path), O_RDONLY);
-    if (fd < 0)
-        return FileError::fromErrno(path, kRead, errno);
+FileResult<QByteArray> readOnce(const QString& path, Links links) {
+    const FileResult<OpenFile> file = openPlainFile(path, O_RDONLY, links);
+    if (!file.ok())
+        return file.error();
     QByteArray bytes;
+    bytes.reserve(file.value().size());
     char buffer[65536];
     for (;;) {
-        const ssize_t n = syscalls::read(fd, buffer, sizeof buffer);
+        const ssize_t n = syscalls::read(file.value().fd(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            return FileError::fromErrno(path, kRead, error);
-        }
+        if (n < 0)
+            return FileError::fromErrno(path, kRead, errno);
         if (n == 0)
             break;
         bytes.append(buffer, n);
     }
-    ::close(fd);
     return bytes;
 }
 
@@ -87,12 +107,54 @@ FileResult<QByteArray> readOnce(const QString& path) {
 
 bool exists(const QString& path) {
     struct stat st {};
-    return ::stat(nativePath(path).constData(), &st) == 0;
+    return ::lstat(nativePath(path).constData(), &st) == 0;
 }
 
 bool isFolder(const QString& path) {
     struct stat st {};
     return ::stat(nativePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+FileResult<EntryType> entryType(const QString& path) {
+    struct stat st {};
+    if (syscalls::lstat(nativePath(path), &st) != 0)
+        return errno == ENOENT ? FileResult<EntryType>(EntryType::Missing)
+                               : FileError::fromErrno(path, QStringLiteral("look at"), errno);
+    if (S_ISREG(st.st_mode))
+        return EntryType::PlainFile;
+    if (S_ISDIR(st.st_mode))
+        return EntryType::Folder;
+    return S_ISLNK(st.st_mode) ? EntryType::Link : EntryType::Other;
+}
+
+OpenFile::~OpenFile() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+FileResult<OpenFile> openPlainFile(const QString& path, int flags, Links links) {
+    // A read that finds a pipe must not wait for a writer that never comes; O_NONBLOCK does
+    // nothing to plain files.
+    const int fd = syscalls::open(nativePath(path),
+                                  flags | O_NONBLOCK | (links == Links::Refuse ? O_NOFOLLOW : 0));
+    const QString action = (flags & O_ACCMODE) == O_RDONLY ? kRead : kWrite;
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ELOOP && links == Links::Refuse)
+            return notPlainFile(path, action, S_IFLNK);
+        return FileError::fromErrno(path, action, error);
+    }
+    struct stat st {};
+    const bool looked = syscalls::fstat(fd, &st) == 0;
+    const int error = errno;
+    if (looked && S_ISREG(st.st_mode))
+        return OpenFile(fd, qint64(st.st_size));
+    ::close(fd);
+    return looked ? notPlainFile(path, action, st.st_mode) : FileError::fromErrno(path, action, error);
+}
+
+bool isNotPlainFile(const FileError& error) {
+    return error.errorNumber == ELOOP || error.errorNumber == EISDIR || error.errorNumber == EINVAL;
 }
 
 QString workFileFor(const QString& path) {
@@ -111,7 +173,7 @@ void flushFolderOf(const QString& path) {
     }
 }
 
-FileResult<QByteArray> readWholeFile(const QString& path) {
+FileResult<QByteArray> readWholeFile(const QString& path, Links links) {
     // Files shipped inside the program (":/...") are only known to Qt.
     if (path.startsWith(QStringLiteral(":/"))) {
         QFile shipped(path);
@@ -119,25 +181,23 @@ FileResult<QByteArray> readWholeFile(const QString& path) {
             return FileError::other(path, kRead, shipped.errorString());
         return shipped.readAll();
     }
-    if (isFolder(path))
-        return FileError::fromErrno(path, kRead, EISDIR);
-    FileResult<QByteArray> read = readOnce(path);
+    FileResult<QByteArray> read = readOnce(path, links);
     // A file replaced on a network file system while it was being opened: the new one is there.
     if (!read.ok() && read.error().errorNumber == ESTALE)
-        read = readOnce(path);
+        read = readOnce(path, links);
     return read;
 }
 
-FileResult<QStringList> readFieldsOfFile(const QString& path) {
-    FileResult<QByteArray> bytes = readWholeFile(path);
+FileResult<QStringList> readFieldsOfFile(const QString& path, Links links) {
+    FileResult<QByteArray> bytes = readWholeFile(path, links);
     if (!bytes.ok())
         return bytes.error();
     return readFields(decodeFileText(bytes.value()));
 }
 
-FileStatus replaceFile(const QString& path, const QByteArray& content) {
+FileStatus replaceFile(const QString& path, const QByteArray& content, Access access) {
     const QString work = workFileFor(path);
-    if (FileStatus failed = writeWorkFile(path, work, content))
+    if (FileStatus failed = writeWorkFile(path, work, content, Flush::Now, access))
         return failed;
     return putInPlace(work, path);
 }
@@ -207,15 +267,16 @@ FileStatus makeFolder(const QString& path) {
     return std::nullopt;
 }
 
-FileStatus makeFolderPath(const QString& folder) {
+FileStatus makeFolderPath(const QString& folder, Access access) {
     const QString path = QDir::cleanPath(folder);
     if (isFolder(path))
         return std::nullopt;
     const QString parent = QFileInfo(path).absolutePath();
     if (parent != path)
-        if (FileStatus failed = makeFolderPath(parent))
+        if (FileStatus failed = makeFolderPath(parent, access))
             return failed;
-    if (syscalls::mkdir(nativePath(path)) != 0 && errno != EEXIST)
+    if (syscalls::mkdir(nativePath(path), access == Access::Private ? 0700 : 0777) != 0 &&
+        errno != EEXIST)
         return FileError::fromErrno(path, QStringLiteral("create the folder"), errno);
     return std::nullopt;
 }

@@ -6,21 +6,64 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 // Whole-file operations with the system's reason on failure. A file is never edited in place:
 // a new version is written to a hidden work file beside it, flushed to the disk and renamed over
 // the old name, so a reader or a crash sees the old content or the new one, never a mix.
+//
+// Files are opened without blocking and must be plain files: a pipe named like a file must not
+// hang the program, and a device or folder is no file's content. In the shared data folder links
+// are not followed either (Links::Refuse), since anyone may plant one there that points outside.
 namespace filesystem {
 
+enum class Links { Refuse, Follow };
+// Shared files are readable by the other users of the folder; private ones (secrets) by the owner
+// alone, and folders made for them likewise.
+enum class Access { Shared, Private };
+
+// Whether a name stands in the folder, whatever it is (a dangling link included).
 bool exists(const QString& path);
+// Whether the path leads to a folder, following links.
 bool isFolder(const QString& path);
 
-FileResult<QByteArray> readWholeFile(const QString& path);
+// What a name stands for, without following a link. A failure to look is an error, never "none".
+enum class EntryType { Missing, PlainFile, Folder, Link, Other };
+FileResult<EntryType> entryType(const QString& path);
+
+// An open plain file, closed when it goes out of scope.
+class OpenFile {
+public:
+    OpenFile(int fd, qint64 size) : fd_(fd), size_(size) {}
+    OpenFile(OpenFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)), size_(other.size_) {}
+    OpenFile& operator=(OpenFile&&) = delete;
+    OpenFile(const OpenFile&) = delete;
+    ~OpenFile();
+
+    int fd() const { return fd_; }
+    // The size when it was opened.
+    qint64 size() const { return size_; }
+
+private:
+    int fd_;
+    qint64 size_;
+};
+
+// Opens `path` with `flags` (O_RDONLY, O_RDWR, O_CREAT, ...) without blocking, and only when it is
+// a plain file; anything else is refused with the file's name and what it is.
+FileResult<OpenFile> openPlainFile(const QString& path, int flags, Links links = Links::Refuse);
+// Whether the failure of openPlainFile was that the name stands for something other than a
+// plain file (a link where links are refused, a folder, a pipe, a device).
+bool isNotPlainFile(const FileError& error);
+
+FileResult<QByteArray> readWholeFile(const QString& path, Links links = Links::Refuse);
 
 // The fields of the file by the shared reading rule.
-FileResult<QStringList> readFieldsOfFile(const QString& path);
+FileResult<QStringList> readFieldsOfFile(const QString& path, Links links = Links::Refuse);
 
 // Replaces (or creates) the file with the given content.
-FileStatus replaceFile(const QString& path, const QByteArray& content);
+FileStatus replaceFile(const QString& path, const QByteArray& content,
+                       Access access = Access::Shared);
 
 // The same in three steps, for many files at once with one flush to the disk: each file is
 // written to its work file, then the file system is flushed once, then each work file is put in
@@ -40,7 +83,7 @@ FileStatus removeFile(const QString& path);
 FileStatus makeFolder(const QString& path);
 
 // Creates the folder and any missing parents.
-FileStatus makeFolderPath(const QString& path);
+FileStatus makeFolderPath(const QString& path, Access access = Access::Shared);
 
 // The hidden work file that stands beside `path` while it is being replaced.
 QString workFileFor(const QString& path);

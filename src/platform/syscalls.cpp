@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace syscalls {
@@ -43,6 +42,12 @@ ssize_t read(int fd, char* buffer, size_t size) {
     if (faultHere())
         return -1;
     return ::read(fd, buffer, size);
+}
+
+ssize_t pread(int fd, char* buffer, size_t size, off_t offset) {
+    if (faultHere())
+        return -1;
+    return ::pread(fd, buffer, size, offset);
 }
 
 ssize_t write(int fd, const char* data, size_t size) {
@@ -87,8 +92,16 @@ int unlink(const QByteArray& path) {
     return faultHere() ? -1 : ::unlink(path.constData());
 }
 
-int mkdir(const QByteArray& path) {
-    return faultHere() ? -1 : ::mkdir(path.constData(), 0777);
+int mkdir(const QByteArray& path, mode_t mode) {
+    return faultHere() ? -1 : ::mkdir(path.constData(), mode);
+}
+
+int fstat(int fd, struct stat* status) {
+    return faultHere() ? -1 : ::fstat(fd, status);
+}
+
+int lstat(const QByteArray& path, struct stat* status) {
+    return faultHere() ? -1 : ::lstat(path.constData(), status);
 }
 
 }  // namespace syscalls

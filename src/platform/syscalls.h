@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 // Every system call through which the program reads or changes a file passes through here, so
@@ -11,6 +12,7 @@ namespace syscalls {
 
 int open(const QByteArray& path, int flags, mode_t mode = 0666);
 ssize_t read(int fd, char* buffer, size_t size);
+ssize_t pread(int fd, char* buffer, size_t size, off_t offset);
 // An injected failure of a write is a torn write: half of the bytes land, then the error.
 ssize_t write(int fd, const char* data, size_t size);
 ssize_t pwrite(int fd, const char* data, size_t size, off_t offset);
@@ -19,7 +21,11 @@ int ftruncate(int fd, off_t length);
 int rename(const QByteArray& from, const QByteArray& to);
 int link(const QByteArray& from, const QByteArray& to);
 int unlink(const QByteArray& path);
-int mkdir(const QByteArray& path);
+int mkdir(const QByteArray& path, mode_t mode = 0777);
+// The size, type and times of a file: a failure here is an error, never a size of 0.
+int fstat(int fd, struct stat* status);
+// Of the name itself: a symbolic link is described, not followed.
+int lstat(const QByteArray& path, struct stat* status);
 
 // Test seam: from now on, the `failAt`-th call (counting from 1) fails with `error`, or kills
 // the process when `kill` is set. A `failAt` of 0 injects nothing.

@@ -2,7 +2,11 @@
 
 #include "platform/filesystem.h"
 
+#include <QFile>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 InstallFolder::InstallFolder(QString folder) : folder_(std::move(folder)) {
     if (!folder_.endsWith(u'/'))
@@ -13,6 +17,17 @@ InstallFolder InstallFolder::standard() {
     // Not AppConfigLocation: that one also depends on the organisation name.
     return InstallFolder(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                          QStringLiteral("/radu2/"));
+}
+
+FileStatus InstallFolder::makePrivate() const {
+    if (FileStatus failed = filesystem::makeFolderPath(folder_, filesystem::Access::Private))
+        return failed;
+    if (::chmod(QFile::encodeName(folder_).constData(), 0700) != 0)
+        return FileError::fromErrno(folder_, QStringLiteral("protect"), errno);
+    const QByteArray site = QFile::encodeName(siteFile());
+    if (::chmod(site.constData(), 0600) != 0 && errno != ENOENT)
+        return FileError::fromErrno(siteFile(), QStringLiteral("protect"), errno);
+    return std::nullopt;
 }
 
 QString InstallFolder::fileNamed(const QString& name) const {

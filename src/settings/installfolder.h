@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fileerror.h"
+
 #include <QString>
 
 // The workstation's own folder of settings files ($XDG_CONFIG_HOME/radu2/), apart from the shared
@@ -12,6 +14,11 @@ public:
     static InstallFolder standard();
 
     const QString& path() const { return folder_; }
+
+    // Makes the folder where it is missing, and keeps it and the site file readable by the user
+    // alone: the site file holds the hashes of the access code and the password, and a 3-digit
+    // code falls to anyone who can read its hash.
+    FileStatus makePrivate() const;
 
     QString pathFile() const;  // "orbpath": where the data folder is
     QString siteFile() const;  // "data1": reserved line, site access code, lock password

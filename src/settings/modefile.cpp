@@ -9,7 +9,8 @@ bool isViewOnly(const InstallFolder& install) {
 
 FileStatus markViewOnly(const InstallFolder& install) {
     return filesystem::replaceFile(install.modeFile(),
-                                   crlfLines({QStringLiteral("ORB DATA FILE DO NOT MODIFY")}));
+                                   crlfLines({QStringLiteral("ORB DATA FILE DO NOT MODIFY")}),
+                                   filesystem::Access::Private);
 }
 
 FileStatus markFullMode(const InstallFolder& install) {

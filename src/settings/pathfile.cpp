@@ -8,7 +8,7 @@ bool isSetUp(const InstallFolder& install) {
 }
 
 FileResult<QString> readDataFolderPath(const InstallFolder& install) {
-    FileResult<QStringList> fields = filesystem::readFieldsOfFile(install.pathFile());
+    FileResult<QStringList> fields = filesystem::readFieldsOfFile(install.pathFile(), filesystem::Links::Follow);
     if (!fields.ok())
         return fields.error();
     if (fields.value().isEmpty() || fields.value().constLast().isEmpty())
@@ -18,7 +18,8 @@ FileResult<QString> readDataFolderPath(const InstallFolder& install) {
 }
 
 FileStatus writeDataFolderPath(const InstallFolder& install, const QString& dataFolderPath) {
-    return filesystem::replaceFile(install.pathFile(), crlfLines({dataFolderPath}));
+    return filesystem::replaceFile(install.pathFile(), crlfLines({dataFolderPath}),
+                                   filesystem::Access::Private);
 }
 
 FileStatus removePathFile(const InstallFolder& install) {

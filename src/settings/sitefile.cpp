@@ -7,7 +7,7 @@
 namespace {
 
 FileResult<SiteSettings> readLastGroup(const QString& path) {
-    FileResult<QStringList> fields = filesystem::readFieldsOfFile(path);
+    FileResult<QStringList> fields = filesystem::readFieldsOfFile(path, filesystem::Links::Follow);
     if (!fields.ok())
         return fields.error();
     const QStringList& values = fields.value();
@@ -28,7 +28,8 @@ QString hashed(const QString& stored) {
 FileStatus writeSiteFile(const InstallFolder& install, const SiteSettings& settings) {
     return filesystem::replaceFile(
         install.siteFile(),
-        crlfLines({settings.reserved, settings.accessCode, settings.lockPassword}));
+        crlfLines({settings.reserved, settings.accessCode, settings.lockPassword}),
+        filesystem::Access::Private);
 }
 
 }  // namespace

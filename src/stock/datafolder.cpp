@@ -6,11 +6,14 @@
 #include "stock/redorecord.h"
 #include "stock/stockname.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QThread>
 
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,14 +32,15 @@ QByteArray native(const QString& path) {
 
 bool isPlainFile(const QString& path) {
     struct stat st {};
-    return ::stat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::lstat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool isWorkFile(const QString& name) {
     return name.startsWith(QStringLiteral(".~")) && name.endsWith(QStringLiteral(".tmp"));
 }
 
-// The plain, not hidden file names of a folder, in the file system's order.
+// The plain, not hidden file names of a folder, in the file system's order. Links are no plain
+// files: one named like a stock code may point anywhere.
 FileResult<QStringList> plainFileNames(const QString& folder, bool withHidden) {
     DIR* dir = ::opendir(native(folder).constData());
     if (!dir)
@@ -64,9 +68,43 @@ FileResult<QByteArray> readIfExists(const QString& path) {
     return read;
 }
 
-qint64 fileSize(const QString& path) {
-    struct stat st {};
-    return ::stat(native(path).constData(), &st) == 0 ? qint64(st.st_size) : 0;
+FileResult<QByteArray> readAt(const filesystem::OpenFile& file, const QString& path, qint64 offset,
+                              qsizetype size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < size) {
+        const ssize_t n = syscalls::pread(file.fd(), bytes.data() + done, size_t(size - done),
+                                          off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return FileError::fromErrno(path, QStringLiteral("read"), errno);
+        if (n == 0)
+            return bytes.first(done);
+        done += n;
+    }
+    return bytes;
+}
+
+// Where the next log record goes, and whether the log's last line lacks its line end (the older
+// program leaves such cut records), so the record must start on a line of its own.
+struct LogEnd {
+    qint64 size = 0;
+    bool needsLineEnd = false;
+};
+
+FileResult<LogEnd> logEnd(const QString& logPath) {
+    const FileResult<filesystem::OpenFile> log = filesystem::openPlainFile(logPath, O_RDONLY);
+    if (!log.ok())
+        return log.error().errorNumber == ENOENT ? FileResult<LogEnd>(LogEnd{}) : log.error();
+    LogEnd end{log.value().size(), false};
+    if (end.size == 0)
+        return end;
+    const FileResult<QByteArray> last = readAt(log.value(), logPath, end.size - 1, 1);
+    if (!last.ok())
+        return last.error();
+    end.needsLineEnd = last.value() != "\n";
+    return end;
 }
 
 FileStatus writeAllAt(int fd, const QString& path, const QByteArray& bytes, qint64 offset) {
@@ -88,29 +126,29 @@ FileStatus writeAllAt(int fd, const QString& path, const QByteArray& bytes, qint
 FileStatus applyLogRecord(const QString& logPath, const RedoRecord& redo) {
     if (redo.logRecord.isEmpty())
         return std::nullopt;
-    const int fd = syscalls::open(native(logPath), O_RDWR | O_CREAT);
-    if (fd < 0)
-        return FileError::fromErrno(logPath, QStringLiteral("write"), errno);
-    struct stat st {};
-    ::fstat(fd, &st);
+    const FileResult<filesystem::OpenFile> opened =
+        filesystem::openPlainFile(logPath, O_RDWR | O_CREAT);
+    if (!opened.ok())
+        return opened.error();
+    const filesystem::OpenFile& log = opened.value();
     // A log emptied by hand meanwhile: append rather than leave a hole.
-    const qint64 offset = std::min<qint64>(redo.logOffset, st.st_size);
-    QByteArray there(redo.logRecord.size(), Qt::Uninitialized);
-    const bool alreadyThere =
-        st.st_size >= offset + redo.logRecord.size() &&
-        ::pread(fd, there.data(), size_t(there.size()), off_t(offset)) == there.size() &&
-        there == redo.logRecord;
-    FileStatus failed;
-    if (!alreadyThere) {
-        if (st.st_size > offset && syscalls::ftruncate(fd, off_t(offset)) != 0)
-            failed = FileError::fromErrno(logPath, QStringLiteral("write"), errno);
-        if (!failed)
-            failed = writeAllAt(fd, logPath, redo.logRecord, offset);
-        if (!failed && syscalls::fsync(fd) != 0)
-            failed = FileError::fromErrno(logPath, QStringLiteral("write"), errno);
+    const qint64 offset = std::min<qint64>(redo.logOffset, log.size());
+    bool alreadyThere = false;
+    if (log.size() >= offset + redo.logRecord.size()) {
+        const FileResult<QByteArray> there = readAt(log, logPath, offset, redo.logRecord.size());
+        if (!there.ok())
+            return there.error();
+        alreadyThere = there.value() == redo.logRecord;
     }
-    ::close(fd);
-    return failed;
+    if (!alreadyThere) {
+        if (log.size() > offset && syscalls::ftruncate(log.fd(), off_t(offset)) != 0)
+            return FileError::fromErrno(logPath, QStringLiteral("write"), errno);
+        if (FileStatus failed = writeAllAt(log.fd(), logPath, redo.logRecord, offset))
+            return failed;
+    }
+    if (syscalls::fsync(log.fd()) != 0)
+        return FileError::fromErrno(logPath, QStringLiteral("write"), errno);
+    return std::nullopt;
 }
 
 // Completes a committed change. Running it again changes nothing.
@@ -122,6 +160,24 @@ FileStatus applyRedo(const DataFolder& folder, const RedoRecord& redo) {
     if (FileStatus failed = applyLogRecord(folder.filePath(kLog), redo))
         return failed;
     return filesystem::removeFile(folder.filePath(kRedoFile));
+}
+
+// A redo record that cannot have come from a writer of this folder (one naming a file outside
+// it, or no plain file at all) is renamed out of the way, never applied, and the user is told
+// where it went. The change at hand is not made: its writer sees the record's name and retries.
+FileError setAsideRedoRecord(const QString& redoPath, const QString& why) {
+    const QString asideName = QStringLiteral(".intent-rejected-%1-%2")
+                                  .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")))
+                                  .arg(::getpid());
+    const QString aside = QFileInfo(redoPath).absolutePath() + u'/' + asideName;
+    QString outcome = QStringLiteral("it was set aside as \"%1\" and nothing was changed, please try again")
+                          .arg(asideName);
+    if (syscalls::rename(native(redoPath), native(aside)) != 0)
+        outcome = QStringLiteral("it could not be set aside (%1), so nothing can be changed until it is removed")
+                      .arg(QString::fromLocal8Bit(std::strerror(errno)));
+    else
+        filesystem::flushFolderOf(aside);
+    return FileError::other(redoPath, QStringLiteral("apply"), why + QStringLiteral("; ") + outcome);
 }
 
 FileError inUse(const QString& folder) {
@@ -204,8 +260,16 @@ FileResult<DataFolder::Outcome> DataFolder::commitStockChange(const QString& cod
             outcome = Outcome::Refused;
             return std::nullopt;
         }
+        // No failure to look at the log may read as a size: the record would be written over
+        // the day's records.
+        const FileResult<LogEnd> end = logEnd(filePath(kLog));
+        if (!end.ok())
+            return end.error();
+        QByteArray record = change->logRecord;
+        if (end.value().needsLineEnd && !record.isEmpty())
+            record.prepend("\r\n");
         const RedoRecord redo{fileName, change->stockContent.isEmpty(), change->stockContent,
-                              fileSize(filePath(kLog)), change->logRecord};
+                              end.value().size, record};
         // The commit point: before it nothing has changed, after it the change stands.
         if (FileStatus notCommitted = filesystem::replaceFile(filePath(kRedoFile), redo.serialize()))
             return notCommitted;
@@ -224,11 +288,19 @@ bool DataFolder::logExists() const {
 
 FileResult<QByteArray> DataFolder::readLog() {
     FileResult<QByteArray> log = QByteArray();
-    const FileStatus failed = withWriterLock([&]() -> FileStatus {
+    const auto read = [&]() -> FileStatus {
         log = filesystem::readWholeFile(filePath(kLog));
         return log.ok() ? std::nullopt : FileStatus(log.error());
-    });
-    if (failed)
+    };
+    // A workstation that may only read the share cannot take the lock: it reads as it stands and
+    // leaves out a record being written at that moment.
+    const auto readWithoutLock = [&]() -> FileStatus {
+        if (FileStatus failed = read())
+            return failed;
+        log.value().truncate(log.value().lastIndexOf('\n') + 1);
+        return std::nullopt;
+    };
+    if (const FileStatus failed = withWriterLock(read, readWithoutLock))
         return *failed;
     return log;
 }
@@ -243,25 +315,33 @@ FileStatus DataFolder::emptyLog(const QByteArray& alreadyRead) {
             return std::nullopt;  // emptied elsewhere meanwhile, or nothing to empty
         if (now.value().size() > alreadyRead.size())
             return filesystem::replaceFile(logPath, now.value().sliced(alreadyRead.size()));
-        const int fd = syscalls::open(native(logPath), O_WRONLY);
-        if (fd < 0)
+        const FileResult<filesystem::OpenFile> log = filesystem::openPlainFile(logPath, O_WRONLY);
+        if (!log.ok())
+            return log.error();
+        if (syscalls::ftruncate(log.value().fd(), 0) != 0 || syscalls::fsync(log.value().fd()) != 0)
             return FileError::fromErrno(logPath, QStringLiteral("empty"), errno);
-        FileStatus failed;
-        if (syscalls::ftruncate(fd, 0) != 0 || syscalls::fsync(fd) != 0)
-            failed = FileError::fromErrno(logPath, QStringLiteral("empty"), errno);
-        ::close(fd);
-        return failed;
+        return std::nullopt;
     });
 }
 
-FileStatus DataFolder::withWriterLock(const std::function<FileStatus()>& work) {
+FileStatus DataFolder::withWriterLock(const std::function<FileStatus()>& work,
+                                      const std::function<FileStatus()>& withoutWriteAccess) {
     const QString lockPath = filePath(kLockFile);
     const auto deadline = std::chrono::steady_clock::now() + lockWait_;
     int backoffMs = 1;
     for (;;) {
-        const int fd = syscalls::open(native(lockPath), O_RDWR | O_CREAT);
-        if (fd < 0)
-            return FileError::fromErrno(path_, QStringLiteral("change"), errno);
+        FileResult<filesystem::OpenFile> opened = filesystem::openPlainFile(lockPath, O_RDWR | O_CREAT);
+        if (!opened.ok()) {
+            const int error = opened.error().errorNumber;
+            if (withoutWriteAccess && (error == EACCES || error == EROFS || error == EPERM))
+                return withoutWriteAccess();
+            // Something other than a plain file in its place is named as what it is; a failure
+            // of the system is one of the folder as a whole.
+            if (filesystem::isNotPlainFile(opened.error()))
+                return opened.error();
+            return FileError::fromErrno(path_, QStringLiteral("change"), error);
+        }
+        const int fd = opened.value().fd();
         struct flock lock {};
         lock.l_type = F_WRLCK;
         lock.l_whence = SEEK_SET;
@@ -270,19 +350,18 @@ FileStatus DataFolder::withWriterLock(const std::function<FileStatus()>& work) {
         if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) {
             // The lock is only worth having on the file that is at the path now.
             struct stat held {}, atPath {};
-            if (::fstat(fd, &held) == 0 && ::stat(native(lockPath).constData(), &atPath) == 0 &&
-                held.st_dev == atPath.st_dev && held.st_ino == atPath.st_ino) {
-                FileStatus result = recover();
-                if (!result)
-                    result = work();
-                ::close(fd);  // releases the lock
-                return result;
+            if (syscalls::fstat(fd, &held) != 0)
+                return FileError::fromErrno(lockPath, QStringLiteral("change"), errno);
+            if (syscalls::lstat(native(lockPath), &atPath) != 0 && errno != ENOENT)
+                return FileError::fromErrno(lockPath, QStringLiteral("change"), errno);
+            if (held.st_dev == atPath.st_dev && held.st_ino == atPath.st_ino) {
+                if (FileStatus failed = recover())
+                    return failed;
+                return work();  // the lock goes with the descriptor, closed on return
             }
-            ::close(fd);
             continue;
         }
         const int error = errno;
-        ::close(fd);
         if (error != EAGAIN && error != EACCES && error != EINTR)
             return FileError::fromErrno(path_, QStringLiteral("change"), error);
         if (std::chrono::steady_clock::now() >= deadline)
@@ -299,9 +378,22 @@ FileStatus DataFolder::recover() {
     if (left.ok()) {
         const std::optional<RedoRecord> redo = RedoRecord::parse(left.value());
         // A redo record that is not whole was never committed (it is written by rename).
-        if (FileStatus failed = redo ? applyRedo(*this, *redo) : filesystem::removeFile(redoPath))
+        if (!redo) {
+            if (FileStatus failed = filesystem::removeFile(redoPath))
+                return failed;
+        } else if (!stockname::isSafe(redo->stockFileName)) {
+            return setAsideRedoRecord(
+                redoPath, QStringLiteral("it names \"%1\", which is no stock file of this folder")
+                              .arg(redo->stockFileName));
+        } else if (FileStatus failed = applyRedo(*this, *redo)) {
             return failed;
+        }
     } else if (left.error().errorNumber != ENOENT) {
+        // A link, pipe or folder in its place was put there by hand: no writer made it.
+        const FileResult<filesystem::EntryType> type = filesystem::entryType(redoPath);
+        if (type.ok() && type.value() != filesystem::EntryType::PlainFile &&
+            type.value() != filesystem::EntryType::Missing)
+            return setAsideRedoRecord(redoPath, left.error().reason);
         return left.error();
     }
     const FileResult<QStringList> names = plainFileNames(path_, true);

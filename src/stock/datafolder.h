@@ -25,6 +25,9 @@
 //   applies a redo record left by a dead process, and removes work files left by one.
 // - The log "eod" is written in place (at the offset the redo record names), so its readers take
 //   the lock for the moment of their read.
+// - Anyone may put anything into the folder: its files are opened without following links and
+//   without blocking, and must be plain files; a name read from the redo record passes the rules
+//   of a typed stock code before anything is done with it.
 class DataFolder {
 public:
     // `path` ends in '/'.
@@ -71,6 +74,8 @@ public:
     FileResult<Outcome> commitStockChange(const QString& code, const ChangeBuilder& build);
 
     bool logExists() const;
+    // The log as it stands between two changes. On a share this workstation may only read, it is
+    // read without the lock, less a record cut by a writer at that moment.
     FileResult<QByteArray> readLog();
     // Empties the log of the records that were read (and printed or backed up) as `alreadyRead`.
     // Records another workstation appended since stay in the log: emptying them would lose them
@@ -78,7 +83,10 @@ public:
     FileStatus emptyLog(const QByteArray& alreadyRead);
 
 private:
-    FileStatus withWriterLock(const std::function<FileStatus()>& work);
+    // Runs `work` under the writer lock, after recovery. Where the lock file cannot be opened for
+    // lack of write access, `withoutWriteAccess` runs instead, when given.
+    FileStatus withWriterLock(const std::function<FileStatus()>& work,
+                              const std::function<FileStatus()>& withoutWriteAccess = {});
     FileStatus recover();
     QString existingOrNewName(const QString& name);
 

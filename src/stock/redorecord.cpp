@@ -57,7 +57,7 @@ std::optional<RedoRecord> RedoRecord::parse(const QByteArray& bytes) {
     bool ok = false;
     RedoRecord redo{QString::fromUtf8(*name), *action == "remove", *stock, offset->toLongLong(&ok),
                     *record};
-    if (!ok || redo.stockFileName.isEmpty() || (*action != "remove" && *action != "replace"))
+    if (!ok || redo.logOffset < 0 || redo.stockFileName.isEmpty() || (*action != "remove" && *action != "replace"))
         return std::nullopt;
     return redo;
 }
