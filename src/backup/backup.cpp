@@ -14,20 +14,34 @@
 namespace {
 
 const QString kNote = QStringLiteral("Backup.txt");
+const QString kLog = QStringLiteral("eod");
 
 // The backup folder set-up made; on a case-sensitive file system it may have been made as
-// "backup" by hand, and either is the one folder.
+// "backup" by hand, and either is the one folder. It must be a real folder of the data folder:
+// the backup removes the files the data folder no longer has, so through a link it would remove
+// the files of whatever folder the link points to.
 FileResult<QString> backupFolderOf(const DataFolder& folder) {
-    const QString standard = folder.filePath(QStringLiteral("Backup/"));
-    if (filesystem::isFolder(standard))
-        return standard;
-    const QStringList folders = QDir(folder.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& name : folders)
+    const QString standard = folder.filePath(QStringLiteral("Backup"));
+    const FileResult<filesystem::EntryType> type = filesystem::entryType(standard);
+    if (!type.ok())
+        return type.error();
+    if (type.value() == filesystem::EntryType::Folder)
+        return standard + u'/';
+    if (type.value() != filesystem::EntryType::Missing)
+        return FileError::other(
+            standard, QStringLiteral("back up into"),
+            type.value() == filesystem::EntryType::Link
+                ? QStringLiteral("it is a symbolic link, not a folder of the data folder; nothing "
+                                 "was copied into it or removed through it")
+                : QStringLiteral("it is not a folder"));
+    const QStringList others =
+        QDir(folder.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QString& name : others)
         if (name.compare(QStringLiteral("Backup"), Qt::CaseInsensitive) == 0)
             return folder.filePath(name + u'/');
     if (FileStatus failed = filesystem::makeFolder(standard))
         return *failed;
-    return standard;
+    return standard + u'/';
 }
 
 QByteArray backupNote(const Clock& clock) {
@@ -40,7 +54,7 @@ QByteArray backupNote(const Clock& clock) {
 // The log is written in place, so it is read under the writer lock; stock files only ever
 // change by rename and are read as they stand.
 FileResult<QByteArray> readForBackup(DataFolder& folder, const QString& name) {
-    if (name == QStringLiteral("eod"))
+    if (name == kLog)
         return folder.readLog();
     return filesystem::readWholeFile(folder.filePath(name));
 }
@@ -86,8 +100,11 @@ BackupReport backUpDataFolder(DataFolder& folder, const Clock& clock, const Back
     progress.stage(QStringLiteral("Backup In Progress..."));
     QList<std::pair<QString, QString>> staged;  // work file, backup copy
     done = 0;
+    QByteArray logRead;
     for (const QString& name : names.value()) {
         const FileResult<QByteArray> content = readForBackup(folder, name);
+        if (content.ok() && name == kLog)
+            logRead = content.value();
         if (!content.ok()) {
             // Removed by another workstation since the listing: nothing left to copy.
             if (content.error().errorNumber != ENOENT)
@@ -107,10 +124,13 @@ BackupReport backUpDataFolder(DataFolder& folder, const Clock& clock, const Back
         return report;
     }
     for (const auto& [work, copy] : staged) {
-        if (FileStatus failed = filesystem::putInPlace(work, copy))
+        if (FileStatus failed = filesystem::putInPlace(work, copy)) {
             report.failures.append(*failed);
-        else
-            ++report.copied;
+            continue;
+        }
+        ++report.copied;
+        if (copy == backup + kLog)
+            report.logCopy = logRead;
     }
     progress.stage(QStringLiteral("Backup Complete"));
     return report;

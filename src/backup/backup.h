@@ -2,10 +2,12 @@
 
 #include "platform/fileerror.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class Clock;
 class DataFolder;
@@ -24,6 +26,8 @@ struct BackupReport {
     int copied = 0;
     // Files that could not be copied; the backup keeps their previous copies.
     QList<FileError> failures;
+    // The log as it was copied, when it was: emptying the log may only remove what this holds.
+    std::optional<QByteArray> logCopy;
 };
 
 BackupReport backUpDataFolder(DataFolder& folder, const Clock& clock, const BackupProgress& progress);

@@ -33,13 +33,14 @@ void BackupAndExit::run() {
     dialogs.inform(QStringLiteral("ORB Will Now Backup All Stock Files"), QStringLiteral("ORB AutoBackup"));
     // A backup that missed a file is said so, and the program stays open for another try: the
     // log is not offered for emptying while its only other copy may be missing.
-    if (!backUp())
+    const std::optional<QByteArray> backedUpLog = backUp();
+    if (!backedUpLog)
         return;
-    offerToEmptyLog();
+    offerToEmptyLog(*backedUpLog);
     window_.endProgram();
 }
 
-bool BackupAndExit::backUp() {
+std::optional<QByteArray> BackupAndExit::backUp() {
     Ui::MainWindow& c = window_.controls();
     BackupReport report;
     {
@@ -64,25 +65,26 @@ bool BackupAndExit::backUp() {
             QStringLiteral("The Backup Is Not Complete, The Previous Copies Of These Files Are Kept:\r\n") +
                 reasons.join(QStringLiteral("\r\n")),
             QStringLiteral("ORB AutoBackup"));
-        return false;
+        return std::nullopt;
     }
     services_.dialogs.inform(QStringLiteral("Backup Of %1 Files Complete!").arg(report.copied),
                              QStringLiteral("AutoBackup Complete"));
     c.backupProgressLabel->setText(kRestingLabel);
-    return true;
+    return report.logCopy.value_or(QByteArray());
 }
 
-void BackupAndExit::offerToEmptyLog() {
+// Only what the backup holds may be emptied: a record another workstation appended after the
+// copy stays in the log, or it would be in neither.
+void BackupAndExit::offerToEmptyLog(const QByteArray& backedUpLog) {
     Dialogs& dialogs = services_.dialogs;
-    const FileResult<transactionlog::Contents> log = transactionlog::read(window_.dataFolder());
-    if (log.ok() && log.value().isEmpty())
+    const transactionlog::Contents log = transactionlog::contentsOf(backedUpLog);
+    if (log.isEmpty())
         return;
-    FileStatus failed = log.ok() ? std::nullopt : FileStatus(log.error());
-    if (!failed &&
-        dialogs.message(
+    FileStatus failed;
+    if (dialogs.message(
             QStringLiteral("End Of Day Report File Is Not Empty\r\nClear The File Now ?"),
             Dialogs::Buttons::YesNo, messagetitle::info()) == Dialogs::Answer::Yes)
-        failed = transactionlog::empty(window_.dataFolder(), log.value());
+        failed = transactionlog::empty(window_.dataFolder(), log);
     if (failed)
         dialogs.inform(
             failed->kind == FileError::Kind::InUse

@@ -17,8 +17,9 @@ public:
     void run();
 
 private:
-    bool backUp();
-    void offerToEmptyLog();
+    // The log as the backup copied it, or nothing when the backup is not complete.
+    std::optional<QByteArray> backUp();
+    void offerToEmptyLog(const QByteArray& backedUpLog);
 
     MainWindow& window_;
     Services services_;

@@ -26,7 +26,11 @@ FileResult<Contents> read(DataFolder& folder) {
     FileResult<QByteArray> log = folder.readLog();
     if (!log.ok())
         return log.error();
-    return Contents{log.value(), readFields(decodeFileText(log.value()))};
+    return contentsOf(log.value());
+}
+
+Contents contentsOf(const QByteArray& bytes) {
+    return Contents{bytes, readFields(decodeFileText(bytes))};
 }
 
 bool exists(const DataFolder& folder) {

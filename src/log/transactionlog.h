@@ -47,6 +47,7 @@ struct Contents {
     bool isEmpty() const;
 };
 FileResult<Contents> read(DataFolder& folder);
+Contents contentsOf(const QByteArray& bytes);
 
 bool exists(const DataFolder& folder);
 

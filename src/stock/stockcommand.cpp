@@ -33,7 +33,7 @@ bool rewriteSelectedLine(MainWindow& window, Dialogs& dialogs, const QString& se
         dialogs.inform(QStringLiteral("This Stock Line Has Been Changed By Another User, Please "
                                       "Check And Try Again"),
                        messagetitle::orbInfo());
-        reloadStockLineList(window, dialogs, ResetMode::ListOnly);
+        listStockLines(window, dialogs);
         return false;
     }
     return true;

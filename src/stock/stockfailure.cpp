@@ -21,8 +21,9 @@ QString failureMessage(const FileError& error) {
 
 }  // namespace
 
-void endStockCommandOnFailure(Dialogs& dialogs, MainWindow& window, const FileError& error) {
-    dialogs.inform(failureMessage(error), messagetitle::orbInfo());
+void endStockCommandOnFailure(Dialogs& dialogs, MainWindow& window, const FileError& error,
+                              const QString& lead) {
+    dialogs.inform(lead + failureMessage(error), messagetitle::orbInfo());
     Ui::MainWindow& c = window.controls();
     c.stockCodeBox->clear();
     c.stockCodeBox->setFocus();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class Dialogs;
 class MainWindow;
 struct FileError;
@@ -7,5 +9,6 @@ struct FileError;
 // The end of a stock command whose file work failed: the message for the failure's class (the
 // data in use by another workstation, an unusable stock code, or the file and the system's
 // reason), then the stock code box emptied, which empties the panel through the lookup, and the
-// focus put there for the retry.
-void endStockCommandOnFailure(Dialogs& dialogs, MainWindow& window, const FileError& error);
+// focus put there for the retry. `lead` goes before the message.
+void endStockCommandOnFailure(Dialogs& dialogs, MainWindow& window, const FileError& error,
+                              const QString& lead = {});

@@ -9,7 +9,7 @@
 
 #include <cerrno>
 
-Listed listStockLines(MainWindow& window, Dialogs& dialogs) {
+Listed listStockLines(MainWindow& window, Dialogs& dialogs, ListingMoment moment) {
     Ui::MainWindow& c = window.controls();
     const auto showTotal = [&c](double total) {
         c.totalDisplay->setText(QStringLiteral("Total: ") + numberText(total));
@@ -27,7 +27,12 @@ Listed listStockLines(MainWindow& window, Dialogs& dialogs) {
     if (!lines.ok()) {
         // Removed by another workstation since it was found: as if it had not been there.
         if (lines.error().errorNumber != ENOENT)
-            endStockCommandOnFailure(dialogs, window, lines.error());
+            endStockCommandOnFailure(
+                dialogs, window, lines.error(),
+                moment == ListingMoment::AfterChange
+                    ? QStringLiteral("The Change Has Been Made, But The Stock Lines Could Not Be "
+                                     "Listed Again:\r\n")
+                    : QString());
         c.descriptionBox->clear();
         return Listed::NoFile;
     }
@@ -55,5 +60,5 @@ void reloadStockLineList(MainWindow& window, Dialogs& dialogs, ResetMode mode, Q
         if (focus)
             focus->setFocus();
     }
-    listStockLines(window, dialogs);
+    listStockLines(window, dialogs, ListingMoment::AfterChange);
 }
