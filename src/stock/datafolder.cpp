@@ -107,6 +107,26 @@ FileResult<LogEnd> logEnd(const QString& logPath) {
     return end;
 }
 
+// Where the last record that has its separator line ends. A record is written in one piece that
+// ends with that line, so whatever follows it is a record still being written.
+qsizetype endOfLastWholeRecord(const QByteArray& log) {
+    static const QByteArray separator = QByteArrayLiteral("-----------");
+    qsizetype end = log.size();
+    while (end > 0) {
+        const qsizetype lineEnd = log.lastIndexOf('\n', end - 1);
+        if (lineEnd < 0)
+            return 0;
+        const qsizetype lineStart = log.lastIndexOf('\n', lineEnd - 1) + 1;
+        QByteArrayView line(log.constData() + lineStart, lineEnd - lineStart);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line == separator)
+            return lineEnd + 1;
+        end = lineStart;
+    }
+    return 0;
+}
+
 FileStatus writeAllAt(int fd, const QString& path, const QByteArray& bytes, qint64 offset) {
     qsizetype done = 0;
     while (done < bytes.size()) {
@@ -297,7 +317,7 @@ FileResult<QByteArray> DataFolder::readLog() {
     const auto readWithoutLock = [&]() -> FileStatus {
         if (FileStatus failed = read())
             return failed;
-        log.value().truncate(log.value().lastIndexOf('\n') + 1);
+        log.value().truncate(endOfLastWholeRecord(log.value()));
         return std::nullopt;
     };
     if (const FileStatus failed = withWriterLock(read, readWithoutLock))

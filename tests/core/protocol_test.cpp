@@ -360,6 +360,8 @@ TEST_P(EveryFilePointOfAnAdd, LeavesTheLineAndItsRecordTogetherOrNeither) {
 INSTANTIATE_TEST_SUITE_P(Modes, EveryFilePointOfAnAdd,
                          ::testing::Values(FaultMode{"IoError", EIO, false},
                                            FaultMode{"DiskFull", ENOSPC, false},
+                                           // a network share's handle gone stale under a look at a size
+                                           FaultMode{"StaleHandle", ESTALE, false},
                                            FaultMode{"Killed", 0, true}),
                          [](const ::testing::TestParamInfo<FaultMode>& info) {
                              return std::string(info.param.name);

@@ -6,7 +6,11 @@
 #include "settings/sitefile.h"
 #include "support/tempinstall.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -121,6 +125,32 @@ TEST_F(Settings, ModeFileMarksViewOnlyWhileItExists) {
     ASSERT_FALSE(markFullMode(install));
     EXPECT_FALSE(isViewOnly(install));
     EXPECT_FALSE(markFullMode(install));
+}
+
+// The site file holds the hash of a 3-digit code: readable by others, it falls to a search.
+TEST_F(Settings, AreReadableByTheirUserAlone) {
+    const auto mode = [](const QString& path) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+        return st.st_mode & 07777;
+    };
+    // A folder and site file an earlier version left open to all.
+    ASSERT_EQ(::chmod(QFile::encodeName(install.path()).constData(), 0755), 0);
+    writeBytes(install.siteFile(), crlfLines({QStringLiteral("R"), QStringLiteral("814"), QStringLiteral("kvtq")}));
+    ASSERT_EQ(::chmod(QFile::encodeName(install.siteFile()).constData(), 0644), 0);
+    ASSERT_FALSE(install.makePrivate());
+    EXPECT_EQ(mode(install.path()), 0700u);
+    EXPECT_EQ(mode(install.siteFile()), 0600u);
+
+    ASSERT_TRUE(readSiteSettings(install).ok());  // rewrites it with hashes
+    ASSERT_FALSE(writeDataFolderPath(install, QStringLiteral("/data/Data/")));
+    ASSERT_FALSE(markViewOnly(install));
+    for (const QString& file : {install.siteFile(), install.pathFile(), install.modeFile()})
+        EXPECT_EQ(mode(file), 0600u) << file.toStdString();
+
+    TempHome fresh;
+    ASSERT_FALSE(fresh.install().makePrivate());
+    EXPECT_EQ(mode(fresh.install().path()), 0700u);
 }
 
 }  // namespace

@@ -74,6 +74,20 @@ TEST_F(BackupAndExitTest, BacksUpCountsOffersToEmptyTheLogAndEnds) {
     EXPECT_EQ(bar.value(), bar.maximum());
 }
 
+// Another workstation's record that came after the copy is in no backup: it stays in the log.
+TEST_F(BackupAndExitTest, EmptiesOnlyTheRecordsTheBackupHolds) {
+    const QByteArray later = "Issue From Stock\r\nY\r\nAt 10:05:00\r\n-----------\r\n";
+    dialogs.expectQuestion(kQuit, QStringLiteral("Info"), Dialogs::Answer::Yes)
+        .expectMessage(QStringLiteral("ORB Will Now Backup All Stock Files"), QStringLiteral("ORB AutoBackup"))
+        .expectMessage(QStringLiteral("Backup Of 5 Files Complete!"), QStringLiteral("AutoBackup Complete"))
+        .whenShown([&] { writeBytes(dataFile(QStringLiteral("eod")), kRecord + later); })
+        .expectQuestion(QStringLiteral("End Of Day Report File Is Not Empty\r\nClear The File Now ?"),
+                        QStringLiteral("Info"), Dialogs::Answer::Yes);
+    press("backupAndExitButton");
+    EXPECT_EQ(fileBytes(backupFile("eod")), kRecord);
+    EXPECT_EQ(fileBytes(dataFile(QStringLiteral("eod"))), later);
+}
+
 TEST_F(BackupAndExitTest, AnEmptyLogEndsWithoutTheQuestion) {
     writeBytes(dataFile(QStringLiteral("eod")), "");
     QSignalSpy ended(&window, &MainWindow::programEnded);

@@ -1,5 +1,6 @@
 #include "platform/filesystem.h"
 #include "platform/sortedlistbox.h"
+#include "platform/syscalls.h"
 #include "platform/textformat.h"
 #include "stock/datafolder.h"
 #include "stock/stockline.h"
@@ -8,6 +9,8 @@
 #include "support/windowfixture.h"
 
 #include <QLineEdit>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -254,6 +257,41 @@ TEST_F(ChangeStockTest, ALineChangedByAnotherWorkstationIsNotTouched) {
     EXPECT_EQ(log(), QByteArray());
     EXPECT_EQ(list("pickingList").lines(), QStringList{QStringLiteral("EARLIER ISSUE")});
     EXPECT_EQ(list("stockLineList").lines(), QStringList{kHead.left(65) + QStringLiteral(" 7       A1")});
+}
+
+// Told of a bare failure, the user would issue the stock a second time.
+TEST_F(ChangeStockTest, AChangeWhoseLinesCannotBeListedAgainIsSaidToBeMade) {
+    const auto prepare = [&] {
+        box("stockCodeBox").clear();
+        writeBytes(dataFile(QStringLiteral("eod")), "");
+        stock({line("B1", "10", "A1")});
+        select(line("B1", "10", "A1"));
+        box("quantityBox").setText(QStringLiteral("4"));
+        list("pickingList").clearLines();
+    };
+    // Count the file operations of an issue with its listing, and of the listing alone, so the
+    // failure can be put at the listing's first.
+    prepare();
+    syscalls::planFault({});
+    press("issueButton");
+    const long issueAndListing = syscalls::callsSincePlan();
+    box("stockCodeBox").clear();
+    syscalls::planFault({});
+    box("stockCodeBox").setText(QStringLiteral("ABC123"));
+    const long listing = syscalls::callsSincePlan();
+    ASSERT_GT(listing, 0);
+
+    prepare();
+    dialogs.expectMessage(QStringLiteral("The Change Has Been Made, But The Stock Lines Could Not Be "
+                                         "Listed Again:\r\nCannot read \"%1\": Input/output error")
+                              .arg(dataFile(QStringLiteral("ABC123"))),
+                          QStringLiteral("ORB Info"));
+    syscalls::planFault({issueAndListing - listing + 1, EIO, false});
+    press("issueButton");
+    syscalls::planFault({});
+    EXPECT_EQ(stockBytes(), crlfLines({kHead.left(65) + QStringLiteral(" 6       A1          ")}));
+    EXPECT_EQ(log(), record("Issue From Stock", kHead + QStringLiteral("4       A1          ")));
+    EXPECT_EQ(list("pickingList").lines(), QStringList{QStringLiteral("A1          ") + kHead.left(65) + u'4'});
 }
 
 TEST_F(ChangeStockTest, AFolderInUseKeepsThePickingListAndWritesNothing) {

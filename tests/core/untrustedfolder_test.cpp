@@ -1,0 +1,303 @@
+// Anyone may put anything into the shared data folder: links, pipes, a redo record naming a file
+// elsewhere, a log cut by the older program. Nothing outside the folder may change, no call may
+// block, and the day's records must survive.
+
+#include "app/datafoldersetup.h"
+#include "backup/backup.h"
+#include "platform/syscalls.h"
+#include "platform/textformat.h"
+#include "settings/pathfile.h"
+#include "settings/sitefile.h"
+#include "stock/datafolder.h"
+#include "stock/redorecord.h"
+#include "support/fixedclock.h"
+#include "support/tempinstall.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <functional>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QByteArray kTwoRecords = "Addition To Stock\r\nFIRST\r\nAt 09:00:00\r\n-----------\r\n"
+                               "Issue From Stock\r\nSECOND\r\nAt 09:30:00\r\n-----------\r\n";
+const QByteArray kNewRecord = "Addition To Stock\r\nNEW\r\nAt 10:00:00\r\n-----------\r\n";
+
+// Every entry below a folder, links by their target, files by their bytes.
+QMap<QString, QByteArray> snapshot(const QString& folder) {
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        entries[info.filePath()] = info.isSymLink() ? "-> " + info.symLinkTarget().toUtf8()
+                                   : info.isFile()  ? fileBytes(info.filePath())
+                                                    : QByteArray("folder");
+    }
+    return entries;
+}
+
+void makeLink(const QString& target, const QString& link) {
+    ASSERT_TRUE(QFile::link(target, link)) << link.toStdString();
+}
+
+void makeFifo(const QString& path) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0666), 0) << path.toStdString();
+}
+
+// Runs `call` on another thread. One still running after five seconds has blocked on the pipe at
+// `fifo`: the pipe is opened from here to set it free, so the test fails instead of hanging.
+template <class Call>
+auto returnsPromptly(const QString& fifo, Call call) {
+    auto running = std::async(std::launch::async, call);
+    if (running.wait_for(5s) == std::future_status::timeout) {
+        ADD_FAILURE() << "blocked on " << fifo.toStdString();
+        const int unblock = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_NONBLOCK);
+        running.wait();
+        ::close(unblock);
+    }
+    return running.get();
+}
+
+class UntrustedFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("outside")));
+        writeBytes(outside(QStringLiteral("victim")), "precious\r\n");
+        writeBytes(outside(QStringLiteral("other")), "also precious\r\n");
+        writeBytes(data(QStringLiteral("eod")), kTwoRecords);
+        folder.setLockWait(200ms);
+        outsideBefore = snapshot(outside());
+    }
+    // Whatever a test planted, nothing beside the data folder may have changed.
+    void TearDown() override {
+        EXPECT_EQ(snapshot(outside()), outsideBefore) << "a file outside the data folder changed";
+    }
+
+    QString outside(const QString& name = {}) const {
+        return home.path(QStringLiteral("outside")) + (name.isEmpty() ? QString() : u'/' + name);
+    }
+    QString data(const QString& name) const { return folder.filePath(name); }
+
+    FileResult<DataFolder::Outcome> add(const QString& code) {
+        return folder.commitStockChange(code, [](const QByteArray& current) {
+            return std::optional(DataFolder::StockChange{current + "NEW\r\n", kNewRecord});
+        });
+    }
+    // The message the user is shown for a failed add.
+    QString refusalOfAdd(const QString& code) {
+        const FileResult<DataFolder::Outcome> added = add(code);
+        return added.ok() ? QStringLiteral("(committed)") : added.error().message();
+    }
+
+    TempHome home;
+    DataFolder folder{createDataFolder(home.path()).value()};
+    QMap<QString, QByteArray> outsideBefore;
+};
+
+struct PlantedRedo {
+    const char* name;
+    const char* fileName;
+    bool remove;
+};
+
+class PlantedRedoRecord : public UntrustedFolderTest,
+                          public ::testing::WithParamInterface<PlantedRedo> {};
+
+// The next writer would apply the record: write its content to the file it names, or remove it.
+TEST_P(PlantedRedoRecord, IsSetAsideNamedAndNeverApplied) {
+    const QString named = QString::fromLatin1(GetParam().fileName);
+    const QByteArray planted =
+        RedoRecord{named, GetParam().remove, "planted\r\n", 0, "planted record\r\n"}.serialize();
+    writeBytes(data(QStringLiteral(".intent")), planted);
+
+    const QString message = refusalOfAdd(QStringLiteral("ABC"));
+    const QRegularExpression expected(
+        QStringLiteral("^Cannot apply \"%1\": it names \"%2\", which is no stock file of this folder; "
+                       "it was set aside as \"(\\.intent-rejected-\\d{8}-\\d{6}-\\d+)\" and nothing was "
+                       "changed, please try again$")
+            .arg(QRegularExpression::escape(data(QStringLiteral(".intent"))),
+                 QRegularExpression::escape(named)));
+    const QRegularExpressionMatch match = expected.match(message);
+    ASSERT_TRUE(match.hasMatch()) << message.toStdString();
+    EXPECT_EQ(fileBytes(data(match.captured(1))), planted);
+    EXPECT_FALSE(QFile::exists(data(QStringLiteral(".intent"))));
+    EXPECT_EQ(fileBytes(data(QStringLiteral("eod"))), kTwoRecords);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/radu2-planted")));
+
+    // Once it is out of the way, the next change goes through.
+    ASSERT_EQ(refusalOfAdd(QStringLiteral("ABC")), QStringLiteral("(committed)"));
+    EXPECT_EQ(fileBytes(data(QStringLiteral("eod"))), kTwoRecords + kNewRecord);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, PlantedRedoRecord,
+    ::testing::Values(PlantedRedo{"WritesOutside", "../../outside/victim", false},
+                      PlantedRedo{"RemovesOutside", "../../outside/other", true},
+                      PlantedRedo{"AbsolutePath", "/tmp/radu2-planted", false},
+                      PlantedRedo{"TheLogItself", "eod", true},
+                      PlantedRedo{"TheLockFile", ".lock", true}),
+    [](const ::testing::TestParamInfo<PlantedRedo>& info) { return std::string(info.param.name); });
+
+TEST_F(UntrustedFolderTest, ARedoRecordThatIsALinkOrAPipeIsSetAside) {
+    makeLink(outside(QStringLiteral("victim")), data(QStringLiteral(".intent")));
+    EXPECT_TRUE(refusalOfAdd(QStringLiteral("ABC"))
+                    .contains(QStringLiteral("it is a symbolic link, which is not followed here; it "
+                                             "was set aside as \".intent-rejected-")));
+    EXPECT_FALSE(QFile::exists(data(QStringLiteral(".intent"))));
+
+    makeFifo(data(QStringLiteral(".intent")));
+    EXPECT_TRUE(returnsPromptly(data(QStringLiteral(".intent")),
+                                [this] { return refusalOfAdd(QStringLiteral("ABC")); })
+                    .contains(QStringLiteral("it is a pipe (FIFO), not a plain file; it was set aside")));
+    EXPECT_EQ(refusalOfAdd(QStringLiteral("ABC")), QStringLiteral("(committed)"));
+}
+
+struct PlantedLink {
+    const char* name;
+    const char* linkName;
+    const char* target;  // in the outside folder
+    const char* message;  // %1 the link's path
+};
+
+class LinkInTheFolder : public UntrustedFolderTest,
+                        public ::testing::WithParamInterface<PlantedLink> {};
+
+// Every change follows the link no more than a read of the log or its emptying does.
+TEST_P(LinkInTheFolder, IsRefusedByEveryChangeWithItsName) {
+    const QString link = data(QString::fromLatin1(GetParam().linkName));
+    QFile::remove(link);
+    makeLink(outside(QString::fromLatin1(GetParam().target)), link);
+    const QString expected = QString::fromLatin1(GetParam().message).arg(link);
+
+    EXPECT_EQ(refusalOfAdd(QStringLiteral("ABC")), expected);
+    const FileResult<QByteArray> read = folder.readLog();
+    EXPECT_EQ(read.ok() ? QString() : read.error().message(), expected);
+    const FileStatus emptied = folder.emptyLog(kTwoRecords);
+    EXPECT_EQ(emptied ? emptied->message() : QString(), expected);
+    EXPECT_FALSE(QFile::exists(data(QStringLiteral("ABC"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LinkInTheFolder,
+    ::testing::Values(
+        PlantedLink{"LogLinkedOutside", "eod", "victim",
+                    "Cannot read \"%1\": it is a symbolic link, which is not followed here"},
+        PlantedLink{"LockLinkedOutside", ".lock", "victim",
+                    "Cannot write \"%1\": it is a symbolic link, which is not followed here"},
+        PlantedLink{"DanglingLockLink", ".lock", "made-through-the-link",
+                    "Cannot write \"%1\": it is a symbolic link, which is not followed here"}),
+    [](const ::testing::TestParamInfo<PlantedLink>& info) { return std::string(info.param.name); });
+
+TEST_F(UntrustedFolderTest, AStockFileLinkedOutsideIsNeitherFoundListedChangedNorBackedUp) {
+    makeLink(outside(QStringLiteral("victim")), data(QStringLiteral("ABC")));
+    EXPECT_EQ(folder.findStockFile(QStringLiteral("abc")), std::nullopt);
+    EXPECT_FALSE(folder.listStockFiles().value().contains(QStringLiteral("ABC")));
+    EXPECT_EQ(refusalOfAdd(QStringLiteral("ABC")),
+              QStringLiteral("Cannot read \"%1\": it is a symbolic link, which is not followed here")
+                  .arg(data(QStringLiteral("ABC"))));
+    EXPECT_EQ(fileBytes(data(QStringLiteral("eod"))), kTwoRecords);
+
+    const BackupReport report =
+        backUpDataFolder(folder, FixedClock(), {[](const QString&) {}, [](int, int) {}});
+    EXPECT_TRUE(report.failures.isEmpty());
+    EXPECT_EQ(report.copied, 2);  // the log and the notice
+    EXPECT_FALSE(QFile::exists(data(QStringLiteral("Backup/ABC"))));
+}
+
+TEST_F(UntrustedFolderTest, APipeNamedLikeAStockCodeNeverHoldsTheLock) {
+    makeFifo(data(QStringLiteral("ABC")));
+    EXPECT_EQ(returnsPromptly(data(QStringLiteral("ABC")), [this] { return refusalOfAdd(QStringLiteral("abc")); }),
+              QStringLiteral("Cannot read \"%1\": it is a pipe (FIFO), not a plain file")
+                  .arg(data(QStringLiteral("ABC"))));
+    // The lock was given back: another workstation changes the folder at once.
+    DataFolder other(folder.path());
+    other.setLockWait(0ms);
+    EXPECT_TRUE(other.commitStockChange(QStringLiteral("XYZ"), [](const QByteArray&) {
+        return std::optional(DataFolder::StockChange{"X\r\n", {}});
+    }).ok());
+}
+
+TEST_F(UntrustedFolderTest, PipesInPlaceOfTheSettingsFilesNeverBlockTheStart) {
+    const InstallFolder install = home.install();
+    ASSERT_FALSE(install.makePrivate());
+    makeFifo(install.pathFile());
+    makeFifo(install.siteFile());
+    const FileResult<QString> path =
+        returnsPromptly(install.pathFile(), [&] { return readDataFolderPath(install); });
+    EXPECT_EQ(path.ok() ? QString() : path.error().message(),
+              QStringLiteral("Cannot read \"%1\": it is a pipe (FIFO), not a plain file").arg(install.pathFile()));
+    const FileResult<SiteSettings> site =
+        returnsPromptly(install.siteFile(), [&] { return readSiteSettings(install); });
+    EXPECT_EQ(site.ok() ? QString() : site.error().message(),
+              QStringLiteral("Cannot read \"%1\": it is a pipe (FIFO), not a plain file").arg(install.siteFile()));
+}
+
+// The older program leaves a record cut after its last line's text.
+TEST_F(UntrustedFolderTest, ARecordAfterALogWithoutItsLastLineEndStartsOnALineOfItsOwn) {
+    const QByteArray cut = kTwoRecords + "Issue From Stock\r\nCUT";
+    writeBytes(data(QStringLiteral("eod")), cut);
+    ASSERT_EQ(refusalOfAdd(QStringLiteral("ABC")), QStringLiteral("(committed)"));
+    EXPECT_EQ(fileBytes(data(QStringLiteral("eod"))), cut + "\r\n" + kNewRecord);
+    // The next record follows it directly.
+    ASSERT_EQ(refusalOfAdd(QStringLiteral("ABC")), QStringLiteral("(committed)"));
+    EXPECT_EQ(fileBytes(data(QStringLiteral("eod"))), cut + "\r\n" + kNewRecord + kNewRecord);
+}
+
+// Root may write anywhere, so the share's refusal is played through the file seam: the first
+// file operation of a read of the log is the opening of the lock file.
+TEST_F(UntrustedFolderTest, OnAReadOnlyShareTheLogIsReadWithoutTheLockLessACutRecord) {
+    for (const int error : {EROFS, EACCES}) {
+        writeBytes(data(QStringLiteral("eod")), kTwoRecords + "Addition To Stock\r\nBEING WRI");
+        syscalls::planFault({1, error, false});
+        const FileResult<QByteArray> log = folder.readLog();
+        syscalls::planFault({});
+        ASSERT_TRUE(log.ok()) << log.error().message().toStdString();
+        EXPECT_EQ(log.value(), kTwoRecords);
+    }
+    // A writer without write access is still refused.
+    syscalls::planFault({1, EROFS, false});
+    EXPECT_EQ(refusalOfAdd(QStringLiteral("ABC")),
+              QStringLiteral("Cannot change \"%1\": Read-only file system").arg(folder.path()));
+    syscalls::planFault({});
+}
+
+TEST_F(UntrustedFolderTest, ABackupFolderThatIsALinkOrNoFolderIsRefusedAndNothingRemovedThroughIt) {
+    const QString backup = data(QStringLiteral("Backup"));
+    ASSERT_TRUE(QDir(backup).removeRecursively());
+    const struct {
+        std::function<void()> plant;
+        QString reason;
+    } cases[] = {
+        {[&] { makeLink(outside(), backup); },
+         QStringLiteral("it is a symbolic link, not a folder of the data folder; nothing was copied "
+                        "into it or removed through it")},
+        {[&] { writeBytes(backup, "a file\r\n"); }, QStringLiteral("it is not a folder")},
+    };
+    writeBytes(data(QStringLiteral("ABC")), "stock\r\n");
+    for (const auto& planted : cases) {
+        QFile::remove(backup);
+        planted.plant();
+        const BackupReport report =
+            backUpDataFolder(folder, FixedClock(), {[](const QString&) {}, [](int, int) {}});
+        ASSERT_EQ(report.failures.size(), 1);
+        EXPECT_EQ(report.failures[0].message(),
+                  QStringLiteral("Cannot back up into \"%1\": %2").arg(backup, planted.reason));
+        EXPECT_EQ(report.copied, 0);
+        EXPECT_FALSE(report.logCopy);
+    }
+}
+
+}  // namespace
