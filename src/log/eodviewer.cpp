@@ -11,6 +11,7 @@
 #include "platform/windowsetup.h"
 #include "stock/datafolder.h"
 #include "ui_eodviewer.h"
+#include "platform/codepage.h"
 
 EodViewer::EodViewer(MainWindow& mainWindow, Services services)
     : QWidget(nullptr, Qt::Window),
@@ -103,7 +104,7 @@ void EodViewer::search() {
         ui_->searchBox->setFocus();
         return;
     }
-    const QString text = ui_->searchBox->text().toUpper();
+    const QString text = codepage::toUpper(ui_->searchBox->text());
     const auto log = readLog();
     if (!log)
         return;

@@ -1,5 +1,6 @@
 #include "platform/filesystem.h"
 
+#include "platform/filenames.h"
 #include "platform/syscalls.h"
 #include "platform/textformat.h"
 
@@ -17,7 +18,7 @@ namespace filesystem {
 namespace {
 
 QByteArray nativePath(const QString& path) {
-    return QFile::encodeName(path);
+    return filenames::encode(path);
 }
 
 const QString kRead = QStringLiteral("read");

@@ -1,5 +1,6 @@
 #include "platform/numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 double numberValue(QStringView text) {
@@ -30,9 +31,19 @@ double numberValue(QStringView text) {
 }
 
 QString numberText(double value) {
-    if (value == 0.0)
+    if (value == 0.0 || !std::isfinite(value))
         return QStringLiteral("0");  // also for -0, which would otherwise read "-0"
-    return QString::number(value, 'g', 15);
+    // As many decimals as leave 15 significant digits, never the exponent form, which the
+    // number reading rule would stop at: 1e-05 would read back as 1.
+    const int integerDigits = int(std::floor(std::log10(std::fabs(value)))) + 1;
+    QString text = QString::number(value, 'f', std::max(0, 15 - integerDigits));
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
 }
 
 QString signedNumberText(double value) {

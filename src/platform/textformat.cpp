@@ -1,5 +1,7 @@
 #include "platform/textformat.h"
 
+#include "platform/codepage.h"
+
 namespace {
 
 bool isBlank(QChar c) {
@@ -81,12 +83,12 @@ QStringList readFields(QStringView text) {
 QByteArray crlfLines(const QStringList& lines) {
     QByteArray bytes;
     for (const QString& line : lines) {
-        bytes += line.toLatin1();
+        bytes += codepage::encode(line);
         bytes += "\r\n";
     }
     return bytes;
 }
 
 QString decodeFileText(const QByteArray& bytes) {
-    return QString::fromLatin1(bytes);
+    return codepage::decode(bytes);
 }

@@ -6,7 +6,7 @@
 #include <QStringView>
 
 // The text form every file of the program shares: one value per line, lines ended by CR LF,
-// single-byte (Latin-1) characters.
+// single-byte characters in the data folder's code page (see codepage.h).
 
 // Every field of a text, in order. A field ends at a comma or at the line end and loses its
 // leading and trailing blanks; a field that begins with a double quote ends at the next double
@@ -17,7 +17,8 @@ QStringList readFields(QStringView text);
 // The lines of a text without their line ends (CR LF, LF or a lone CR).
 QStringList splitLines(QStringView text);
 
-// Each line followed by CR LF, in the files' single-byte encoding.
+// Each line followed by CR LF, in the files' code page. Text must have been checked for
+// characters the code page lacks where it was typed.
 QByteArray crlfLines(const QStringList& lines);
 
 QString decodeFileText(const QByteArray& bytes);

@@ -11,6 +11,7 @@
 #include "reports/stockprintouts.h"
 #include "stock/datafolder.h"
 #include "ui_mainwindow.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ void StockReports::search() {
         c.stockCodeBox->setFocus();
         return;
     }
-    const QString text = answer.toUpper();
+    const QString text = codepage::toUpper(answer);
     FileResult<QStringList> found = QStringList();
     {
         WaitBox wait(QStringLiteral("Searching......Please Wait."));
@@ -97,7 +98,7 @@ void StockReports::search() {
             [&text](const QString& line) {
                 return line.contains(text) ? std::optional(line) : std::nullopt;
             },
-            text.toLatin1());
+            codepage::encode(text));
     }
     window_.raise();
     if (!found.ok()) {

@@ -9,6 +9,7 @@
 #include "reports/listingfailure.h"
 #include "reports/stockprintouts.h"
 #include "ui_stocksheetoptionsdialog.h"
+#include "platform/codepage.h"
 
 using stocksheetrows::Kind;
 using stocksheetrows::Match;
@@ -72,7 +73,7 @@ void StockSheetOptionsDialog::searchBy(Kind kind) {
         services_.dialogs.input(QStringLiteral("Enter Search String:"), QStringLiteral("Search.."));
     if (answer.isEmpty())
         return;
-    const QString text = answer.toUpper();
+    const QString text = codepage::toUpper(answer);
     const Match mode = matchMode_;
     if (fill([&](const QString& line) { return stocksheetrows::matchingRow(line, kind, mode, text); }) &&
         ui_->resultList->count() == 0)

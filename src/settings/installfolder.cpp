@@ -1,8 +1,8 @@
 #include "settings/installfolder.h"
 
+#include "platform/filenames.h"
 #include "platform/filesystem.h"
 
-#include <QFile>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -22,9 +22,9 @@ InstallFolder InstallFolder::standard() {
 FileStatus InstallFolder::makePrivate() const {
     if (FileStatus failed = filesystem::makeFolderPath(folder_, filesystem::Access::Private))
         return failed;
-    if (::chmod(QFile::encodeName(folder_).constData(), 0700) != 0)
+    if (::chmod(filenames::encode(folder_).constData(), 0700) != 0)
         return FileError::fromErrno(folder_, QStringLiteral("protect"), errno);
-    const QByteArray site = QFile::encodeName(siteFile());
+    const QByteArray site = filenames::encode(siteFile());
     if (::chmod(site.constData(), 0600) != 0 && errno != ENOENT)
         return FileError::fromErrno(siteFile(), QStringLiteral("protect"), errno);
     return std::nullopt;

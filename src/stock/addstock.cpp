@@ -4,6 +4,7 @@
 #include "app/viewonlyrefusal.h"
 #include "log/transactionlog.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/textformat.h"
 #include "stock/datafolder.h"
@@ -64,6 +65,11 @@ void AddStock::add(Then then) {
     // A comma would split the line for every reader of the file.
     if (line.contains(u',')) {
         services_.dialogs.inform(QStringLiteral("Invalid Entry Please Remove Any Comma`s"));
+        return;
+    }
+    // The files hold one byte a character: a character without one would be lost.
+    if (const std::optional<QString> refusal = codepage::refusalOfUnstorable(line)) {
+        services_.dialogs.inform(*refusal);
         return;
     }
     const QByteArray record =

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "log/transactionlog.h"
 #include "platform/clock.h"
+#include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/numbers.h"
 #include "stock/stockchanges.h"
@@ -34,12 +35,13 @@ void ChangeStock::amend() {
         dialogs.inform(QStringLiteral("Invalid Entry Please Remove Any Comma`s"));
         return;
     }
-    // No record kind stands for a negative amendment, and the log must stay four lines a record.
-    if (numberValue(quantity) < 0) {
-        dialogs.inform(QStringLiteral("Invalid Quantity"), messagetitle::info());
-        c.quantityBox->setFocus();
+    if (const std::optional<QString> refusal = codepage::refusalOfUnstorable(location)) {
+        dialogs.inform(*refusal);
         return;
     }
+    // No record kind stands for a negative amendment, and the log must stay four lines a record.
+    if (numberValue(quantity) < 0)
+        return refuseQuantity();
     if (location.isEmpty() && numberValue(quantity) == 0 &&
         dialogs.message(QStringLiteral("Zero This Stock Line"), Dialogs::Buttons::YesNo,
                         messagetitle::info()) == Dialogs::Answer::No) {
@@ -47,12 +49,19 @@ void ChangeStock::amend() {
         return;
     }
     const stockchange::Amend amended = stockchange::amend(*selected, quantity, location);
+    if (!amended.fits)
+        return refuseQuantity();
     const LineRule rule{LineRule::Scope::FirstMatch,
                         amended.keepsLine ? std::optional(amended.amendedLine) : std::nullopt};
     const QByteArray record =
         transactionlog::record(amended.kind, amended.amendedLine, services_.clock.timeOfDay());
     if (stockcommand::rewriteSelectedLine(window_, dialogs, *selected, rule, record))
         reloadStockLineList(window_, dialogs, ResetMode::Full, c.stockCodeBox);
+}
+
+void ChangeStock::refuseQuantity() {
+    services_.dialogs.inform(QStringLiteral("Invalid Quantity"), messagetitle::info());
+    window_.controls().quantityBox->setFocus();
 }
 
 // The selected line, when it may be issued at all.
@@ -87,7 +96,10 @@ void ChangeStock::issuePart() {
         c.quantityBox->setFocus();
         return;
     }
-    commitIssue(*selected, stockchange::issuePart(*selected, quantity), transactionlog::kIssue);
+    const stockchange::Issue issue = stockchange::issuePart(*selected, quantity);
+    if (!issue.fits)
+        return refuseQuantity();
+    commitIssue(*selected, issue, transactionlog::kIssue);
 }
 
 void ChangeStock::issueAll() {
@@ -110,13 +122,14 @@ void ChangeStock::commitIssue(const QString& selected, const stockchange::Issue&
 
 QString ChangeStock::askReason() {
     for (;;) {
-        const QString reason =
-            services_.dialogs
-                .input(QStringLiteral("Enter Details"), QStringLiteral("Brief Reason For Quarantine"))
-                .toUpper();
-        if (!reason.contains(u','))
+        const QString reason = codepage::toUpper(services_.dialogs.input(
+            QStringLiteral("Enter Details"), QStringLiteral("Brief Reason For Quarantine")));
+        if (reason.contains(u','))
+            services_.dialogs.inform(QStringLiteral("Please Remove All Comma`s From Your Text"));
+        else if (const std::optional<QString> refusal = codepage::refusalOfUnstorable(reason))
+            services_.dialogs.inform(*refusal);
+        else
             return reason;
-        services_.dialogs.inform(QStringLiteral("Please Remove All Comma`s From Your Text"));
     }
 }
 

@@ -27,6 +27,8 @@ private:
     std::optional<QString> issuableLine();
     void commitIssue(const QString& selected, const stockchange::Issue& issue, const QString& kind);
     QString askReason();
+    // "Invalid Quantity", the focus to the quantity box.
+    void refuseQuantity();
 
     MainWindow& window_;
     Services services_;

@@ -1,10 +1,12 @@
 #include "stock/datafolder.h"
 
+#include "platform/filenames.h"
 #include "platform/filesystem.h"
 #include "platform/syscalls.h"
 #include "platform/textformat.h"
 #include "stock/redorecord.h"
 #include "stock/stockname.h"
+#include "platform/codepage.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -27,7 +29,7 @@ const QString kLog = QStringLiteral("eod");
 constexpr off_t kLockedByte = off_t(1) << 30;
 
 QByteArray native(const QString& path) {
-    return QFile::encodeName(path);
+    return filenames::encode(path);
 }
 
 bool isPlainFile(const QString& path) {
@@ -47,7 +49,7 @@ FileResult<QStringList> plainFileNames(const QString& folder, bool withHidden) {
         return FileError::fromErrno(folder, QStringLiteral("list"), errno);
     QStringList names;
     while (const dirent* entry = ::readdir(dir)) {
-        const QString name = QFile::decodeName(entry->d_name);
+        const QString name = filenames::decode(entry->d_name);
         if (name == u'.' || name == QStringLiteral(".."))
             continue;
         if (!withHidden && name.startsWith(u'.'))
@@ -218,7 +220,7 @@ std::optional<QString> DataFolder::findStockFile(const QString& code) {
         return std::nullopt;
     if (isPlainFile(filePath(name)))
         return name;
-    const QString upper = name.toUpper();
+    const QString upper = codepage::toUpper(name);
     if (upper != name && isPlainFile(filePath(upper)))
         return upper;
 
@@ -260,7 +262,7 @@ FileResult<QStringList> DataFolder::listStockFiles() const {
 }
 
 QString DataFolder::existingOrNewName(const QString& name) {
-    return findStockFile(name).value_or(name.toUpper());
+    return findStockFile(name).value_or(codepage::toUpper(name));
 }
 
 FileResult<DataFolder::Outcome> DataFolder::commitStockChange(const QString& code,

@@ -1,8 +1,8 @@
 #include "stock/locksharing.h"
 
+#include "platform/filenames.h"
 #include "platform/filesystem.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -34,7 +34,7 @@ QString unescaped(const QByteArray& field) {
         }
         out += field[i];
     }
-    return QFile::decodeName(out);
+    return filenames::decode(out);
 }
 
 bool contains(const QString& folder, const QString& path) {
@@ -107,7 +107,7 @@ std::optional<QString> unsharedLocksReason(FileSystemKind kind, const QString& o
 
 std::optional<QString> warningForDataFolder(const QString& path) {
     struct statfs fs {};
-    if (::statfs(QFile::encodeName(path).constData(), &fs) != 0)
+    if (::statfs(filenames::encode(path).constData(), &fs) != 0)
         return std::nullopt;
     const QString resolved = QFileInfo(path).canonicalFilePath();
     const FileResult<QByteArray> mounts =

@@ -1,5 +1,7 @@
 #include "stock/redorecord.h"
 
+#include "platform/filenames.h"
+
 namespace {
 
 const QByteArray kHeader = QByteArrayLiteral("RADU2-REDO 1\n");
@@ -34,7 +36,7 @@ std::optional<QByteArray> takeField(const QByteArray& in, qsizetype& pos, const 
 
 QByteArray RedoRecord::serialize() const {
     QByteArray out = kHeader;
-    appendField(out, "NAME", stockFileName.toUtf8());
+    appendField(out, "NAME", filenames::encode(stockFileName));
     appendField(out, "ACTION", removeStockFile ? QByteArrayLiteral("remove") : QByteArrayLiteral("replace"));
     appendField(out, "STOCK", stockContent);
     appendField(out, "LOGAT", QByteArray::number(logOffset));
@@ -55,7 +57,7 @@ std::optional<RedoRecord> RedoRecord::parse(const QByteArray& bytes) {
     if (!record || pos + kEnd.size() != bytes.size())
         return std::nullopt;
     bool ok = false;
-    RedoRecord redo{QString::fromUtf8(*name), *action == "remove", *stock, offset->toLongLong(&ok),
+    RedoRecord redo{filenames::decode(*name), *action == "remove", *stock, offset->toLongLong(&ok),
                     *record};
     if (!ok || redo.logOffset < 0 || redo.stockFileName.isEmpty() || (*action != "remove" && *action != "replace"))
         return std::nullopt;

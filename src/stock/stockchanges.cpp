@@ -2,9 +2,13 @@
 
 #include "log/transactionlog.h"
 #include "platform/numbers.h"
+#include "platform/codepage.h"
 
 namespace stockchange {
 namespace {
+
+// Columns 67 to 74: a longer quantity would push the location out of its columns.
+constexpr qsizetype kQuantityWidth = 8;
 
 // Columns [first, first + count) counted from 1, as far as the line reaches.
 QString columns(const QString& line, int first, int count) {
@@ -37,9 +41,12 @@ Issue issuePart(const QString& selected, double quantity) {
     const double left = numberValue(columns(selected, 67, 8)) - quantity;
     const QString issued = numberText(quantity);
     Issue issue{pickingLine(selected, issued), logDetail(selected, issued), std::nullopt};
-    if (left != 0)
-        issue.newLine = padded(head(selected), 65) + padded(signedNumberText(left), 9) +
-                        locationField(selected);
+    if (left != 0) {
+        // The sign stands in column 66, the number in the 8 quantity columns.
+        const QString leftText = signedNumberText(left);
+        issue.fits = leftText.size() <= 1 + kQuantityWidth;
+        issue.newLine = padded(head(selected), 65) + padded(leftText, 9) + locationField(selected);
+    }
     return issue;
 }
 
@@ -52,12 +59,13 @@ Amend amend(const QString& selected, const QString& quantityText, const QString&
     QString quantity = numberText(numberValue(quantityText));
     if (numberValue(quantityText) == 0 && !location.isEmpty())
         quantity = columns(selected, 67, 8);
-    const QString newLocation = location.isEmpty() ? columns(selected, 75, 18) : location.toUpper();
+    const QString newLocation = location.isEmpty() ? columns(selected, 75, 18) : codepage::toUpper(location);
     const QString amended = padded(columns(selected, 1, 66), 66) + padded(quantity, 8) + newLocation;
     // Only a zero empties the line; a negative quantity carried over from the line is moved
     // with it, never thrown away.
     const bool keeps = numberValue(quantity) != 0;
-    return {keeps ? transactionlog::kAmend : transactionlog::kAmendedToZero, amended, keeps};
+    return {keeps ? transactionlog::kAmend : transactionlog::kAmendedToZero, amended, keeps,
+            quantity.size() <= kQuantityWidth};
 }
 
 bool isQuarantined(const QString& line) {
@@ -65,7 +73,7 @@ bool isQuarantined(const QString& line) {
 }
 
 QString quarantined(const QString& line, const QString& reason) {
-    return padded(line, 85) + QStringLiteral("BONDED ") + QStringLiteral("   ") + reason.toUpper();
+    return padded(line, 85) + QStringLiteral("BONDED ") + QStringLiteral("   ") + codepage::toUpper(reason);
 }
 
 QString released(const QString& line) {

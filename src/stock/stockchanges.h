@@ -12,6 +12,7 @@ struct Issue {
     QString pickingLine;
     QString logDetail;
     std::optional<QString> newLine;  // nothing: the line leaves the file
+    bool fits = true;  // whether what is left fits the quantity columns
 };
 
 // Issue Stock of `quantity` from the selected line; what is left stays on it.
@@ -24,6 +25,7 @@ struct Amend {
     QString kind;  // the log record's kind line
     QString amendedLine;
     bool keepsLine = true;  // false: amended to zero, the line leaves the file
+    bool fits = true;       // whether the new quantity fits the quantity columns
 };
 
 // Amend Stock with the quantity and location boxes' texts: an empty location keeps the old one

@@ -1,14 +1,15 @@
 #include "stock/stockline.h"
 
 #include "platform/numbers.h"
+#include "platform/codepage.h"
 
 namespace stockline {
 
 QString build(const QString& code, const QString& batch, const QString& description,
               const QString& quantity, const QString& location) {
     return code.leftJustified(12) + batch.leftJustified(12) +
-           description.toUpper().leftJustified(42) + quantity.leftJustified(8) +
-           location.toUpper().leftJustified(12);
+           codepage::toUpper(description).leftJustified(42) + quantity.leftJustified(8) +
+           codepage::toUpper(location).leftJustified(12);
 }
 
 QString stockCode(QStringView line) {
