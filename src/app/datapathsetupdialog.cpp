@@ -94,9 +94,15 @@ void DataPathSetupDialog::saveAndContinue() {
         dialogs_.inform(QStringLiteral("No Destination Selected"), messagetitle::info());
         return;
     }
-    // The path file's reading rule would cut the path at a comma.
+    // The path file's reading rule would cut the path at a comma or a line end.
     if (chosen.contains(u',')) {
         dialogs_.inform(QStringLiteral("The Destination Path May Not Contain A Comma, Please "
+                                       "Choose Another Folder"),
+                        messagetitle::info());
+        return;
+    }
+    if (chosen.contains(u'\r') || chosen.contains(u'\n')) {
+        dialogs_.inform(QStringLiteral("The Destination Path May Not Contain A Line End, Please "
                                        "Choose Another Folder"),
                         messagetitle::info());
         return;

@@ -1,5 +1,6 @@
 #include "settings/pathfile.h"
 
+#include "platform/filenames.h"
 #include "platform/filesystem.h"
 #include "platform/textformat.h"
 
@@ -7,18 +8,22 @@ bool isSetUp(const InstallFolder& install) {
     return filesystem::exists(install.pathFile());
 }
 
+// The path is kept as the file system's own bytes, not in the data folder's code page: a folder
+// under "Łódź" must be found again.
 FileResult<QString> readDataFolderPath(const InstallFolder& install) {
-    FileResult<QStringList> fields = filesystem::readFieldsOfFile(install.pathFile(), filesystem::Links::Follow);
-    if (!fields.ok())
-        return fields.error();
-    if (fields.value().isEmpty() || fields.value().constLast().isEmpty())
+    const FileResult<QByteArray> bytes =
+        filesystem::readWholeFile(install.pathFile(), filesystem::Links::Follow);
+    if (!bytes.ok())
+        return bytes.error();
+    const QStringList fields = readFields(filenames::decode(bytes.value()));
+    if (fields.isEmpty() || fields.constLast().isEmpty())
         return FileError::other(install.pathFile(), QStringLiteral("read"),
                                 QStringLiteral("it holds no data folder path"));
-    return fields.value().constLast();
+    return fields.constLast();
 }
 
 FileStatus writeDataFolderPath(const InstallFolder& install, const QString& dataFolderPath) {
-    return filesystem::replaceFile(install.pathFile(), crlfLines({dataFolderPath}),
+    return filesystem::replaceFile(install.pathFile(), filenames::encode(dataFolderPath) + "\r\n",
                                    filesystem::Access::Private);
 }
 

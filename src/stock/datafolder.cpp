@@ -218,11 +218,18 @@ std::optional<QString> DataFolder::findStockFile(const QString& code) {
     const QString name = stockname::fromCode(code);
     if (!stockname::isSafe(name))
         return std::nullopt;
-    if (isPlainFile(filePath(name)))
-        return name;
     const QString upper = codepage::toUpper(name);
-    if (upper != name && isPlainFile(filePath(upper)))
-        return upper;
+    // The older program named files in its code page: the same code in those bytes.
+    const auto inOlderCodePage = [](const QString& each) {
+        return filenames::decode(codepage::encode(each));
+    };
+    QStringList likely;
+    for (const QString& candidate : {name, upper, inOlderCodePage(name), inOlderCodePage(upper)})
+        if (!likely.contains(candidate))
+            likely.append(candidate);
+    for (const QString& candidate : likely)
+        if (isPlainFile(filePath(candidate)))
+            return candidate;
 
     struct stat st {};
     if (::stat(native(path_).constData(), &st) != 0)
@@ -234,7 +241,7 @@ std::optional<QString> DataFolder::findStockFile(const QString& code) {
             return std::nullopt;
         index_.clear();
         for (const QString& each : names.value())
-            index_.insert(each.toLower(), each);
+            index_.insert(filenames::readable(each).toLower(), each);
         indexedState_ = state;
     }
     const auto found = index_.constFind(name.toLower());

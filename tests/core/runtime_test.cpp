@@ -51,7 +51,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberText,
                                            TextCase{1.0 / 3.0, "0.333333333333333",
                                                     " 0.333333333333333"},
                                            TextCase{123456.25, "123456.25", " 123456.25"},
-                                           TextCase{0.1 + 0.2, "0.3", " 0.3"}));
+                                           TextCase{0.1 + 0.2, "0.3", " 0.3"},
+                                           TextCase{1e-05, "0.00001", " 0.00001"},
+                                           TextCase{12.00001, "12.00001", " 12.00001"},
+                                           TextCase{-2.5e-07, "-0.00000025", "-0.00000025"},
+                                           TextCase{1e20, "100000000000000000000", " 100000000000000000000"},
+                                           TextCase{1 - 0.99999, "0.00000999999999995449",
+                                                    " 0.00000999999999995449"}));
+
+// The exponent form would read back as its first digits: 1e-05 as 1.
+TEST(NumberText, ReadsBackAsTheSameValue) {
+    for (const double value : {1e-05, 12.00001, 0.1 + 0.2, 123456.0, -7.25, 1.0 / 3.0, 4.5e-9, 98765432.1})
+        EXPECT_EQ(numberValue(numberText(value)), std::stod(numberText(value).toStdString())) << value;
+    for (const double value : {1e-05, 12.00001, 123456.0, -7.25, 4.5e-9, 98765432.1})
+        EXPECT_EQ(numberValue(numberText(value)), value) << value;
+}
 
 TEST(Clock, GivesTheShortDateAndTheTimeWithSeconds) {
     const FixedClock clock({2026, 3, 7}, {9, 5, 3});

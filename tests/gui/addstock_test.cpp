@@ -126,6 +126,23 @@ TEST_F(AddStockTest, ACommaInAnyBoxIsRefusedAndNothingWritten) {
     EXPECT_EQ(dataEntries(), untouched());
 }
 
+// The files hold one byte a character: "Ł" would have been stored as "?".
+TEST_F(AddStockTest, ACharacterTheFilesCannotHoldIsRefusedByNameAndNothingWritten) {
+    const char* characters[] = {"Ł", "ő", "→", "😀"};
+    for (int i = 0; i < 5; ++i) {
+        QStringList texts = valid();
+        const QString character = QString::fromUtf8(characters[i % 4]);
+        texts[i] = texts[i].left(4) + character;
+        fill(texts);
+        dialogs.expectMessage(
+            QStringLiteral("Invalid Entry Please Remove The Character \"%1\", It Cannot Be Stored").arg(character),
+            QStringLiteral("RADU2"));
+        press("addButton");
+        EXPECT_TRUE(box(kBoxes[i]).text().endsWith(character)) << "the boxes keep their text";
+    }
+    EXPECT_EQ(dataEntries(), untouched());
+}
+
 TEST_F(AddStockTest, ACodeThatCannotBeAFileNameIsRefusedBeforeAnythingIsWritten) {
     const QStringList outside = folderEntries(home.path(QStringLiteral("site")));
     for (const char* code : {"../X", "eod", "Backup", ".hidden", "a:b"}) {

@@ -108,6 +108,40 @@ TEST_F(ChangeStockTest, AmendRefusesACommaANegativeQuantityAndANoToZero) {
     EXPECT_EQ(log(), QByteArray());
 }
 
+TEST_F(ChangeStockTest, AmendAndQuarantineRefuseACharacterTheFilesCannotHold) {
+    stock({line("B1", "10", "A1")});
+    select(line("B1", "10", "A1"));
+    box("locationBox").setText(QStringLiteral("Łódź"));
+    dialogs.expectMessage(QStringLiteral("Invalid Entry Please Remove The Character \"Ł\", It Cannot Be Stored"),
+                          QStringLiteral("RADU2"));
+    press("amendButton");
+    EXPECT_EQ(stockBytes(), crlfLines({line("B1", "10", "A1")}));
+
+    dialogs.expectInput(QStringLiteral("Enter Details"), QStringLiteral("Brief Reason For Quarantine"),
+                        QStringLiteral("wet →"), Dialogs::Entry::Plain)
+        .expectMessage(QStringLiteral("Invalid Entry Please Remove The Character \"→\", It Cannot Be Stored"),
+                       QStringLiteral("RADU2"))
+        .expectInput(QStringLiteral("Enter Details"), QStringLiteral("Brief Reason For Quarantine"),
+                     QStringLiteral("wet straße"), Dialogs::Entry::Plain);
+    press("quarantineButton");
+    EXPECT_EQ(stockBytes(), crlfLines({asRead(line("B1", "10", "A1")).leftJustified(85) +
+                                       QStringLiteral("BONDED    WET STRAßE")}));
+    EXPECT_EQ(log(), QByteArray());
+}
+
+// Issuing .99999 from 1 would leave 0.00000999999999995449, pushing the location out of its columns.
+TEST_F(ChangeStockTest, AQuantityThatDoesNotFitItsColumnsIsRefused) {
+    stock({line("B1", "1", "A1")});
+    select(line("B1", "1", "A1"));
+    box("quantityBox").setText(QStringLiteral(".99999"));
+    dialogs.expectMessage(QStringLiteral("Invalid Quantity"), QStringLiteral("Info"));
+    press("issueButton");
+    EXPECT_EQ(stockBytes(), crlfLines({line("B1", "1", "A1")}));
+    EXPECT_EQ(log(), QByteArray());
+    EXPECT_TRUE(list("pickingList").lines().isEmpty());
+    EXPECT_EQ(window.focusWidget(), &box("quantityBox"));
+}
+
 TEST_F(ChangeStockTest, IssueOfPartLeavesTheRestAndAddsThePickingLine) {
     stock({line("B1", "10", "A1")});
     select(line("B1", "10", "A1"));
