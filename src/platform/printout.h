@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // A whole printout as data: the report builders produce it, the printer only draws it, and tests
 // compare its lines exactly.
@@ -37,6 +38,11 @@ struct Printout {
         }
     }
 };
+
+// The pieces a printed line takes on a page `columns` characters wide: a longer line goes on
+// over the next lines, each indented, so nothing is lost at the page's edge; a line that fits
+// stays whole and keeps its columns.
+QStringList wrappedToWidth(const QString& text, int columns);
 
 // Where a printout went, or why it did not.
 struct PrintResult {

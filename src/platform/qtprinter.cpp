@@ -4,7 +4,7 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -59,18 +59,22 @@ PrintResult QtPrinter::print(const Printout& printout) {
         return {PrintResult::Outcome::Failed,
                 QStringLiteral("The printer \"%1\" could not be started.")
                     .arg(target.isNull() ? result.detail : target.printerName())};
-    const int pageHeight = printer.pageLayout().paintRectPixels(printer.resolution()).height();
-    const QFontMetrics metrics(printFont(printout, false), &printer);
-    int y = 0;
+    // The printable part of the paper the printer (or, for a PDF, the locale) has by default.
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QFontMetricsF metrics(printFont(printout, false), &printer);
+    const int columns = int(page.width() / metrics.horizontalAdvance(QLatin1Char('M')));
+    qreal y = 0;
     for (const Printout::Line& line : printout.lines) {
-        if (y + metrics.lineSpacing() > pageHeight) {
-            if (!printer.newPage())
-                return {PrintResult::Outcome::Failed, QStringLiteral("The printer stopped.")};
-            y = 0;
-        }
         painter.setFont(printFont(printout, line.bold));
-        painter.drawText(0, y + metrics.ascent(), line.text);
-        y += metrics.lineSpacing();
+        for (const QString& piece : wrappedToWidth(line.text, columns)) {
+            if (y + metrics.lineSpacing() > page.height()) {
+                if (!printer.newPage())
+                    return {PrintResult::Outcome::Failed, QStringLiteral("The printer stopped.")};
+                y = 0;
+            }
+            painter.drawText(QPointF(0, y + metrics.ascent()), piece);
+            y += metrics.lineSpacing();
+        }
     }
     if (!painter.end())
         return {PrintResult::Outcome::Failed, QStringLiteral("The printout could not be finished.")};

@@ -14,10 +14,54 @@
 
 namespace {
 
+struct Word {
+    int page;
+    double x, y, right;
+    QString text;
+};
+
+struct PdfText {
+    double pageWidth = 0;
+    int pages = 0;
+    QList<Word> words;  // in reading order
+};
+
+// Every word of the PDF with its box, as pdftotext gives them.
+PdfText readPdf(const QString& path) {
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    EXPECT_TRUE(pdftotext.waitForFinished(30000)) << "pdftotext (poppler-utils) did not run";
+    const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QRegularExpression wordPattern(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    PdfText pdf;
+    pdf.pageWidth = QRegularExpression(QStringLiteral("<page width=\"([0-9.]+)\"")).match(html).captured(1).toDouble();
+    const QStringList pages = html.split(QStringLiteral("<page "));
+    pdf.pages = int(pages.size()) - 1;
+    for (int page = 1; page < pages.size(); ++page)
+        for (const QRegularExpressionMatch& m : wordPattern.globalMatch(pages[page]))
+            pdf.words.append({page, m.captured(1).toDouble(), m.captured(2).toDouble(),
+                              m.captured(3).toDouble(), m.captured(4)});
+    // Page by page (they come in page order), then line by line, left to right.
+    std::stable_sort(pdf.words.begin(), pdf.words.end(), [](const Word& a, const Word& b) {
+        return a.page != b.page ? a.page < b.page
+               : std::abs(a.y - b.y) > 1 ? a.y < b.y
+                                          : a.x < b.x;
+    });
+    return pdf;
+}
+
+// The printers are hidden from the program (CUPS asked at an address where none answers), so
+// the printout becomes a PDF on every machine, whatever printers it has.
+PrintResult printWithoutPrinters(const Printout& printout) {
+    qputenv("CUPS_SERVER", "/nonexistent/radu2-no-cups.sock");
+    EXPECT_TRUE(QPrinterInfo::defaultPrinter().isNull()) << "a printer is still visible";
+    QtPrinter printer;
+    return printer.print(printout);
+}
+
 // With no printer installed the printout becomes a PDF whose text keeps the columns.
 TEST(QtPrinter, SavesAPdfWithTheLinesInTheirColumnsWhenNoPrinterIsInstalled) {
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "a default printer is installed; this test would print on it";
     TempHome home;
     Printout printout;
     printout.name = QStringLiteral("Picking List");
@@ -28,39 +72,15 @@ TEST(QtPrinter, SavesAPdfWithTheLinesInTheirColumnsWhenNoPrinterIsInstalled) {
     for (int i = 0; i < 100; ++i)  // runs onto a second page
         printout.add(QStringLiteral("line %1").arg(i));
 
-    QtPrinter printer;
-    const PrintResult result = printer.print(printout);
+    const PrintResult result = printWithoutPrinters(printout);
     ASSERT_EQ(result.outcome, PrintResult::Outcome::SavedAsPdf) << result.detail.toStdString();
     EXPECT_TRUE(result.detail.startsWith(home.path(QStringLiteral("Documents/Picking List "))));
     EXPECT_TRUE(result.detail.endsWith(QStringLiteral(".pdf")));
 
-    // pdftotext gives each word with its box; in a fixed-pitch font every word must begin at its
-    // character column.
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-bbox"), result.detail, QStringLiteral("-")});
-    ASSERT_TRUE(pdftotext.waitForFinished(30000));
-    const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
-    const QRegularExpression wordPattern(
-        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
-    struct Word {
-        int page;
-        double x, y, right;
-        QString text;
-    };
-    QList<Word> words;
-    const QStringList pages = html.split(QStringLiteral("<page "));
-    for (int page = 1; page < pages.size(); ++page)
-        for (const QRegularExpressionMatch& m : wordPattern.globalMatch(pages[page]))
-            words.append({page, m.captured(1).toDouble(), m.captured(2).toDouble(),
-                          m.captured(3).toDouble(), m.captured(4)});
-    ASSERT_GE(words.size(), 8) << html.toStdString();
-    // In reading order: page by page (they come in page order), then line by line, left to right.
-    std::stable_sort(words.begin(), words.end(), [](const Word& a, const Word& b) {
-        return a.page != b.page ? a.page < b.page
-               : std::abs(a.y - b.y) > 1 ? a.y < b.y
-                                          : a.x < b.x;
-    });
+    // In a fixed-pitch font every word must begin at its character column.
+    const PdfText pdf = readPdf(result.detail);
+    const QList<Word>& words = pdf.words;
+    ASSERT_GE(words.size(), 8);
     EXPECT_EQ(words[0].text, QStringLiteral("PICKING"));
     EXPECT_EQ(words[1].text, QStringLiteral("LIST"));
     const Word& a02 = words[2];
@@ -76,7 +96,54 @@ TEST(QtPrinter, SavesAPdfWithTheLinesInTheirColumnsWhenNoPrinterIsInstalled) {
     }
     EXPECT_NEAR(columnOf(words[0]), 0, 0.05);
     EXPECT_EQ(words.last().text, QStringLiteral("99"));
-    EXPECT_EQ(pages.size() - 1, 2);
+    EXPECT_EQ(pdf.pages, 2);
+}
+
+// A quarantined line with its reason is wider than the paper at size 11: what would be drawn past
+// the edge still sits in the PDF, so only words inside the page count.
+TEST(QtPrinter, PrintsALineWiderThanThePageWholeOnTheNextLineIndented) {
+    TempHome home;
+    Printout printout;
+    printout.name = QStringLiteral("Complete Stock List");
+    printout.fontSize = 11;
+    const QString wide = QStringLiteral(
+        "ABC123      B1          BLUE WIDGET                               10      A01        "
+        "BONDED    WET AND DAMAGED BY A FORKLIFT TRUCK");
+    ASSERT_GT(wide.size(), 100);
+    printout.add(QStringLiteral("A02         ABC123      B1          WIDGETS     4"));
+    printout.add(wide);
+    printout.add(QStringLiteral("            ZZZZ text line"));
+
+    const PrintResult result = printWithoutPrinters(printout);
+    ASSERT_EQ(result.outcome, PrintResult::Outcome::SavedAsPdf) << result.detail.toStdString();
+    const PdfText pdf = readPdf(result.detail);
+    ASSERT_GT(pdf.pageWidth, 500);
+    QStringList inside;
+    for (const Word& word : pdf.words)
+        if (word.right <= pdf.pageWidth)
+            inside.append(word.text);
+    const QString expected = QStringLiteral("A02 ABC123 B1 WIDGETS 4 ") + wide.simplified() +
+                             QStringLiteral(" ZZZZ text line");
+    EXPECT_EQ(inside.join(u' '), expected);
+
+    const Word& a02 = pdf.words[0];
+    const double column = (a02.right - a02.x) / 3;
+    const auto columnOf = [&](const QString& text) {
+        for (const Word& word : pdf.words)
+            if (word.text == text)
+                return (word.x - a02.x) / column;
+        return -1.0;
+    };
+    EXPECT_NEAR(columnOf(QStringLiteral("BLUE")), 24, 0.05);
+    EXPECT_NEAR(columnOf(QStringLiteral("ZZZZ")), 12, 0.05) << "the next line keeps its columns";
+    // The piece that went on to the next line stands 4 columns in.
+    const Word& last = pdf.words[pdf.words.size() - 4];
+    EXPECT_EQ(last.text, QStringLiteral("TRUCK"));
+    double lineStart = last.x;
+    for (const Word& word : pdf.words)
+        if (std::abs(word.y - last.y) <= 1)
+            lineStart = std::min(lineStart, word.x);
+    EXPECT_NEAR((lineStart - a02.x) / column, 4, 0.05);
 }
 
 }  // namespace
