@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileSystemModel>
+#include <QSortFilterProxyModel>
 #include <QTimer>
 
 namespace {
@@ -24,6 +25,7 @@ DataPathSetupDialog::DataPathSetupDialog(Dialogs& dialogs, InstallFolder install
     : QDialog(parent),
       ui_(std::make_unique<Ui::DataPathSetupDialog>()),
       folders_(new QFileSystemModel(this)),
+      sortedFolders_(new QSortFilterProxyModel(this)),
       dialogs_(dialogs),
       install_(std::move(install)) {
     ui_->setupUi(this);
@@ -35,10 +37,14 @@ DataPathSetupDialog::DataPathSetupDialog(Dialogs& dialogs, InstallFolder install
         label->setFont(bold);
     }
     folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    ui_->folderTree->setModel(folders_);
+    sortedFolders_->setSourceModel(folders_);
+    sortedFolders_->setSortCaseSensitivity(Qt::CaseInsensitive);
+    sortedFolders_->setDynamicSortFilter(true);
+    sortedFolders_->sort(0, Qt::AscendingOrder);
+    ui_->folderTree->setModel(sortedFolders_);
     for (int column = 1; column < folders_->columnCount(); ++column)
         ui_->folderTree->hideColumn(column);
-    ui_->folderTree->setRootIndex(folders_->index(QStringLiteral("/")));
+    ui_->folderTree->setRootIndex(sortedIndexOf(QStringLiteral("/")));
 
     connect(ui_->folderTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &DataPathSetupDialog::folderOpened);
@@ -62,17 +68,19 @@ void DataPathSetupDialog::showEvent(QShowEvent* event) {
 // so this runs once the dialog is up and again whenever a folder has been read.
 void DataPathSetupDialog::scrollToChosenFolder() {
     QTimer::singleShot(0, this, [this] {
-        // Folders read in the background join the tree unsorted.
-        folders_->sort(0);
         ui_->folderTree->scrollTo(ui_->folderTree->currentIndex(),
                                   QAbstractItemView::PositionAtCenter);
     });
 }
 
+QModelIndex DataPathSetupDialog::sortedIndexOf(const QString& folder) const {
+    return sortedFolders_->mapFromSource(folders_->index(folder));
+}
+
 void DataPathSetupDialog::openFolder(const QString& folder) {
     // The model reads (and watches) the folders on the way to its root path first.
     folders_->setRootPath(QDir::cleanPath(folder));
-    const QModelIndex index = folders_->index(QDir::cleanPath(folder));
+    const QModelIndex index = sortedIndexOf(QDir::cleanPath(folder));
     ui_->folderTree->setCurrentIndex(index);
     ui_->folderTree->scrollTo(index);
     // Shown even before the model has read the folder, which it does in the background.
@@ -85,7 +93,7 @@ QString DataPathSetupDialog::destinationPath() const {
 
 void DataPathSetupDialog::folderOpened(const QModelIndex& index) {
     if (index.isValid())
-        ui_->pathBox->setText(withSlash(folders_->filePath(index)));
+        ui_->pathBox->setText(withSlash(folders_->filePath(sortedFolders_->mapToSource(index))));
 }
 
 void DataPathSetupDialog::saveAndContinue() {

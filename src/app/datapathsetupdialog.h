@@ -9,6 +9,7 @@
 class Dialogs;
 struct FileError;
 class QFileSystemModel;
+class QSortFilterProxyModel;
 
 namespace Ui {
 class DataPathSetupDialog;
@@ -28,6 +29,7 @@ public:
 
     // Opens `folder` in the folder tree, as a click on it would.
     void openFolder(const QString& folder);
+    QModelIndex sortedIndexOf(const QString& folder) const;
     QString destinationPath() const;
 
 protected:
@@ -41,6 +43,8 @@ private:
 
     std::unique_ptr<Ui::DataPathSetupDialog> ui_;
     QFileSystemModel* folders_;
+    // The folders by name without regard to case, also those the model reads later.
+    QSortFilterProxyModel* sortedFolders_;
     Dialogs& dialogs_;
     InstallFolder install_;
 };

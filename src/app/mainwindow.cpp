@@ -17,8 +17,9 @@ const QColor kGeneralCommands(192, 255, 192);  // light green
 const QColor kModeGrey(192, 192, 192);
 const QColor kDisplayGrey(224, 224, 224);  // the program-written display boxes
 
-// The stock line list scrolls sideways over this width, so a quarantine reason can be read.
-constexpr int kStockLineScrollWidth = 3000;
+// The stock line list and the picking list scroll sideways over this width, so a quarantine
+// reason or a long text line can be read whole.
+constexpr int kListScrollWidth = 3000;
 
 void paintFaces(std::initializer_list<QWidget*> widgets, QPalette::ColorRole role,
                 const QColor& colour) {
@@ -38,7 +39,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui_(std::make_unique<
     applyFonts();
     applyColours();
     alignHeadingsToColumns();
-    ui_->stockLineList->setScrollableWidth(kStockLineScrollWidth);
+    ui_->stockLineList->setScrollableWidth(kListScrollWidth);
+    ui_->pickingList->setScrollableWidth(kListScrollWidth);
     ui_->totalDisplay->setText(QStringLiteral("Total: 0"));
     setWorkstationMode(Mode::Full);
     centreOnScreen(*this);

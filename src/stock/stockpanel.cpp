@@ -5,6 +5,9 @@
 #include "stock/stocklisting.h"
 #include "ui_mainwindow.h"
 
+#include <QKeySequence>
+#include <QShortcut>
+
 StockPanel::StockPanel(MainWindow& window, Services services)
     : QObject(&window), window_(window), services_(std::move(services)) {
     Ui::MainWindow& c = window_.controls();
@@ -13,6 +16,12 @@ StockPanel::StockPanel(MainWindow& window, Services services)
     connect(c.keepBatchCheck, &QCheckBox::toggled, this, &StockPanel::keepBatch);
     connect(c.nextItemButtonUpper, &QPushButton::clicked, this, &StockPanel::nextItem);
     connect(c.nextItemButtonLower, &QPushButton::clicked, this, &StockPanel::nextItem);
+    // Both buttons show Alt+N; two buttons with one access key only pass the focus between
+    // them, so the key belongs to the window and does what either button does.
+    for (QPushButton* button : {c.nextItemButtonUpper, c.nextItemButtonLower})
+        button->setShortcut(QKeySequence());
+    auto* nextItemKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_N), &window_);
+    connect(nextItemKey, &QShortcut::activated, this, &StockPanel::nextItem);
     connect(c.clearDescriptionButton, &QPushButton::clicked, this, &StockPanel::clearDescription);
 }
 

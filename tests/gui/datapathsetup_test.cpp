@@ -10,11 +10,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// The tree's index of a folder: the tree shows the file system model through a sorting model.
+QModelIndex indexOf(const QTreeView& tree, const QString& folder) {
+    auto* sorted = qobject_cast<QSortFilterProxyModel*>(tree.model());
+    EXPECT_TRUE(sorted);
+    auto* folders = sorted ? qobject_cast<QFileSystemModel*>(sorted->sourceModel()) : nullptr;
+    EXPECT_TRUE(folders);
+    return folders ? sorted->mapFromSource(folders->index(folder)) : QModelIndex();
+}
 
 TEST(DataPathSetupDialog, ShowsItsCaptionsAndStartsAtTheCurrentFolder) {
     TempHome home;
@@ -51,12 +62,36 @@ TEST(DataPathSetupDialog, AFolderChosenInTheTreeFillsThePathBoxWithATrailingSlas
     ScriptedDialogs dialogs;
     DataPathSetupDialog setup(dialogs, home.install());
     QTreeView& tree = child<QTreeView>(setup, "folderTree");
-    auto* folders = qobject_cast<QFileSystemModel*>(tree.model());
-    ASSERT_TRUE(folders);
-    tree.setCurrentIndex(folders->index(folder));
+    tree.setCurrentIndex(indexOf(tree, folder));
     EXPECT_EQ(setup.destinationPath(), folder + u'/');
-    tree.setCurrentIndex(folders->index(QStringLiteral("/")));
+    tree.setCurrentIndex(indexOf(tree, QStringLiteral("/")));
     EXPECT_EQ(setup.destinationPath(), QStringLiteral("/"));
+}
+
+// In the file system's order a user would hunt for the folder.
+TEST(DataPathSetupDialog, ListsTheFoldersByNameWithoutRegardToCase) {
+    TempHome home;
+    const QString parent = home.path(QStringLiteral("shares"));
+    for (const char* name : {"banana", "Cherry", "apricot", "Apple", "bAnk"})
+        ASSERT_FALSE(filesystem::makeFolderPath(parent + u'/' + QString::fromLatin1(name)));
+    QDir::setCurrent(parent);
+    ScriptedDialogs dialogs;
+    DataPathSetupDialog setup(dialogs, home.install());
+    QTreeView& tree = child<QTreeView>(setup, "folderTree");
+    const QModelIndex shares = indexOf(tree, parent);
+    ASSERT_TRUE(shares.isValid());
+    tree.expand(shares);
+    QStringList shown;
+    for (int wait = 0; wait < 500 && shown.size() < 5; ++wait) {
+        if (tree.model()->canFetchMore(shares))
+            tree.model()->fetchMore(shares);
+        QTest::qWait(10);  // the folders are read in the background
+        shown.clear();
+        for (int row = 0; row < tree.model()->rowCount(shares); ++row)
+            shown.append(tree.model()->index(row, 0, shares).data().toString());
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Apple"), QStringLiteral("apricot"), QStringLiteral("banana"),
+                                  QStringLiteral("bAnk"), QStringLiteral("Cherry")}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "support/windowfixture.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,18 @@ TEST_F(PickingListTest, AFailedPrinterLeavesTheListAndClearEmptiesIt) {
     press("clearListButton");
     EXPECT_TRUE(list("pickingList").lines().isEmpty());
     EXPECT_EQ(window.focusWidget(), &box("stockCodeBox"));
+}
+
+TEST_F(PickingListTest, ShowsALongTextLineWholeWithASidewaysScrollBar) {
+    window.show();
+    const QString longLine = QStringLiteral("DELIVER TO GATE 4 ") + QString(130, u'X') + QStringLiteral(" END");
+    SortedListBox& picking = list("pickingList");
+    picking.setLines({longLine, QStringLiteral("A1          SHORT")});
+    const QModelIndex row = picking.model()->index(picking.lines().indexOf(longLine), 0);
+    EXPECT_GE(picking.visualRect(row).width(), picking.fontMetrics().horizontalAdvance(longLine))
+        << "the line would be cut with an ellipsis";
+    EXPECT_TRUE(picking.horizontalScrollBar()->isVisible());
+    EXPECT_GT(picking.horizontalScrollBar()->maximum(), 0);
 }
 
 }  // namespace

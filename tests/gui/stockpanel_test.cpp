@@ -7,6 +7,8 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +152,26 @@ TEST_F(StockPanelTest, APickedSearchResultLoadsItsCodeOnlyWhileSearchPickIsOn) {
     // The box is no longer empty: a second pick changes nothing.
     lines.setCurrentIndex(lines.model()->index(1, 0));
     EXPECT_EQ(box("stockCodeBox").text(), QStringLiteral("ABC123    "));
+}
+
+// Both "&Next Item" buttons show the key; shared by two buttons it would only move the focus.
+TEST_F(StockPanelTest, AltNDoesWhatNextItemDoesFromAnywhereInTheWindow) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const char* from : {"locationBox", "stockLineList", "quantityBox"}) {
+        type("stockCodeBox", QStringLiteral("ABC123"));
+        box("quantityBox").setText(QStringLiteral("4"));
+        box("locationBox").setText(QStringLiteral("A1"));
+        QWidget& focus = *window.findChild<QWidget*>(QString::fromLatin1(from));
+        focus.setFocus();
+        QTest::keyClick(&focus, Qt::Key_N, Qt::AltModifier);
+        for (const char* name : {"stockCodeBox", "descriptionBox", "quantityBox", "locationBox"})
+            EXPECT_EQ(box(name).text(), QString()) << name << " after Alt+N in " << from;
+        EXPECT_EQ(window.focusWidget(), &box("stockCodeBox")) << from;
+    }
+    for (const char* button : {"nextItemButtonUpper", "nextItemButtonLower"})
+        EXPECT_EQ(child<QPushButton>(window, button).text(), QStringLiteral("&Next Item"));
 }
 
 }  // namespace
