@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSortFilterProxyModel>
 #include <QTest>
 #include <QTreeView>
@@ -78,20 +79,22 @@ TEST(DataPathSetupDialog, ListsTheFoldersByNameWithoutRegardToCase) {
     ScriptedDialogs dialogs;
     DataPathSetupDialog setup(dialogs, home.install());
     QTreeView& tree = child<QTreeView>(setup, "folderTree");
-    const QModelIndex shares = indexOf(tree, parent);
-    ASSERT_TRUE(shares.isValid());
-    tree.expand(shares);
+    const QStringList sorted = {QStringLiteral("Apple"), QStringLiteral("apricot"), QStringLiteral("banana"),
+                                QStringLiteral("bAnk"), QStringLiteral("Cherry")};
+    const QSet<QString> names(sorted.begin(), sorted.end());
     QStringList shown;
-    for (int wait = 0; wait < 500 && shown.size() < 5; ++wait) {
+    for (int wait = 0; wait < 500 && QSet<QString>(shown.begin(), shown.end()) != names; ++wait) {
+        QTest::qWait(10);  // the folders are read in the background
+        // Looked up after every wait: the sorting model renews its indexes as folders come in.
+        const QModelIndex shares = indexOf(tree, parent);
+        ASSERT_TRUE(shares.isValid());
         if (tree.model()->canFetchMore(shares))
             tree.model()->fetchMore(shares);
-        QTest::qWait(10);  // the folders are read in the background
         shown.clear();
         for (int row = 0; row < tree.model()->rowCount(shares); ++row)
             shown.append(tree.model()->index(row, 0, shares).data().toString());
     }
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("Apple"), QStringLiteral("apricot"), QStringLiteral("banana"),
-                                  QStringLiteral("bAnk"), QStringLiteral("Cherry")}));
+    EXPECT_EQ(shown, sorted);
 }
 
 }  // namespace
