@@ -158,11 +158,15 @@ bool isNotPlainFile(const FileError& error) {
     return error.errorNumber == ELOOP || error.errorNumber == EISDIR || error.errorNumber == EINVAL;
 }
 
-QString workFileFor(const QString& path) {
+QString workFileFor(const QString& path, const QString& workFolder) {
     const QFileInfo info(path);
-    return info.absolutePath() + QStringLiteral("/.~%1.%2.%3.tmp")
-                                     .arg(info.fileName(), QSysInfo::machineHostName())
-                                     .arg(::getpid());
+    // Unique to this process on this machine: one machine's process ids say nothing of
+    // another's. The process id is asked each time, since a forked child has its own.
+    static const QString host = QSysInfo::machineHostName();
+    const QString owner = QStringLiteral("%1.%2").arg(host).arg(::getpid());
+    if (!workFolder.isEmpty())
+        return workFolder + QStringLiteral("%1.%2.tmp").arg(info.fileName(), owner);
+    return info.absolutePath() + QStringLiteral("/.~%1.%2.tmp").arg(info.fileName(), owner);
 }
 
 void flushFolderOf(const QString& path) {
@@ -196,8 +200,9 @@ FileResult<QStringList> readFieldsOfFile(const QString& path, Links links) {
     return readFields(decodeFileText(bytes.value()));
 }
 
-FileStatus replaceFile(const QString& path, const QByteArray& content, Access access) {
-    const QString work = workFileFor(path);
+FileStatus replaceFile(const QString& path, const QByteArray& content, Access access,
+                       const QString& workFolder) {
+    const QString work = workFileFor(path, workFolder);
     if (FileStatus failed = writeWorkFile(path, work, content, Flush::Now, access))
         return failed;
     return putInPlace(work, path);

@@ -61,9 +61,10 @@ FileResult<QByteArray> readWholeFile(const QString& path, Links links = Links::R
 // The fields of the file by the shared reading rule.
 FileResult<QStringList> readFieldsOfFile(const QString& path, Links links = Links::Refuse);
 
-// Replaces (or creates) the file with the given content.
+// Replaces (or creates) the file with the given content. The work file stands in `workFolder`
+// (a folder of the same file system) where one is given, else beside the file.
 FileStatus replaceFile(const QString& path, const QByteArray& content,
-                       Access access = Access::Shared);
+                       Access access = Access::Shared, const QString& workFolder = {});
 
 // The same in three steps, for many files at once with one flush to the disk: each file is
 // written to its work file, then the file system is flushed once, then each work file is put in
@@ -85,8 +86,9 @@ FileStatus makeFolder(const QString& path);
 // Creates the folder and any missing parents.
 FileStatus makeFolderPath(const QString& path, Access access = Access::Shared);
 
-// The hidden work file that stands beside `path` while it is being replaced.
-QString workFileFor(const QString& path);
+// The work file that stands in for `path` while it is being replaced: hidden beside it, or in
+// `workFolder` where one is given.
+QString workFileFor(const QString& path, const QString& workFolder = {});
 
 // Flushes the folder holding `path`, so a rename or removal in it survives a crash. A folder that
 // cannot be flushed is no failure: the change is already visible.

@@ -37,13 +37,9 @@ bool isPlainFile(const QString& path) {
     return ::lstat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool isWorkFile(const QString& name) {
-    return name.startsWith(QStringLiteral(".~")) && name.endsWith(QStringLiteral(".tmp"));
-}
-
 // The plain, not hidden file names of a folder, in the file system's order. Links are no plain
 // files: one named like a stock code may point anywhere.
-FileResult<QStringList> plainFileNames(const QString& folder, bool withHidden) {
+FileResult<QStringList> plainFileNames(const QString& folder) {
     DIR* dir = ::opendir(native(folder).constData());
     if (!dir)
         return FileError::fromErrno(folder, QStringLiteral("list"), errno);
@@ -52,7 +48,7 @@ FileResult<QStringList> plainFileNames(const QString& folder, bool withHidden) {
         const QString name = filenames::decode(entry->d_name);
         if (name == u'.' || name == QStringLiteral(".."))
             continue;
-        if (!withHidden && name.startsWith(u'.'))
+        if (name.startsWith(u'.'))
             continue;
         const bool plain = entry->d_type == DT_REG ||
                            (entry->d_type == DT_UNKNOWN && isPlainFile(folder + name));
@@ -176,30 +172,35 @@ FileStatus applyLogRecord(const QString& logPath, const RedoRecord& redo) {
 // Completes a committed change. Running it again changes nothing.
 FileStatus applyRedo(const DataFolder& folder, const RedoRecord& redo) {
     const QString stockPath = folder.filePath(redo.stockFileName);
-    if (FileStatus failed = redo.removeStockFile ? filesystem::removeFile(stockPath)
-                                                 : filesystem::replaceFile(stockPath, redo.stockContent))
+    if (FileStatus failed = redo.removeStockFile
+                                ? filesystem::removeFile(stockPath)
+                                : filesystem::replaceFile(stockPath, redo.stockContent,
+                                                          filesystem::Access::Shared, folder.workFolder()))
         return failed;
     if (FileStatus failed = applyLogRecord(folder.filePath(kLog), redo))
         return failed;
     return filesystem::removeFile(folder.filePath(kRedoFile));
 }
 
-// A redo record that cannot have come from a writer of this folder (one naming a file outside
-// it, or no plain file at all) is renamed out of the way, never applied, and the user is told
-// where it went. The change at hand is not made: its writer sees the record's name and retries.
-FileError setAsideRedoRecord(const QString& redoPath, const QString& why) {
-    const QString asideName = QStringLiteral(".intent-rejected-%1-%2")
-                                  .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")))
+// One of the folder's own hidden entries that cannot have come from a writer of this folder (a
+// redo record naming a file outside it, a link or pipe in its place) is renamed out of the way,
+// never used, and the user is told where it went. The change at hand is not made: its writer
+// sees the entry's name and retries.
+FileError setAside(const QString& path, const QString& why) {
+    const QFileInfo info(path);
+    const QString asideName = QStringLiteral("%1-rejected-%2-%3")
+                                  .arg(info.fileName(),
+                                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")))
                                   .arg(::getpid());
-    const QString aside = QFileInfo(redoPath).absolutePath() + u'/' + asideName;
+    const QString aside = info.absolutePath() + u'/' + asideName;
     QString outcome = QStringLiteral("it was set aside as \"%1\" and nothing was changed, please try again")
                           .arg(asideName);
-    if (syscalls::rename(native(redoPath), native(aside)) != 0)
+    if (syscalls::rename(native(path), native(aside)) != 0)
         outcome = QStringLiteral("it could not be set aside (%1), so nothing can be changed until it is removed")
                       .arg(QString::fromLocal8Bit(std::strerror(errno)));
     else
         filesystem::flushFolderOf(aside);
-    return FileError::other(redoPath, QStringLiteral("apply"), why + QStringLiteral("; ") + outcome);
+    return FileError::other(path, QStringLiteral("use"), why + QStringLiteral("; ") + outcome);
 }
 
 FileError inUse(const QString& folder) {
@@ -258,7 +259,7 @@ FileResult<QStringList> DataFolder::readStockLines(const QString& fileName) cons
 }
 
 FileResult<QStringList> DataFolder::listPlainFiles() const {
-    return plainFileNames(path_, false);
+    return plainFileNames(path_);
 }
 
 FileResult<QStringList> DataFolder::listStockFiles() const {
@@ -300,7 +301,8 @@ FileResult<DataFolder::Outcome> DataFolder::commitStockChange(const QString& cod
         const RedoRecord redo{fileName, change->stockContent.isEmpty(), change->stockContent,
                               end.value().size, record};
         // The commit point: before it nothing has changed, after it the change stands.
-        if (FileStatus notCommitted = filesystem::replaceFile(filePath(kRedoFile), redo.serialize()))
+        if (FileStatus notCommitted = filesystem::replaceFile(filePath(kRedoFile), redo.serialize(),
+                                                              filesystem::Access::Shared, workFolder()))
             return notCommitted;
         // A failure from here on leaves the redo record for the next writer to complete.
         applyRedo(*this, redo);
@@ -343,7 +345,8 @@ FileStatus DataFolder::emptyLog(const QByteArray& alreadyRead) {
         if (!now.value().startsWith(alreadyRead) || alreadyRead.isEmpty())
             return std::nullopt;  // emptied elsewhere meanwhile, or nothing to empty
         if (now.value().size() > alreadyRead.size())
-            return filesystem::replaceFile(logPath, now.value().sliced(alreadyRead.size()));
+            return filesystem::replaceFile(logPath, now.value().sliced(alreadyRead.size()),
+                                           filesystem::Access::Shared, workFolder());
         const FileResult<filesystem::OpenFile> log = filesystem::openPlainFile(logPath, O_WRONLY);
         if (!log.ok())
             return log.error();
@@ -402,6 +405,8 @@ FileStatus DataFolder::withWriterLock(const std::function<FileStatus()>& work,
 
 // Runs with the writer lock held, so whatever is left over belongs to a writer that died.
 FileStatus DataFolder::recover() {
+    if (FileStatus failed = clearWorkFolder())
+        return failed;
     const QString redoPath = filePath(kRedoFile);
     const FileResult<QByteArray> left = filesystem::readWholeFile(redoPath);
     if (left.ok()) {
@@ -411,7 +416,7 @@ FileStatus DataFolder::recover() {
             if (FileStatus failed = filesystem::removeFile(redoPath))
                 return failed;
         } else if (!stockname::isSafe(redo->stockFileName)) {
-            return setAsideRedoRecord(
+            return setAside(
                 redoPath, QStringLiteral("it names \"%1\", which is no stock file of this folder")
                               .arg(redo->stockFileName));
         } else if (FileStatus failed = applyRedo(*this, *redo)) {
@@ -422,14 +427,33 @@ FileStatus DataFolder::recover() {
         const FileResult<filesystem::EntryType> type = filesystem::entryType(redoPath);
         if (type.ok() && type.value() != filesystem::EntryType::PlainFile &&
             type.value() != filesystem::EntryType::Missing)
-            return setAsideRedoRecord(redoPath, left.error().reason);
+            return setAside(redoPath, left.error().reason);
         return left.error();
     }
-    const FileResult<QStringList> names = plainFileNames(path_, true);
-    if (!names.ok())
-        return names.error();
-    for (const QString& name : names.value())
-        if (isWorkFile(name))
-            ::unlink(native(filePath(name)).constData());
+    return std::nullopt;
+}
+
+// Makes the work folder where it is missing and empties it of what a dead writer left. Only a
+// lock holder makes work files, so whatever the next one finds there belongs to a writer that
+// died; and finding it costs a look at a folder that is nearly always empty, not at every file.
+FileStatus DataFolder::clearWorkFolder() {
+    const QString folder = workFolder().chopped(1);
+    const FileResult<filesystem::EntryType> type = filesystem::entryType(folder);
+    if (!type.ok())
+        return type.error();
+    if (type.value() == filesystem::EntryType::Missing)
+        return filesystem::makeFolder(folder);
+    // Through a link the work files would be written wherever it points.
+    if (type.value() != filesystem::EntryType::Folder)
+        return setAside(folder, QStringLiteral("it is no folder of the data folder"));
+    DIR* dir = ::opendir(native(folder).constData());
+    if (!dir)
+        return FileError::fromErrno(folder, QStringLiteral("list"), errno);
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
     return std::nullopt;
 }

@@ -22,7 +22,8 @@
 //   reader therefore sees the old or the new version of a stock file and needs no lock.
 // - A stock change and its log record commit together: both are first written into a hidden redo
 //   record ".intent" whose rename is the commit point, then applied. Whoever next takes the lock
-//   applies a redo record left by a dead process, and removes work files left by one.
+//   applies a redo record left by a dead process, and removes work files left by one from the
+//   hidden work folder ".work".
 // - The log "eod" is written in place (at the offset the redo record names), so its readers take
 //   the lock for the moment of their read.
 // - Anyone may put anything into the folder: its files are opened without following links and
@@ -35,6 +36,8 @@ public:
 
     const QString& path() const { return path_; }
     QString filePath(const QString& name) const { return path_ + name; }
+    // The hidden folder the writers' work files stand in, ending in '/'.
+    QString workFolder() const { return path_ + QStringLiteral(".work/"); }
 
     // How long a change waits for another workstation's change to finish before giving up.
     void setLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
@@ -88,6 +91,7 @@ private:
     FileStatus withWriterLock(const std::function<FileStatus()>& work,
                               const std::function<FileStatus()>& withoutWriteAccess = {});
     FileStatus recover();
+    FileStatus clearWorkFolder();
     QString existingOrNewName(const QString& name);
 
     QString path_;

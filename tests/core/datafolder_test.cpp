@@ -69,8 +69,9 @@ TEST_F(DataFolderTest, CommitsTheStockChangeAndItsRecordTogether) {
               QByteArray("Addition To Stock\r\nabc1 line one\r\nAt 10:00:00\r\n-----------\r\n"
                          "Addition To Stock\r\nABC1 line two\r\nAt 10:00:00\r\n-----------\r\n"));
     EXPECT_EQ(folderEntries(folder.path()),
-              (QStringList{QStringLiteral(".lock"), QStringLiteral("ABC1"), QStringLiteral("Backup"),
-                           QStringLiteral("WARNING.TXT"), QStringLiteral("eod")}));
+              (QStringList{QStringLiteral(".lock"), QStringLiteral(".work"), QStringLiteral("ABC1"),
+                           QStringLiteral("Backup"), QStringLiteral("WARNING.TXT"), QStringLiteral("eod")}));
+    EXPECT_EQ(folderEntries(folder.workFolder()), QStringList());
 }
 
 TEST_F(DataFolderTest, AChangeLeavingNoLinesRemovesTheFile) {
@@ -122,7 +123,8 @@ TEST_F(DataFolderTest, TheNextWriterCompletesWhatADeadOneCommittedAndClearsItsWo
     const RedoRecord redo{QStringLiteral("DEAD"), false, "old line\r\nnew line\r\n", 12, "Dead record\r\n"};
     writeBytes(file(QStringLiteral(".intent")), redo.serialize());
     writeBytes(file(QStringLiteral("eod")), "Old record\r\nDead re");
-    writeBytes(file(QStringLiteral(".~DEAD.host.99.tmp")), "old line\r\nnew");
+    ASSERT_TRUE(QDir().mkpath(folder.workFolder()));
+    writeBytes(folder.workFolder() + QStringLiteral("DEAD.host.99.tmp"), "old line\r\nnew");
 
     ASSERT_TRUE(add(QStringLiteral("OTHER"), QStringLiteral("other line")).ok());
     EXPECT_EQ(fileBytes(file(QStringLiteral("DEAD"))), QByteArray("old line\r\nnew line\r\n"));
@@ -130,7 +132,7 @@ TEST_F(DataFolderTest, TheNextWriterCompletesWhatADeadOneCommittedAndClearsItsWo
               QByteArray("Old record\r\nDead record\r\n"
                          "Addition To Stock\r\nother line\r\nAt 10:00:00\r\n-----------\r\n"));
     EXPECT_FALSE(QFile::exists(file(QStringLiteral(".intent"))));
-    EXPECT_FALSE(QFile::exists(file(QStringLiteral(".~DEAD.host.99.tmp"))));
+    EXPECT_EQ(folderEntries(folder.workFolder()), QStringList());
 }
 
 TEST(RedoRecordTest, ReadsBackWhatItWroteAndNothingThatIsNotWhole) {

@@ -78,8 +78,9 @@ Contents checkedContents(DataFolder& folder) {
         contents.recordIds.append(idOf(record.detail));
     }
     for (const QString& name : folderEntries(folder.path()))
-        EXPECT_TRUE(name == QStringLiteral(".lock") || !name.startsWith(u'.'))
+        EXPECT_TRUE(name == QStringLiteral(".lock") || name == QStringLiteral(".work") || !name.startsWith(u'.'))
             << "left over after recovery: " << name.toStdString();
+    EXPECT_EQ(folderEntries(folder.workFolder()), QStringList()) << "work files left over after recovery";
     return contents;
 }
 

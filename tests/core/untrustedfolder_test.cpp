@@ -4,6 +4,7 @@
 
 #include "app/datafoldersetup.h"
 #include "backup/backup.h"
+#include "platform/filesystem.h"
 #include "platform/syscalls.h"
 #include "platform/textformat.h"
 #include "settings/pathfile.h"
@@ -125,7 +126,7 @@ TEST_P(PlantedRedoRecord, IsSetAsideNamedAndNeverApplied) {
 
     const QString message = refusalOfAdd(QStringLiteral("ABC"));
     const QRegularExpression expected(
-        QStringLiteral("^Cannot apply \"%1\": it names \"%2\", which is no stock file of this folder; "
+        QStringLiteral("^Cannot use \"%1\": it names \"%2\", which is no stock file of this folder; "
                        "it was set aside as \"(\\.intent-rejected-\\d{8}-\\d{6}-\\d+)\" and nothing was "
                        "changed, please try again$")
             .arg(QRegularExpression::escape(data(QStringLiteral(".intent"))),
@@ -163,6 +164,19 @@ TEST_F(UntrustedFolderTest, ARedoRecordThatIsALinkOrAPipeIsSetAside) {
                                 [this] { return refusalOfAdd(QStringLiteral("ABC")); })
                     .contains(QStringLiteral("it is a pipe (FIFO), not a plain file; it was set aside")));
     EXPECT_EQ(refusalOfAdd(QStringLiteral("ABC")), QStringLiteral("(committed)"));
+}
+
+// Through a link the work files of every change would be written wherever it points.
+TEST_F(UntrustedFolderTest, AWorkFolderThatIsALinkIsSetAside) {
+    const QString work = folder.workFolder().chopped(1);
+    QDir(work).removeRecursively();
+    makeLink(outside(), work);
+    EXPECT_TRUE(refusalOfAdd(QStringLiteral("ABC"))
+                    .startsWith(QStringLiteral("Cannot use \"%1\": it is no folder of the data folder; it was "
+                                               "set aside as \".work-rejected-")
+                                    .arg(work)));
+    EXPECT_EQ(refusalOfAdd(QStringLiteral("ABC")), QStringLiteral("(committed)"));
+    EXPECT_EQ(filesystem::entryType(work).value(), filesystem::EntryType::Folder);
 }
 
 struct PlantedLink {
