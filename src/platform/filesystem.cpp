@@ -10,6 +10,7 @@
 #include <QSysInfo>
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -243,6 +244,29 @@ FileStatus putInPlace(const QString& work, const QString& path) {
     // file systems do not support it) must not turn it into a reported failure.
     flushFolderOf(path);
     return std::nullopt;
+}
+
+FileResult<QStringList> plainFileNames(const QString& folder) {
+    DIR* dir = ::opendir(nativePath(folder).constData());
+    if (!dir)
+        return FileError::fromErrno(folder, QStringLiteral("list"), errno);
+    QStringList names;
+    while (const dirent* entry = ::readdir(dir)) {
+        // Hidden names (".", "..", the folder's own hidden files) are no one's stock.
+        if (entry->d_name[0] == '.')
+            continue;
+        const QString name = filenames::decode(entry->d_name);
+        bool plain = entry->d_type == DT_REG;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            plain = ::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                    S_ISREG(st.st_mode);
+        }
+        if (plain)
+            names.append(name);
+    }
+    ::closedir(dir);
+    return names;
 }
 
 FileStatus createFileIfMissing(const QString& path, const QByteArray& content) {

@@ -73,6 +73,10 @@ FileResult<QString> stageFile(const QString& path, const QByteArray& content);
 FileStatus syncFileSystemOf(const QString& folder);
 FileStatus putInPlace(const QString& workFile, const QString& path);
 
+// The names of the plain files of a folder that are not hidden, in the file system's order.
+// Links are no plain files: one named like a stock code may point anywhere.
+FileResult<QStringList> plainFileNames(const QString& folder);
+
 // Creates the file with the given content unless a file of that name already exists, in which
 // case the existing file is kept untouched; either way the file is whole afterwards.
 FileStatus createFileIfMissing(const QString& path, const QByteArray& content);

@@ -37,28 +37,6 @@ bool isPlainFile(const QString& path) {
     return ::lstat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The plain, not hidden file names of a folder, in the file system's order. Links are no plain
-// files: one named like a stock code may point anywhere.
-FileResult<QStringList> plainFileNames(const QString& folder) {
-    DIR* dir = ::opendir(native(folder).constData());
-    if (!dir)
-        return FileError::fromErrno(folder, QStringLiteral("list"), errno);
-    QStringList names;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QString name = filenames::decode(entry->d_name);
-        if (name == u'.' || name == QStringLiteral(".."))
-            continue;
-        if (name.startsWith(u'.'))
-            continue;
-        const bool plain = entry->d_type == DT_REG ||
-                           (entry->d_type == DT_UNKNOWN && isPlainFile(folder + name));
-        if (plain)
-            names.append(name);
-    }
-    ::closedir(dir);
-    return names;
-}
-
 FileResult<QByteArray> readIfExists(const QString& path) {
     FileResult<QByteArray> read = filesystem::readWholeFile(path);
     if (!read.ok() && read.error().errorNumber == ENOENT)
@@ -210,10 +188,17 @@ FileError inUse(const QString& folder) {
 
 }  // namespace
 
-DataFolder::DataFolder(QString path) : path_(std::move(path)) {
-    if (!path_.endsWith(u'/'))
-        path_ += u'/';
+namespace {
+
+QString withSlash(QString path) {
+    if (!path.endsWith(u'/'))
+        path += u'/';
+    return path;
 }
+
+}  // namespace
+
+DataFolder::DataFolder(const QString& path) : path_(withSlash(path)), index_(path_) {}
 
 std::optional<QString> DataFolder::findStockFile(const QString& code) {
     const QString name = stockname::fromCode(code);
@@ -231,24 +216,10 @@ std::optional<QString> DataFolder::findStockFile(const QString& code) {
     for (const QString& candidate : likely)
         if (isPlainFile(filePath(candidate)))
             return candidate;
-
-    struct stat st {};
-    if (::stat(native(path_).constData(), &st) != 0)
+    const std::optional<QString> indexed = index_.find(name);
+    if (!indexed || !isPlainFile(filePath(*indexed)))
         return std::nullopt;
-    const FolderState state{st.st_mtim.tv_sec, st.st_mtim.tv_nsec, qint64(st.st_ino)};
-    if (state != indexedState_) {
-        FileResult<QStringList> names = listStockFiles();
-        if (!names.ok())
-            return std::nullopt;
-        index_.clear();
-        for (const QString& each : names.value())
-            index_.insert(filenames::readable(each).toLower(), each);
-        indexedState_ = state;
-    }
-    const auto found = index_.constFind(name.toLower());
-    if (found == index_.constEnd() || !isPlainFile(filePath(*found)))
-        return std::nullopt;
-    return *found;
+    return indexed;
 }
 
 FileResult<QStringList> DataFolder::readStockLines(const QString& fileName) const {
@@ -259,7 +230,7 @@ FileResult<QStringList> DataFolder::readStockLines(const QString& fileName) cons
 }
 
 FileResult<QStringList> DataFolder::listPlainFiles() const {
-    return plainFileNames(path_);
+    return filesystem::plainFileNames(path_);
 }
 
 FileResult<QStringList> DataFolder::listStockFiles() const {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/fileerror.h"
+#include "stock/stockfileindex.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -32,7 +32,7 @@
 class DataFolder {
 public:
     // `path` ends in '/'.
-    explicit DataFolder(QString path);
+    explicit DataFolder(const QString& path);
 
     const QString& path() const { return path_; }
     QString filePath(const QString& name) const { return path_ + name; }
@@ -46,9 +46,14 @@ public:
 
     // The name of the stock file of a stock code, whatever the letter case of either; nothing
     // when no such file exists or the code cannot name a stock file. Cheap enough for every
-    // keystroke: it tries the typed and the upper-case name first, and otherwise looks in an
-    // index of the folder that is rebuilt only when the folder changes.
+    // keystroke and for the writer lock: it tries the typed and the upper-case names, and
+    // otherwise looks in the index of names as it stands (see StockFileIndex), which a change of
+    // the folder has rebuilt in the background.
     std::optional<QString> findStockFile(const QString& code);
+    // Whether the index is being rebuilt; a lookup that found nothing may find more after it.
+    bool indexRefreshing() const { return index_.refreshing(); }
+    // Waits for a rebuild of the index that is under way.
+    void waitForIndex() { index_.waitForRefresh(); }
 
     // The stock lines of a stock file as read: one field per line by the shared reading rule.
     FileResult<QStringList> readStockLines(const QString& fileName) const;
@@ -97,11 +102,5 @@ private:
     QString path_;
     std::chrono::milliseconds lockWait_{2000};
 
-    // The folder index of findStockFile: lower-case name to name, and the folder's state it
-    // was built from.
-    QHash<QString, QString> index_;
-    struct FolderState {
-        long long seconds = -1, nanoseconds = -1, inode = -1;
-        bool operator==(const FolderState&) const = default;
-    } indexedState_;
+    StockFileIndex index_;
 };

@@ -2,11 +2,19 @@
 
 #include "app/mainwindow.h"
 #include "platform/dialogs.h"
+#include "stock/datafolder.h"
 #include "stock/stocklisting.h"
 #include "ui_mainwindow.h"
 
 #include <QKeySequence>
 #include <QShortcut>
+#include <QTimer>
+
+namespace {
+
+constexpr int kIndexPollMs = 50;
+
+}  // namespace
 
 StockPanel::StockPanel(MainWindow& window, Services services)
     : QObject(&window), window_(window), services_(std::move(services)) {
@@ -31,9 +39,19 @@ void StockPanel::lookup() {
     const bool keepingBatch = c.keepBatchCheck->isChecked();
     if (keepingBatch)
         c.batchBox->setText(window_.keptBatch());
-    if (listStockLines(window_, services_.dialogs) == Listed::Lines && keepingBatch) {
+    const Listed listed = listStockLines(window_, services_.dialogs);
+    if (listed == Listed::Lines && keepingBatch) {
         c.batchBox->setText(window_.keptBatch());
         c.quantityBox->setFocus();
+    }
+    // A file named by hand in mixed case is found once the folder's index is rebuilt, which runs
+    // beside the typing: the code is looked up again then, unless it was changed meanwhile.
+    if (listed == Listed::NoFile && window_.dataFolder().indexRefreshing()) {
+        const QString code = c.stockCodeBox->text();
+        QTimer::singleShot(kIndexPollMs, this, [this, code] {
+            if (window_.controls().stockCodeBox->text() == code)
+                lookup();
+        });
     }
 }
 

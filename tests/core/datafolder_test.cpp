@@ -32,15 +32,22 @@ protected:
     DataFolder folder{createDataFolder(home.path()).value()};
 };
 
+// A name in neither the typed nor the upper-case form is found from the index, rebuilt beside
+// the lookups after the folder changed: never by a listing on the typing path.
 TEST_F(DataFolderTest, FindsAStockFileWhateverTheLetterCase) {
     writeBytes(file(QStringLiteral("ABC123")), "x\r\n");
     writeBytes(file(QStringLiteral("MixedCase")), "x\r\n");
     EXPECT_EQ(folder.findStockFile(QStringLiteral("ABC123")), QStringLiteral("ABC123"));
     EXPECT_EQ(folder.findStockFile(QStringLiteral("abc123  ")), QStringLiteral("ABC123"));
+    EXPECT_EQ(folder.findStockFile(QStringLiteral("mixedcase")), std::nullopt);
+    EXPECT_TRUE(folder.indexRefreshing());
+    folder.waitForIndex();
     EXPECT_EQ(folder.findStockFile(QStringLiteral("mixedcase")), QStringLiteral("MixedCase"));
     EXPECT_EQ(folder.findStockFile(QStringLiteral("ABC12")), std::nullopt);
-    // A file made after the folder was indexed is found too.
+    // A file made after the folder was indexed is found after the next rebuild.
     writeBytes(file(QStringLiteral("LaterOne")), "x\r\n");
+    EXPECT_EQ(folder.findStockFile(QStringLiteral("LATERONE")), std::nullopt);
+    folder.waitForIndex();
     EXPECT_EQ(folder.findStockFile(QStringLiteral("LATERONE")), QStringLiteral("LaterOne"));
     QFile::remove(file(QStringLiteral("MixedCase")));
     EXPECT_EQ(folder.findStockFile(QStringLiteral("mixedcase")), std::nullopt);

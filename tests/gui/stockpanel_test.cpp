@@ -174,4 +174,15 @@ TEST_F(StockPanelTest, AltNDoesWhatNextItemDoesFromAnywhereInTheWindow) {
         EXPECT_EQ(child<QPushButton>(window, button).text(), QStringLiteral("&Next Item"));
 }
 
+// The folder's index is rebuilt beside the typing; once it is, the code typed is listed without
+// another keystroke.
+TEST_F(StockPanelTest, AFileNamedByHandInMixedCaseIsListedOnceTheIndexIsRebuilt) {
+    writeBytes(dataFile(QStringLiteral("MixedCase")), crlfLines({kFirstInFile}));
+    type("stockCodeBox", QStringLiteral("mixedcase"));
+    for (int wait = 0; wait < 500 && list("stockLineList").lines().isEmpty(); ++wait)
+        QTest::qWait(10);
+    EXPECT_EQ(list("stockLineList").lines(), QStringList{asRead(kFirstInFile)});
+    EXPECT_EQ(total(), QStringLiteral("Total: 10"));
+}
+
 }  // namespace

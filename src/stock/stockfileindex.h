@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <future>
+#include <optional>
+
+// The names of a data folder's stock files by their readable lower-case form, for the codes
+// whose files are named in neither the typed nor the upper-case form (made by hand, or by the
+// older program). The program itself names every new stock file in upper case, so such files are
+// rare, and listing the whole folder for them must never hold up a keystroke or the writer lock:
+// when the folder has changed since the index was built, a lookup starts a rebuild on a thread of
+// its own and answers from the index as it stands. A file made by hand is therefore found from
+// the first lookup after the rebuild that follows its making.
+class StockFileIndex {
+public:
+    explicit StockFileIndex(QString folder);
+    StockFileIndex(const StockFileIndex&) = delete;
+    StockFileIndex& operator=(const StockFileIndex&) = delete;
+    ~StockFileIndex();
+
+    // The indexed file name for the file name `name` in any letter case, or nothing.
+    std::optional<QString> find(const QString& name);
+
+    bool refreshing() const { return pending_.valid(); }
+    void waitForRefresh();
+
+private:
+    // The folder's modification time and identity when a listing began.
+    struct FolderState {
+        long long seconds = -1, nanoseconds = -1, inode = -1;
+        bool operator==(const FolderState&) const = default;
+    };
+    struct Built {
+        FolderState state;
+        QHash<QString, QString> names;
+    };
+
+    static std::optional<FolderState> stateOf(const QString& folder);
+    static Built build(const QString& folder, FolderState state);
+    void adoptFinished();
+
+    QString folder_;
+    Built current_;
+    std::future<Built> pending_;
+};
