@@ -10,12 +10,15 @@
 #include "platform/waitbox.h"
 #include "platform/windowsetup.h"
 #include "stock/datafolder.h"
-#include "ui_eodviewer.h"
 #include "platform/codepage.h"
+#include "ui_eodviewer.h"
+
+#include <QStringListModel>
 
 EodViewer::EodViewer(MainWindow& mainWindow, Services services)
     : QWidget(nullptr, Qt::Window),
       ui_(std::make_unique<Ui::EodViewer>()),
+      results_(new QStringListModel(this)),
       mainWindow_(mainWindow),
       services_(std::move(services)) {
     ui_->setupUi(this);
@@ -23,6 +26,10 @@ EodViewer::EodViewer(MainWindow& mainWindow, Services services)
     QFont bold = ui_->instructionLabel->font();
     bold.setBold(true);
     ui_->instructionLabel->setFont(bold);
+    // The log's lines go into a model in one piece; the view lays out only what it shows.
+    ui_->resultList->setModel(results_);
+    ui_->resultList->setUniformItemSizes(true);
+    ui_->resultList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui_->resultList->setFont(fixedPitchListFont());
     placeHeadingsOverColumns(*ui_->resultList, {{ui_->detailsHeading, 1},
                                                 {ui_->descriptionHeading, 25},
@@ -54,7 +61,7 @@ bool EodViewer::logMissing() {
 
 // The frame every reading button shares once the log is there. Nothing when it cannot be read.
 std::optional<transactionlog::Contents> EodViewer::readLog() {
-    ui_->resultList->clear();
+    results_->setStringList({});
     FileResult<transactionlog::Contents> log = transactionlog::Contents{};
     {
         WaitBox wait(QStringLiteral("Searching......Please Wait."));
@@ -70,7 +77,7 @@ std::optional<transactionlog::Contents> EodViewer::readLog() {
 }
 
 void EodViewer::show(const QStringList& lines) {
-    ui_->resultList->addItems(lines);
+    results_->setStringList(lines);
 }
 
 // The records found are shown even when the log turns out to end inside a record.
@@ -117,13 +124,11 @@ void EodViewer::clearSearch() {
 }
 
 void EodViewer::print() {
-    QStringList lines;
-    for (int row = 0; row < ui_->resultList->count(); ++row)
-        lines.append(ui_->resultList->item(row)->text());
+    const QStringList lines = results_->stringList();
     if (sendToPrinter(services_.printer, services_.dialogs,
                       logprintouts::transactionDetails(lines, services_.clock)) &&
         !lines.isEmpty())
-        ui_->resultList->setCurrentRow(int(lines.size()) - 1);
+        ui_->resultList->setCurrentIndex(results_->index(int(lines.size()) - 1));
 }
 
 void EodViewer::closeViewer() {

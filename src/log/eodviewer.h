@@ -13,6 +13,7 @@ struct FileError;
 namespace Ui {
 class EodViewer;
 }
+class QStringListModel;
 namespace transactionlog {
 struct Contents;
 }
@@ -46,6 +47,7 @@ private:
     void fail(const FileError* error);
 
     std::unique_ptr<Ui::EodViewer> ui_;
+    QStringListModel* results_;
     MainWindow& mainWindow_;
     Services services_;
 };

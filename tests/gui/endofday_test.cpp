@@ -7,7 +7,7 @@
 #include "support/windowfixture.h"
 
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
@@ -106,9 +106,9 @@ protected:
     }
     static QStringList shown(EodViewer& viewer) {
         QStringList lines;
-        const QListWidget& results = child<QListWidget>(viewer, "resultList");
-        for (int row = 0; row < results.count(); ++row)
-            lines.append(results.item(row)->text());
+        const QAbstractItemModel& results = *child<QListView>(viewer, "resultList").model();
+        for (int row = 0; row < results.rowCount(); ++row)
+            lines.append(results.index(row, 0).data().toString());
         return lines;
     }
     static void click(EodViewer& viewer, const char* button) {
