@@ -30,7 +30,7 @@ FileResult<Contents> read(DataFolder& folder) {
 }
 
 Contents contentsOf(const QByteArray& bytes) {
-    return Contents{bytes, readFields(decodeFileText(bytes))};
+    return Contents{bytes, readFileFields(bytes)};
 }
 
 bool exists(const DataFolder& folder) {

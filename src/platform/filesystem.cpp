@@ -89,19 +89,24 @@ FileResult<QByteArray> readOnce(const QString& path, Links links) {
     const FileResult<OpenFile> file = openPlainFile(path, O_RDONLY, links);
     if (!file.ok())
         return file.error();
-    QByteArray bytes;
-    bytes.reserve(file.value().size());
-    char buffer[65536];
+    // One byte more than the file holds is asked for, so a single read both takes the whole file
+    // and finds its end: a plain file reads short only at its end. A file that grew meanwhile
+    // fills the room, and reading goes on.
+    QByteArray bytes(file.value().size() + 1, Qt::Uninitialized);
+    qsizetype have = 0;
     for (;;) {
-        const ssize_t n = syscalls::read(file.value().fd(), buffer, sizeof buffer);
+        if (have == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t n = syscalls::read(file.value().fd(), bytes.data() + have, size_t(bytes.size() - have));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return FileError::fromErrno(path, kRead, errno);
-        if (n == 0)
+        have += n;
+        if (n == 0 || have < bytes.size())
             break;
-        bytes.append(buffer, n);
     }
+    bytes.truncate(have);
     return bytes;
 }
 
@@ -198,7 +203,7 @@ FileResult<QStringList> readFieldsOfFile(const QString& path, Links links) {
     FileResult<QByteArray> bytes = readWholeFile(path, links);
     if (!bytes.ok())
         return bytes.error();
-    return readFields(decodeFileText(bytes.value()));
+    return readFileFields(bytes.value());
 }
 
 FileStatus replaceFile(const QString& path, const QByteArray& content, Access access,

@@ -10,31 +10,33 @@ bool listOrderLess(const QString& a, const QString& b) {
 
 namespace {
 
-// The case-folded form of a line; plain ASCII, the bulk of every list, is folded without a table.
-QString folded(const QString& line) {
-    QString key(line.size(), Qt::Uninitialized);
-    QChar* out = key.data();
-    for (const QChar c : line) {
-        const char16_t u = c.unicode();
-        *out++ = u < 0x80 ? QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u) : c.toCaseFolded();
+char16_t foldedChar(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
+    return c.toCaseFolded().unicode();
+}
+
+// Orders as the case-insensitive comparison does, folding as it goes: lines mostly differ within
+// their first characters, and no folded copy of every line is made.
+bool foldedLess(const QString& a, const QString& b) {
+    const qsizetype common = std::min(a.size(), b.size());
+    const QChar* x = a.constData();
+    const QChar* y = b.constData();
+    for (qsizetype i = 0; i < common; ++i) {
+        if (x[i] == y[i])
+            continue;
+        const char16_t fx = foldedChar(x[i]);
+        const char16_t fy = foldedChar(y[i]);
+        if (fx != fy)
+            return fx < fy;
     }
-    return key;
+    return a.size() < b.size();
 }
 
 }  // namespace
 
-// Sorting a whole list compares each line many times: fold the case of each line once, then
-// compare the folded texts, which orders exactly as the case-insensitive comparison does.
+// A whole list is sorted once, in place, its lines moved rather than copied.
 void sortInListOrder(QStringList& lines) {
-    std::vector<std::pair<QString, qsizetype>> keys;
-    keys.reserve(size_t(lines.size()));
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        keys.emplace_back(folded(lines[i]), i);
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    QStringList sorted;
-    sorted.reserve(lines.size());
-    for (const auto& key : keys)
-        sorted.append(std::move(lines[key.second]));
-    lines = std::move(sorted);
+    std::stable_sort(lines.begin(), lines.end(), foldedLess);
 }

@@ -1,33 +1,41 @@
 #include "platform/numbers.h"
 
+#include <QByteArrayView>
+
 #include <algorithm>
 #include <cmath>
 
+// Every total and listing reads a number from each stock line: the number's characters are
+// gathered on the stack, not in a new string.
 double numberValue(QStringView text) {
-    QString number;
+    char number[64];
+    std::size_t length = 0;
     bool seenDigit = false;
     bool seenPoint = false;
     for (const QChar c : text) {
         if (c == u' ' || c == u'\t')
             continue;
-        if (number.isEmpty() && (c == u'+' || c == u'-')) {
-            number += c;
-        } else if (c.isDigit() && c.unicode() < 128) {
-            number += c;
+        if (length == sizeof number - 1)
+            break;
+        const char16_t u = c.unicode();
+        if (length == 0 && (u == u'+' || u == u'-')) {
+            number[length++] = char(u);
+        } else if (u >= u'0' && u <= u'9') {
+            number[length++] = char(u);
             seenDigit = true;
-        } else if (c == u'.' && !seenPoint) {
-            number += c;
+        } else if (u == u'.' && !seenPoint) {
+            number[length++] = '.';
             seenPoint = true;
         } else {
             break;
         }
         // A sign that is followed by another sign is no number.
-        if (number.size() == 2 && (number[1] == u'+' || number[1] == u'-'))
+        if (length == 2 && (number[1] == '+' || number[1] == '-'))
             return 0.0;
     }
     if (!seenDigit)
         return 0.0;
-    return number.toDouble();
+    return QByteArrayView(number, qsizetype(length)).toDouble();
 }
 
 QString numberText(double value) {

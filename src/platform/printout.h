@@ -32,6 +32,7 @@ struct Printout {
     void addEmpty() { lines.append(Line{}); }
     // Each line followed by an empty one, leaving room for ticks and hand-written figures.
     void addDoubleSpaced(const QList<QString>& texts) {
+        lines.reserve(lines.size() + 2 * texts.size());
         for (const QString& text : texts) {
             add(text);
             addEmpty();

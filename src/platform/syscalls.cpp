@@ -1,5 +1,6 @@
 #include "platform/syscalls.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -8,8 +9,9 @@
 namespace syscalls {
 namespace {
 
+// Listings read files on two threads at once: the count is shared.
 FaultPlan plan;
-long calls = 0;
+std::atomic<long> calls = 0;
 
 // Whether this call is the one to fail; kills the process there when the plan says so.
 bool faultHere() {

@@ -80,6 +80,36 @@ QStringList readFields(QStringView text) {
     return fields;
 }
 
+QStringList readFileFields(QByteArrayView bytes) {
+    QStringList fields;
+    fields.reserve(bytes.size() / 80 + 1);
+    qsizetype start = 0;
+    const auto visit = [&fields](QByteArrayView line) {
+        qsizetype begin = 0;
+        qsizetype end = line.size();
+        while (begin < end && (line[begin] == ' ' || line[begin] == '\t'))
+            ++begin;
+        if (line.indexOf(',') >= 0 || (begin < end && line[begin] == '"')) {
+            appendFieldsOfLine(codepage::decode(line), fields);
+            return;
+        }
+        while (end > begin && (line[end - 1] == ' ' || line[end - 1] == '\t'))
+            --end;
+        fields.append(codepage::decode(line.sliced(begin, end - begin)));
+    };
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n')
+            continue;
+        visit(bytes.sliced(start, i - start));
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < bytes.size())
+        visit(bytes.sliced(start));
+    return fields;
+}
+
 QByteArray crlfLines(const QStringList& lines) {
     QByteArray bytes;
     for (const QString& line : lines) {

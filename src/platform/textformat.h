@@ -14,6 +14,11 @@
 // a comma in it therefore comes back as two values, which is why no stored value may hold one.
 QStringList readFields(QStringView text);
 
+// The fields of a file's bytes, in the files' code page: the same as readFields of the decoded
+// text, but a line that is one field is decoded straight into it, since listings of all stock
+// read every line of the folder through here.
+QStringList readFileFields(QByteArrayView bytes);
+
 // The lines of a text without their line ends (CR LF, LF or a lone CR).
 QStringList splitLines(QStringView text);
 

@@ -5,15 +5,19 @@
 #include "stock/datafolder.h"
 
 #include <cerrno>
+#include <functional>
+#include <future>
 
 namespace allstock {
 
-FileResult<QStringList> collect(const DataFolder& folder, const Keep& keep, const QByteArray& mustHold) {
-    const FileResult<QStringList> names = folder.listStockFiles();
-    if (!names.ok())
-        return names.error();
+namespace {
+
+// The rows kept from the files `names[begin, end)`, in order.
+FileResult<QStringList> collectFrom(const DataFolder& folder, const QStringList& names, qsizetype begin,
+                                    qsizetype end, const Keep& keep, const QByteArray& mustHold) {
     QStringList rows;
-    for (const QString& name : names.value()) {
+    for (qsizetype i = begin; i < end; ++i) {
+        const QString& name = names[i];
         const FileResult<QByteArray> bytes = filesystem::readWholeFile(folder.filePath(name));
         if (!bytes.ok()) {
             if (bytes.error().errorNumber == ENOENT)
@@ -22,10 +26,39 @@ FileResult<QStringList> collect(const DataFolder& folder, const Keep& keep, cons
         }
         if (!mustHold.isEmpty() && !bytes.value().contains(mustHold))
             continue;
-        for (const QString& line : readFields(decodeFileText(bytes.value())))
+        for (const QString& line : readFileFields(bytes.value()))
             if (std::optional<QString> row = keep(line))
                 rows.append(std::move(*row));
     }
+    return rows;
+}
+
+// Below this many files a second thread costs more than it saves.
+constexpr qsizetype kFilesWorthAThread = 512;
+
+}  // namespace
+
+// Reading a file is mostly the system's work and the decoding the program's, so the files are
+// read in two halves at once, on two threads; the rows keep the listing's order and the first
+// failure in that order is the one reported. `keep` must therefore be safe to call from two
+// threads: the callers' rules only read what they were given.
+FileResult<QStringList> collect(const DataFolder& folder, const Keep& keep, const QByteArray& mustHold) {
+    const FileResult<QStringList> listed = folder.listStockFiles();
+    if (!listed.ok())
+        return listed.error();
+    const QStringList& names = listed.value();
+    if (names.size() < kFilesWorthAThread)
+        return collectFrom(folder, names, 0, names.size(), keep, mustHold);
+    const qsizetype half = names.size() / 2;
+    auto secondHalf = std::async(std::launch::async, collectFrom, std::cref(folder), std::cref(names), half,
+                                 names.size(), std::cref(keep), std::cref(mustHold));
+    FileResult<QStringList> rows = collectFrom(folder, names, 0, half, keep, mustHold);
+    FileResult<QStringList> rest = secondHalf.get();
+    if (!rows.ok())
+        return rows;
+    if (!rest.ok())
+        return rest;
+    rows.value().append(std::move(rest).value());
     return rows;
 }
 

@@ -6,9 +6,17 @@ QString key(const QString& line, Kind kind) {
     return (kind == Kind::ByLocation ? line.mid(74, 10) : line.left(10)).leftJustified(10);
 }
 
+// Built in one piece: the stock sheet of all locations makes one for every stock line.
 QString row(const QString& line, Kind kind) {
-    const QString rest = kind == Kind::ByLocation ? line.left(72) : line.mid(12, 73);
-    return key(line, kind) + QStringLiteral("  ") + rest;
+    const QStringView view(line);
+    const QStringView keyText = kind == Kind::ByLocation ? view.mid(74, 10) : view.left(10);
+    const QStringView rest = kind == Kind::ByLocation ? view.left(72) : view.mid(12, 73);
+    QString row;
+    row.reserve(12 + rest.size());
+    row.append(keyText);
+    row.append(QStringView(u"            ").left(12 - keyText.size()));
+    row.append(rest);
+    return row;
 }
 
 std::optional<QString> matchingRow(const QString& line, Kind kind, Match match, const QString& text) {

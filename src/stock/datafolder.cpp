@@ -226,7 +226,7 @@ FileResult<QStringList> DataFolder::readStockLines(const QString& fileName) cons
     FileResult<QByteArray> bytes = filesystem::readWholeFile(filePath(fileName));
     if (!bytes.ok())
         return bytes.error();
-    return readFields(decodeFileText(bytes.value()));
+    return readFileFields(bytes.value());
 }
 
 FileResult<QStringList> DataFolder::listPlainFiles() const {

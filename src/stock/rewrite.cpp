@@ -30,7 +30,7 @@ FileResult<DataFolder::Outcome> rewriteStockFile(DataFolder& folder, const QStri
                                               -> std::optional<DataFolder::StockChange> {
         // The lines as every reader sees them: the selected line was listed in this form.
         const std::optional<QStringList> lines =
-            applyLineRule(readFields(decodeFileText(current)), selected, rule);
+            applyLineRule(readFileFields(current), selected, rule);
         if (!lines)
             return std::nullopt;
         return DataFolder::StockChange{crlfLines(*lines), logRecord};

@@ -1,0 +1,290 @@
+// One operation of the program, or of its peer, per run of this process; bench/run.py runs the
+// two in turn, many times, as whole processes, and reports the ratios. Nothing here is a test:
+// it is run by hand.
+//
+//   radu2_bench generate FOLDER CODES         a warehouse: CODES stock files of five lines each
+//                                             and a log of 10,000 records
+//   radu2_bench complete-list FOLDER          read, sort and lay out the complete stock list
+//   radu2_bench all-locations FOLDER          the stock sheet of all locations
+//   radu2_bench change FOLDER ROUNDS          per round: add to an existing code, issue it all
+//   radu2_bench peer-change FOLDER ROUNDS     per round: twice a minimal durable change (work
+//                                             file, fsync, rename, log append, fsync)
+//   radu2_bench add-new FOLDER ROUNDS         per round: add under a new code
+//   radu2_bench peer-add-new FOLDER ROUNDS    per round: one minimal durable change of a new file
+//   radu2_bench keystroke FOLDER ROUNDS       per round: another workstation changes the folder,
+//                                             then the first lookup of a code (no file); prints
+//                                             the lookups' own time in microseconds
+//   radu2_bench peer-keystroke FOLDER ROUNDS  the same with a stat and a read instead
+//   radu2_bench viewer FOLDER                 the log viewer's window showing the whole log
+//   radu2_bench peer-viewer FOLDER            a list view over a string list model of the log
+
+#include "app/mainwindow.h"
+#include "log/eodviewer.h"
+#include "log/transactionlog.h"
+#include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/dialogs.h"
+#include "platform/listorder.h"
+#include "platform/printout.h"
+#include "platform/textformat.h"
+#include "reports/allstock.h"
+#include "reports/stockprintouts.h"
+#include "reports/stocksheetrows.h"
+#include "stock/datafolder.h"
+#include "stock/rewrite.h"
+#include "stock/stockchanges.h"
+#include "stock/stockline.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QListView>
+#include <QPushButton>
+#include <QStringListModel>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Clocked = std::chrono::steady_clock;
+
+class NoClock final : public Clock {
+public:
+    QDate today() const override { return {2026, 1, 1}; }
+    QTime now() const override { return {12, 0}; }
+};
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "radu2_bench: %s\n", what);
+    std::exit(2);
+}
+
+QString codeOf(int i) {
+    return QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0'));
+}
+
+QString stockLineOf(const QString& code, int n) {
+    return stockline::build(code, QStringLiteral("B%1").arg(n), QStringLiteral("WIDGET %1").arg(code.right(2)),
+                            QString::number(1 + n), QStringLiteral("A%1").arg((code.right(4).toInt() * 7 + n) % 5000));
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        fail("cannot write the warehouse");
+}
+
+void generate(const QString& folder, int codes) {
+    for (int code = 0; code < codes; ++code) {
+        QStringList lines;
+        for (int n = 0; n < 5; ++n)
+            lines.append(stockLineOf(codeOf(code), n));
+        writeFile(folder + codeOf(code), crlfLines(lines));
+    }
+    QByteArray log;
+    for (int record = 0; record < 10000; ++record)
+        log += transactionlog::record(transactionlog::kAddition, stockLineOf(codeOf(record % codes), 0),
+                                      QStringLiteral("12:00:00"));
+    writeFile(folder + QStringLiteral("eod"), log);
+    writeFile(folder + QStringLiteral("WARNING.TXT"), "DO NOT MODIFY FILES IN THIS FOLDER\r\n");
+}
+
+int completeList(DataFolder& folder) {
+    QStringList lines = allstock::collect(folder, [](const QString& line) { return std::optional(line); }).value();
+    sortInListOrder(lines);
+    return int(stockprintouts::fullStockList(lines, NoClock()).lines.size());
+}
+
+int allLocations(DataFolder& folder) {
+    QStringList rows = allstock::collect(folder, [](const QString& line) {
+                           return std::optional(stocksheetrows::row(line, stocksheetrows::Kind::ByLocation));
+                       }).value();
+    sortInListOrder(rows);
+    return int(stockprintouts::stockItemsByLocation(rows).lines.size());
+}
+
+void addLine(DataFolder& folder, const QString& code, const QString& line) {
+    const auto added = folder.commitStockChange(code, [&](const QByteArray& current) {
+        return std::optional(DataFolder::StockChange{
+            current + crlfLines({line}),
+            transactionlog::record(transactionlog::kAddition, line, QStringLiteral("12:00:00"))});
+    });
+    if (!added.ok())
+        fail("an add failed");
+}
+
+void change(DataFolder& folder, int rounds) {
+    const QString code = codeOf(1);
+    for (int round = 0; round < rounds; ++round) {
+        const QString line = stockline::build(code, QStringLiteral("X%1").arg(::getpid() % 100000),
+                                              QStringLiteral("BENCH"), QStringLiteral("1"), QStringLiteral("Z%1").arg(round));
+        addLine(folder, code, line);
+        const QString asRead = readFields(line).value(0);
+        const stockchange::Issue issue = stockchange::issueAll(asRead);
+        if (!rewriteStockFile(folder, code, asRead, {LineRule::Scope::FirstMatch, std::nullopt},
+                              transactionlog::record(transactionlog::kIssueAll, issue.logDetail, QStringLiteral("12:00:00")))
+                 .ok())
+            fail("an issue failed");
+    }
+}
+
+void addNew(DataFolder& folder, int rounds) {
+    for (int round = 0; round < rounds; ++round) {
+        const QString code = QStringLiteral("N%1%2").arg(::getpid() % 100000, 5, 10, QLatin1Char('0')).arg(round, 4, 10, QLatin1Char('0'));
+        addLine(folder, code, stockline::build(code, QStringLiteral("B1"), QStringLiteral("NEW"), QStringLiteral("1"), QStringLiteral("A1")));
+    }
+}
+
+// The least a change that survives a crash must do: write the new content beside, flush it,
+// rename it over the old name, append the record to the log and flush that.
+void minimalDurableChange(const QString& folder, const QString& name, const QByteArray& content, const QByteArray& record) {
+    const QByteArray work = QFile::encodeName(folder + QStringLiteral(".peer.tmp"));
+    const int fd = ::open(work.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, content.constData(), size_t(content.size())) != content.size() || ::fsync(fd) != 0)
+        fail("peer write");
+    ::close(fd);
+    if (::rename(work.constData(), QFile::encodeName(folder + name).constData()) != 0)
+        fail("peer rename");
+    const int log = ::open(QFile::encodeName(folder + QStringLiteral("eod")).constData(), O_WRONLY | O_APPEND);
+    if (log < 0 || ::write(log, record.constData(), size_t(record.size())) != record.size() || ::fsync(log) != 0)
+        fail("peer log");
+    ::close(log);
+}
+
+void peerChange(const QString& folder, int rounds) {
+    QFile stock(folder + codeOf(1));
+    if (!stock.open(QIODevice::ReadOnly))
+        fail("peer read");
+    const QByteArray content = stock.readAll();
+    const QByteArray record = transactionlog::record(transactionlog::kAddition, stockLineOf(codeOf(1), 0), QStringLiteral("12:00:00"));
+    for (int round = 0; round < 2 * rounds; ++round)
+        minimalDurableChange(folder, codeOf(1), content, record);
+}
+
+void peerAddNew(const QString& folder, int rounds) {
+    const QByteArray record = transactionlog::record(transactionlog::kAddition, stockLineOf(codeOf(1), 0), QStringLiteral("12:00:00"));
+    for (int round = 0; round < rounds; ++round)
+        minimalDurableChange(folder, QStringLiteral("M%1%2").arg(::getpid() % 100000, 5, 10, QLatin1Char('0')).arg(round, 4, 10, QLatin1Char('0')),
+                             crlfLines({stockLineOf(codeOf(1), 0)}), record);
+}
+
+// Another workstation's change moves the folder's modification time.
+void changeFolderElsewhere(const QString& folder) {
+    const QByteArray probe = QFile::encodeName(folder + QStringLiteral(".elsewhere"));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT, 0644);
+    ::close(fd);
+    ::unlink(probe.constData());
+}
+
+template <class Lookup>
+double keystrokes(const QString& folder, int rounds, Lookup lookup) {
+    double micros = 0;
+    for (int round = 0; round < rounds; ++round) {
+        changeFolderElsewhere(folder);
+        const auto start = Clocked::now();
+        lookup(round);
+        micros += std::chrono::duration<double, std::micro>(Clocked::now() - start).count();
+        ::usleep(200);  // a person types no faster
+    }
+    return micros;
+}
+
+class NoDialogs final : public Dialogs {
+public:
+    Answer message(const QString&, Buttons, const QString&) override { fail("a message box"); }
+    QString input(const QString&, const QString&, const QString&, Entry) override { fail("an input box"); }
+};
+
+class NoPrinter final : public Printer {
+public:
+    PrintResult print(const Printout&) override { return {}; }
+};
+
+class NoDesktop final : public Desktop {
+public:
+    bool open(const QUrl&) override { return false; }
+};
+
+int viewer(const QString& folder) {
+    NoDialogs dialogs;
+    NoPrinter printer;
+    NoClock clock;
+    NoDesktop desktop;
+    MainWindow window;
+    window.setDataFolderPath(folder);
+    EodViewer viewer(window, {dialogs, printer, clock, desktop, InstallFolder(folder)});
+    static_cast<QWidget&>(viewer).show();
+    viewer.findChild<QPushButton*>(QStringLiteral("viewAllButton"))->click();
+    QApplication::processEvents();
+    return viewer.findChild<QListView*>(QStringLiteral("resultList"))->model()->rowCount();
+}
+
+int peerViewer(const QString& folder) {
+    QFile log(folder + QStringLiteral("eod"));
+    if (!log.open(QIODevice::ReadOnly))
+        fail("peer log read");
+    QStringListModel model(readFields(decodeFileText(log.readAll())));
+    QListView view;
+    view.setUniformItemSizes(true);
+    view.setModel(&model);
+    view.resize(624, 260);
+    view.show();
+    QApplication::processEvents();
+    return model.rowCount();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3)
+        fail("usage: radu2_bench OPERATION FOLDER [COUNT]");
+    const QByteArray operation = argv[1];
+    const bool widgets = operation == "viewer" || operation == "peer-viewer";
+    if (widgets)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application =
+        widgets ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    QString folderPath = QString::fromLocal8Bit(argv[2]);
+    if (!folderPath.endsWith(u'/'))
+        folderPath += u'/';
+    const int count = argc > 3 ? std::atoi(argv[3]) : 1;
+    DataFolder folder(folderPath);
+
+    if (operation == "generate")
+        generate(folderPath, count);
+    else if (operation == "complete-list")
+        std::printf("%d\n", completeList(folder));
+    else if (operation == "all-locations")
+        std::printf("%d\n", allLocations(folder));
+    else if (operation == "change")
+        change(folder, count);
+    else if (operation == "peer-change")
+        peerChange(folderPath, count);
+    else if (operation == "add-new")
+        addNew(folder, count);
+    else if (operation == "peer-add-new")
+        peerAddNew(folderPath, count);
+    else if (operation == "keystroke")
+        std::printf("%.1f\n", keystrokes(folderPath, count, [&](int round) {
+                        (void)folder.findStockFile(QStringLiteral("Q%1").arg(round % 1000));
+                    }));
+    else if (operation == "peer-keystroke")
+        std::printf("%.1f\n", keystrokes(folderPath, count, [&](int round) {
+                        struct stat st {};
+                        ::stat(QFile::encodeName(folderPath + QStringLiteral("Q%1").arg(round % 1000)).constData(), &st);
+                        QFile file(folderPath + codeOf(round % 100));
+                        if (file.open(QIODevice::ReadOnly))
+                            (void)file.readAll();
+                    }));
+    else if (operation == "viewer")
+        std::printf("%d\n", viewer(folderPath));
+    else if (operation == "peer-viewer")
+        std::printf("%d\n", peerViewer(folderPath));
+    else
+        fail("unknown operation");
+    return 0;
+}

@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""Runs each of the program's operations and its named peer as whole processes, in turn, and
+prints the ratio program / peer as min / median / max over the pairs, with the medians of each.
+
+    bench/run.py [--tool build/test/bench/radu2_bench] [--sizes 2000,20000,200000] [--pairs 7]
+                 [--work /tmp/radu2-bench] [--only TEXT]
+
+Warehouses are generated once into the work folder and kept for later runs. Run it on an idle
+machine; nothing here is a test.
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+
+def timed(command):
+    start = time.perf_counter()
+    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    elapsed = time.perf_counter() - start
+    if result.returncode != 0:
+        sys.exit(f"failed: {' '.join(command)}\n{result.stderr}")
+    return elapsed, result.stdout.strip()
+
+
+def paired(program, peer, pairs, reported=False):
+    """Program and peer in turn, the order swapped each pair so neither always runs warm."""
+    ours, theirs = [], []
+    for pair in range(pairs):
+        order = [(program, ours), (peer, theirs)]
+        if pair % 2:
+            order.reverse()
+        for command, times in order:
+            elapsed, output = timed(command)
+            times.append(float(output) / 1e6 if reported else elapsed)
+    ratios = [a / b for a, b in zip(ours, theirs)]
+    return statistics.median(ours), statistics.median(theirs), ratios
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tool", default="build/test/bench/radu2_bench")
+    parser.add_argument("--sizes", default="2000,20000,200000")
+    parser.add_argument("--pairs", type=int, default=7)
+    parser.add_argument("--work", default="/tmp/radu2-bench")
+    parser.add_argument("--only", default="", help="run only the operations whose name holds this")
+    args = parser.parse_args()
+    tool = os.path.abspath(args.tool)
+
+    print(f"{'operation':<34}{'codes':>8}{'program':>12}{'peer':>12}   ratio min / median / max")
+    for size in [int(s) for s in args.sizes.split(",")]:
+        folder = os.path.join(args.work, f"warehouse-{size}") + "/"
+        if not os.path.isdir(folder):
+            os.makedirs(folder)
+            subprocess.run([tool, "generate", folder, str(size)], check=True)
+        rounds = "20"
+        figures = [
+            ("stock change vs durable change", [tool, "change", folder, rounds],
+             [tool, "peer-change", folder, rounds], False),
+            ("add new code vs durable change", [tool, "add-new", folder, rounds],
+             [tool, "peer-add-new", folder, rounds], False),
+            ("first keystroke vs stat+read", [tool, "keystroke", folder, "200"],
+             [tool, "peer-keystroke", folder, "200"], True),
+            ("complete stock list vs grep -rF", [tool, "complete-list", folder],
+             ["grep", "-rF", "A4321", folder], False),
+            ("print all locations vs grep -rF", [tool, "all-locations", folder],
+             ["grep", "-rF", "A4321", folder], False),
+            ("log viewer vs list view + model", [tool, "viewer", folder],
+             [tool, "peer-viewer", folder], False),
+        ]
+        for name, program, peer, reported in figures:
+            if args.only not in name:
+                continue
+            ours, theirs, ratios = paired(program, peer, args.pairs, reported)
+            unit = 1e3
+            print(f"{name:<34}{size:>8}{ours * unit:>10.2f}ms{theirs * unit:>10.2f}ms   "
+                  f"{min(ratios):.2f} / {statistics.median(ratios):.2f} / {max(ratios):.2f}", flush=True)
+
+
+if __name__ == "__main__":
+    main()
