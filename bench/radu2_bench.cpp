@@ -41,12 +41,12 @@
 #include <QPushButton>
 #include <QStringListModel>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -68,8 +68,9 @@ QString codeOf(int i) {
 }
 
 QString stockLineOf(const QString& code, int n) {
-    return stockline::build(code, QStringLiteral("B%1").arg(n), QStringLiteral("WIDGET %1").arg(code.right(2)),
-                            QString::number(1 + n), QStringLiteral("A%1").arg((code.right(4).toInt() * 7 + n) % 5000));
+    return stockline::build(code, QStringLiteral("B%1").arg(n),
+                            QStringLiteral("WIDGET %1").arg(code.right(2)), QString::number(1 + n),
+                            QStringLiteral("A%1").arg((code.right(4).toInt() * 7 + n) % 5000));
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
@@ -87,22 +88,25 @@ void generate(const QString& folder, int codes) {
     }
     QByteArray log;
     for (int record = 0; record < 10000; ++record)
-        log += transactionlog::record(transactionlog::kAddition, stockLineOf(codeOf(record % codes), 0),
+        log += transactionlog::record(transactionlog::kAddition,
+                                      stockLineOf(codeOf(record % codes), 0),
                                       QStringLiteral("12:00:00"));
     writeFile(folder + QStringLiteral("eod"), log);
     writeFile(folder + QStringLiteral("WARNING.TXT"), "DO NOT MODIFY FILES IN THIS FOLDER\r\n");
 }
 
 int completeList(DataFolder& folder) {
-    QStringList lines = allstock::collect(folder, [](const QString& line) { return std::optional(line); }).value();
+    QStringList lines =
+        allstock::collect(folder, [](const QString& line) { return std::optional(line); }).value();
     sortInListOrder(lines);
     return int(stockprintouts::fullStockList(lines, NoClock()).lines.size());
 }
 
 int allLocations(DataFolder& folder) {
-    QStringList rows = allstock::collect(folder, [](const QString& line) {
-                           return std::optional(stocksheetrows::row(line, stocksheetrows::Kind::ByLocation));
-                       }).value();
+    QStringList rows =
+        allstock::collect(folder, [](const QString& line) {
+            return std::optional(stocksheetrows::row(line, stocksheetrows::Kind::ByLocation));
+        }).value();
     sortInListOrder(rows);
     return int(stockprintouts::stockItemsByLocation(rows).lines.size());
 }
@@ -121,12 +125,14 @@ void change(DataFolder& folder, int rounds) {
     const QString code = codeOf(1);
     for (int round = 0; round < rounds; ++round) {
         const QString line = stockline::build(code, QStringLiteral("X%1").arg(::getpid() % 100000),
-                                              QStringLiteral("BENCH"), QStringLiteral("1"), QStringLiteral("Z%1").arg(round));
+                                              QStringLiteral("BENCH"), QStringLiteral("1"),
+                                              QStringLiteral("Z%1").arg(round));
         addLine(folder, code, line);
         const QString asRead = readFields(line).value(0);
         const stockchange::Issue issue = stockchange::issueAll(asRead);
         if (!rewriteStockFile(folder, code, asRead, {LineRule::Scope::FirstMatch, std::nullopt},
-                              transactionlog::record(transactionlog::kIssueAll, issue.logDetail, QStringLiteral("12:00:00")))
+                              transactionlog::record(transactionlog::kIssueAll, issue.logDetail,
+                                                     QStringLiteral("12:00:00")))
                  .ok())
             fail("an issue failed");
     }
@@ -134,23 +140,31 @@ void change(DataFolder& folder, int rounds) {
 
 void addNew(DataFolder& folder, int rounds) {
     for (int round = 0; round < rounds; ++round) {
-        const QString code = QStringLiteral("N%1%2").arg(::getpid() % 100000, 5, 10, QLatin1Char('0')).arg(round, 4, 10, QLatin1Char('0'));
-        addLine(folder, code, stockline::build(code, QStringLiteral("B1"), QStringLiteral("NEW"), QStringLiteral("1"), QStringLiteral("A1")));
+        const QString code = QStringLiteral("N%1%2")
+                                 .arg(::getpid() % 100000, 5, 10, QLatin1Char('0'))
+                                 .arg(round, 4, 10, QLatin1Char('0'));
+        addLine(folder, code,
+                stockline::build(code, QStringLiteral("B1"), QStringLiteral("NEW"),
+                                 QStringLiteral("1"), QStringLiteral("A1")));
     }
 }
 
 // The least a change that survives a crash must do: write the new content beside, flush it,
 // rename it over the old name, append the record to the log and flush that.
-void minimalDurableChange(const QString& folder, const QString& name, const QByteArray& content, const QByteArray& record) {
+void minimalDurableChange(const QString& folder, const QString& name, const QByteArray& content,
+                          const QByteArray& record) {
     const QByteArray work = QFile::encodeName(folder + QStringLiteral(".peer.tmp"));
     const int fd = ::open(work.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || ::write(fd, content.constData(), size_t(content.size())) != content.size() || ::fsync(fd) != 0)
+    if (fd < 0 || ::write(fd, content.constData(), size_t(content.size())) != content.size() ||
+        ::fsync(fd) != 0)
         fail("peer write");
     ::close(fd);
     if (::rename(work.constData(), QFile::encodeName(folder + name).constData()) != 0)
         fail("peer rename");
-    const int log = ::open(QFile::encodeName(folder + QStringLiteral("eod")).constData(), O_WRONLY | O_APPEND);
-    if (log < 0 || ::write(log, record.constData(), size_t(record.size())) != record.size() || ::fsync(log) != 0)
+    const int log =
+        ::open(QFile::encodeName(folder + QStringLiteral("eod")).constData(), O_WRONLY | O_APPEND);
+    if (log < 0 || ::write(log, record.constData(), size_t(record.size())) != record.size() ||
+        ::fsync(log) != 0)
         fail("peer log");
     ::close(log);
 }
@@ -160,15 +174,20 @@ void peerChange(const QString& folder, int rounds) {
     if (!stock.open(QIODevice::ReadOnly))
         fail("peer read");
     const QByteArray content = stock.readAll();
-    const QByteArray record = transactionlog::record(transactionlog::kAddition, stockLineOf(codeOf(1), 0), QStringLiteral("12:00:00"));
+    const QByteArray record = transactionlog::record(
+        transactionlog::kAddition, stockLineOf(codeOf(1), 0), QStringLiteral("12:00:00"));
     for (int round = 0; round < 2 * rounds; ++round)
         minimalDurableChange(folder, codeOf(1), content, record);
 }
 
 void peerAddNew(const QString& folder, int rounds) {
-    const QByteArray record = transactionlog::record(transactionlog::kAddition, stockLineOf(codeOf(1), 0), QStringLiteral("12:00:00"));
+    const QByteArray record = transactionlog::record(
+        transactionlog::kAddition, stockLineOf(codeOf(1), 0), QStringLiteral("12:00:00"));
     for (int round = 0; round < rounds; ++round)
-        minimalDurableChange(folder, QStringLiteral("M%1%2").arg(::getpid() % 100000, 5, 10, QLatin1Char('0')).arg(round, 4, 10, QLatin1Char('0')),
+        minimalDurableChange(folder,
+                             QStringLiteral("M%1%2")
+                                 .arg(::getpid() % 100000, 5, 10, QLatin1Char('0'))
+                                 .arg(round, 4, 10, QLatin1Char('0')),
                              crlfLines({stockLineOf(codeOf(1), 0)}), record);
 }
 
@@ -196,7 +215,9 @@ double keystrokes(const QString& folder, int rounds, Lookup lookup) {
 class NoDialogs final : public Dialogs {
 public:
     Answer message(const QString&, Buttons, const QString&) override { fail("a message box"); }
-    QString input(const QString&, const QString&, const QString&, Entry) override { fail("an input box"); }
+    QString input(const QString&, const QString&, const QString&, Entry) override {
+        fail("an input box");
+    }
 };
 
 class NoPrinter final : public Printer {
@@ -247,7 +268,8 @@ int main(int argc, char** argv) {
     if (widgets)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> application =
-        widgets ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+        widgets ? std::make_unique<QApplication>(argc, argv)
+                : std::make_unique<QCoreApplication>(argc, argv);
     QString folderPath = QString::fromLocal8Bit(argv[2]);
     if (!folderPath.endsWith(u'/'))
         folderPath += u'/';
@@ -275,7 +297,10 @@ int main(int argc, char** argv) {
     else if (operation == "peer-keystroke")
         std::printf("%.1f\n", keystrokes(folderPath, count, [&](int round) {
                         struct stat st {};
-                        ::stat(QFile::encodeName(folderPath + QStringLiteral("Q%1").arg(round % 1000)).constData(), &st);
+                        ::stat(
+                            QFile::encodeName(folderPath + QStringLiteral("Q%1").arg(round % 1000))
+                                .constData(),
+                            &st);
                         QFile file(folderPath + codeOf(round % 100));
                         if (file.open(QIODevice::ReadOnly))
                             (void)file.readAll();

@@ -6,8 +6,6 @@
 #include "stock/datafolder.h"
 #include "ui_mainwindow.h"
 
-
-
 namespace {
 
 // Button faces by what the buttons do.
@@ -100,14 +98,14 @@ void MainWindow::applyColours() {
 void MainWindow::alignHeadingsToColumns() {
     Ui::MainWindow& c = *ui_;
     placeHeadingsOverColumns(*c.stockLineList, {{c.stockCodeHeading, 1},
-                                    {c.batchHeading, 13},
-                                    {c.descriptionHeading, 25},
-                                    {c.quantityHeading, 67},
-                                    {c.locationHeading, 75},
-                                    {c.statusHeading, 86}});
+                                                {c.batchHeading, 13},
+                                                {c.descriptionHeading, 25},
+                                                {c.quantityHeading, 67},
+                                                {c.locationHeading, 75},
+                                                {c.statusHeading, 86}});
     placeHeadingsOverColumns(*c.pickingList, {{c.pickLocationHeading, 1},
-                                  {c.pickStockCodeHeading, 13},
-                                  {c.pickBatchHeading, 25},
-                                  {c.pickDescriptionHeading, 37},
-                                  {c.pickQuantityHeading, 78}});
+                                              {c.pickStockCodeHeading, 13},
+                                              {c.pickBatchHeading, 25},
+                                              {c.pickDescriptionHeading, 37},
+                                              {c.pickQuantityHeading, 78}});
 }

@@ -7,10 +7,10 @@
 #include "platform/dialogs.h"
 #include "platform/filesystem.h"
 #include "settings/modefile.h"
-#include "stock/locksharing.h"
 #include "settings/pathfile.h"
 #include "settings/secrethash.h"
 #include "settings/sitefile.h"
+#include "stock/locksharing.h"
 #include "ui_mainwindow.h"
 
 #include <QDir>
@@ -84,7 +84,8 @@ StartupResult startUp(const Services& services, const StartupOptions& options) {
     window->setDataFolderPath(dataFolderPath.value());
     if (FileStatus failed = enterDataFolder(dataFolderPath.value()))
         return cannotStart(dialogs, *failed);
-    if (const std::optional<QString> warning = locksharing::warningForDataFolder(dataFolderPath.value()))
+    if (const std::optional<QString> warning =
+            locksharing::warningForDataFolder(dataFolderPath.value()))
         dialogs.inform(*warning, messagetitle::orbInfo());
 
     const FileResult<QPixmap> picture = loadPicture(install.productPicture());

@@ -68,7 +68,8 @@ void removeLeftOverWorkFiles(const QString& backup) {
 
 }  // namespace
 
-BackupReport backUpDataFolder(DataFolder& folder, const Clock& clock, const BackupProgress& progress) {
+BackupReport backUpDataFolder(DataFolder& folder, const Clock& clock,
+                              const BackupProgress& progress) {
     BackupReport report;
     const FileResult<QString> backupFolder = backupFolderOf(folder);
     if (!backupFolder.ok()) {
@@ -109,7 +110,8 @@ BackupReport backUpDataFolder(DataFolder& folder, const Clock& clock, const Back
             // Removed by another workstation since the listing: nothing left to copy.
             if (content.error().errorNumber != ENOENT)
                 report.failures.append(content.error());
-        } else if (FileResult<QString> work = filesystem::stageFile(backup + name, content.value()); !work.ok()) {
+        } else if (FileResult<QString> work = filesystem::stageFile(backup + name, content.value());
+                   !work.ok()) {
             report.failures.append(work.error());
         } else {
             staged.append({work.value(), backup + name});

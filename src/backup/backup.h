@@ -18,7 +18,7 @@ class DataFolder;
 // their old versions and renamed over them, and a file is removed only once it has left the
 // data folder.
 struct BackupProgress {
-    std::function<void(const QString& label)> stage;      // "Removing Old Data..", ...
+    std::function<void(const QString& label)> stage;  // "Removing Old Data..", ...
     std::function<void(int done, int total)> advance;
 };
 
@@ -30,4 +30,5 @@ struct BackupReport {
     std::optional<QByteArray> logCopy;
 };
 
-BackupReport backUpDataFolder(DataFolder& folder, const Clock& clock, const BackupProgress& progress);
+BackupReport backUpDataFolder(DataFolder& folder, const Clock& clock,
+                              const BackupProgress& progress);

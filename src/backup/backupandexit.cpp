@@ -17,7 +17,8 @@ const QString kRestingLabel = QStringLiteral("File Backup Progress");
 
 BackupAndExit::BackupAndExit(MainWindow& window, Services services)
     : QObject(&window), window_(window), services_(std::move(services)) {
-    connect(window_.controls().backupAndExitButton, &QPushButton::clicked, this, &BackupAndExit::run);
+    connect(window_.controls().backupAndExitButton, &QPushButton::clicked, this,
+            &BackupAndExit::run);
 }
 
 void BackupAndExit::run() {
@@ -30,7 +31,8 @@ void BackupAndExit::run() {
     c.pickingList->clearLines();
     if (window_.workstationMode() == MainWindow::Mode::ViewOnly)
         return window_.endProgram();
-    dialogs.inform(QStringLiteral("ORB Will Now Backup All Stock Files"), QStringLiteral("ORB AutoBackup"));
+    dialogs.inform(QStringLiteral("ORB Will Now Backup All Stock Files"),
+                   QStringLiteral("ORB AutoBackup"));
     // A backup that missed a file is said so, and the program stays open for another try: the
     // log is not offered for emptying while its only other copy may be missing.
     const std::optional<QByteArray> backedUpLog = backUp();
@@ -45,15 +47,14 @@ std::optional<QByteArray> BackupAndExit::backUp() {
     BackupReport report;
     {
         WaitBox wait(QStringLiteral("Backup In Progress......Please Wait"));
-        const BackupProgress progress{
-            [&c](const QString& label) {
-                c.backupProgressLabel->setText(label);
-                QApplication::processEvents();
-            },
-            [&c](int done, int total) {
-                c.backupProgressBar->setMaximum(total);
-                c.backupProgressBar->setValue(done);
-            }};
+        const BackupProgress progress{[&c](const QString& label) {
+                                          c.backupProgressLabel->setText(label);
+                                          QApplication::processEvents();
+                                      },
+                                      [&c](int done, int total) {
+                                          c.backupProgressBar->setMaximum(total);
+                                          c.backupProgressBar->setValue(done);
+                                      }};
         report = backUpDataFolder(window_.dataFolder(), services_.clock, progress);
     }
     if (!report.failures.isEmpty()) {
@@ -62,7 +63,8 @@ std::optional<QByteArray> BackupAndExit::backUp() {
             reasons.append(failure.message());
         c.backupProgressLabel->setText(kRestingLabel);
         services_.dialogs.inform(
-            QStringLiteral("The Backup Is Not Complete, The Previous Copies Of These Files Are Kept:\r\n") +
+            QStringLiteral(
+                "The Backup Is Not Complete, The Previous Copies Of These Files Are Kept:\r\n") +
                 reasons.join(QStringLiteral("\r\n")),
             QStringLiteral("ORB AutoBackup"));
         return std::nullopt;

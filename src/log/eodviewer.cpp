@@ -4,13 +4,13 @@
 #include "log/logprintouts.h"
 #include "log/logselection.h"
 #include "log/transactionlog.h"
+#include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/listheadings.h"
 #include "platform/printing.h"
 #include "platform/waitbox.h"
 #include "platform/windowsetup.h"
 #include "stock/datafolder.h"
-#include "platform/codepage.h"
 #include "ui_eodviewer.h"
 
 #include <QStringListModel>

@@ -6,7 +6,8 @@
 namespace transactionlog {
 
 QByteArray record(const QString& kind, const QString& detail, const QString& timeOfDay) {
-    return crlfLines({kind, detail, QStringLiteral("At ") + timeOfDay, QStringLiteral("-----------")});
+    return crlfLines(
+        {kind, detail, QStringLiteral("At ") + timeOfDay, QStringLiteral("-----------")});
 }
 
 Grouped groupRecords(const QStringList& fields) {

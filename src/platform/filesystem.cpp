@@ -9,11 +9,11 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
-#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace filesystem {
 namespace {
@@ -71,7 +71,8 @@ FileStatus writeWorkFile(const QString& path, const QString& workPath, const QBy
                          Flush flush = Flush::Now, Access access = Access::Shared) {
     const QByteArray native = nativePath(workPath);
     ::unlink(native.constData());  // left by a dead process of the same host and pid
-    const int fd = syscalls::open(native, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, fileMode(access));
+    const int fd =
+        syscalls::open(native, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, fileMode(access));
     if (fd < 0)
         return FileError::fromErrno(path, kWrite, errno);
     FileStatus failed = writeAll(fd, path, content);
@@ -97,7 +98,8 @@ FileResult<QByteArray> readOnce(const QString& path, Links links) {
     for (;;) {
         if (have == bytes.size())
             bytes.resize(bytes.size() * 2);
-        const ssize_t n = syscalls::read(file.value().fd(), bytes.data() + have, size_t(bytes.size() - have));
+        const ssize_t n =
+            syscalls::read(file.value().fd(), bytes.data() + have, size_t(bytes.size() - have));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -157,7 +159,8 @@ FileResult<OpenFile> openPlainFile(const QString& path, int flags, Links links) 
     if (looked && S_ISREG(st.st_mode))
         return OpenFile(fd, qint64(st.st_size));
     ::close(fd);
-    return looked ? notPlainFile(path, action, st.st_mode) : FileError::fromErrno(path, action, error);
+    return looked ? notPlainFile(path, action, st.st_mode)
+                  : FileError::fromErrno(path, action, error);
 }
 
 bool isNotPlainFile(const FileError& error) {

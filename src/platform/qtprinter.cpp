@@ -21,8 +21,9 @@ QString pdfFolder() {
 QString newPdfPath(const QString& printoutName) {
     QString name = printoutName.isEmpty() ? QStringLiteral("Printout") : printoutName;
     name.replace(u'/', u'-');
-    const QString stem = pdfFolder() + u'/' + name + u' ' +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"));
+    const QString stem =
+        pdfFolder() + u'/' + name + u' ' +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"));
     QString path = stem + QStringLiteral(".pdf");
     for (int n = 2; filesystem::exists(path); ++n)
         path = stem + QStringLiteral(" (%1).pdf").arg(n);
@@ -77,6 +78,7 @@ PrintResult QtPrinter::print(const Printout& printout) {
         }
     }
     if (!painter.end())
-        return {PrintResult::Outcome::Failed, QStringLiteral("The printout could not be finished.")};
+        return {PrintResult::Outcome::Failed,
+                QStringLiteral("The printout could not be finished.")};
     return result;
 }

@@ -13,8 +13,9 @@ namespace allstock {
 namespace {
 
 // The rows kept from the files `names[begin, end)`, in order.
-FileResult<QStringList> collectFrom(const DataFolder& folder, const QStringList& names, qsizetype begin,
-                                    qsizetype end, const Keep& keep, const QByteArray& mustHold) {
+FileResult<QStringList> collectFrom(const DataFolder& folder, const QStringList& names,
+                                    qsizetype begin, qsizetype end, const Keep& keep,
+                                    const QByteArray& mustHold) {
     QStringList rows;
     for (qsizetype i = begin; i < end; ++i) {
         const QString& name = names[i];
@@ -42,7 +43,8 @@ constexpr qsizetype kFilesWorthAThread = 512;
 // read in two halves at once, on two threads; the rows keep the listing's order and the first
 // failure in that order is the one reported. `keep` must therefore be safe to call from two
 // threads: the callers' rules only read what they were given.
-FileResult<QStringList> collect(const DataFolder& folder, const Keep& keep, const QByteArray& mustHold) {
+FileResult<QStringList> collect(const DataFolder& folder, const Keep& keep,
+                                const QByteArray& mustHold) {
     const FileResult<QStringList> listed = folder.listStockFiles();
     if (!listed.ok())
         return listed.error();
@@ -50,8 +52,9 @@ FileResult<QStringList> collect(const DataFolder& folder, const Keep& keep, cons
     if (names.size() < kFilesWorthAThread)
         return collectFrom(folder, names, 0, names.size(), keep, mustHold);
     const qsizetype half = names.size() / 2;
-    auto secondHalf = std::async(std::launch::async, collectFrom, std::cref(folder), std::cref(names), half,
-                                 names.size(), std::cref(keep), std::cref(mustHold));
+    auto secondHalf =
+        std::async(std::launch::async, collectFrom, std::cref(folder), std::cref(names), half,
+                   names.size(), std::cref(keep), std::cref(mustHold));
     FileResult<QStringList> rows = collectFrom(folder, names, 0, half, keep, mustHold);
     FileResult<QStringList> rest = secondHalf.get();
     if (!rows.ok())

@@ -7,8 +7,8 @@
 namespace stockprintouts {
 namespace {
 
-const QString kCountHeading =
-    QStringLiteral("Loc         Part No.    Batch       Description                              Qty  Actual");
+const QString kCountHeading = QStringLiteral(
+    "Loc         Part No.    Batch       Description                              Qty  Actual");
 
 }  // namespace
 
@@ -17,12 +17,17 @@ QString countSheetRow(const QString& line) {
            line.mid(66, 8).leftJustified(9);
 }
 
-Printout goodsStockList(const QStringList& sortedRows, const QString& totalText, const Clock& clock) {
+Printout goodsStockList(const QStringList& sortedRows, const QString& totalText,
+                        const Clock& clock) {
     Printout sheet = Printout::titled(QStringLiteral("Goods Stock List"), 11, 36,
                                       QStringLiteral("GOODS STOCK LIST"));
     sheet.addEmpty();
-    sheet.add(QStringLiteral("        THE ACTUAL STOCK IN A LOCATION MAY BE HIGHER THAN THE QUANTITY SHOWN"), true);
-    sheet.add(QStringLiteral("           DUE TO STOCK ALREADY ALLOCATED AGAINST ORDERS, THIS IS NORMAL."), true);
+    sheet.add(QStringLiteral(
+                  "        THE ACTUAL STOCK IN A LOCATION MAY BE HIGHER THAN THE QUANTITY SHOWN"),
+              true);
+    sheet.add(
+        QStringLiteral("           DUE TO STOCK ALREADY ALLOCATED AGAINST ORDERS, THIS IS NORMAL."),
+        true);
     sheet.addEmpty();
     sheet.add(clock.shortDate());
     sheet.addEmpty();
@@ -40,7 +45,8 @@ Printout fullStockList(const QStringList& sortedLines, const Clock& clock) {
     list.addEmpty();
     list.add(clock.shortDate());
     list.addEmpty();
-    list.add(QStringLiteral("Part No.    Batch       Description                               Qty     Loc"));
+    list.add(QStringLiteral(
+        "Part No.    Batch       Description                               Qty     Loc"));
     list.addEmpty();
     list.lines.reserve(list.lines.size() + 3 * sortedLines.size() + 2);
     double total = 0;

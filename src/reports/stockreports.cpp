@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "app/viewonlyrefusal.h"
+#include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/listorder.h"
 #include "platform/printing.h"
@@ -11,7 +12,6 @@
 #include "reports/stockprintouts.h"
 #include "stock/datafolder.h"
 #include "ui_mainwindow.h"
-#include "platform/codepage.h"
 
 namespace {
 
@@ -38,8 +38,9 @@ void StockReports::printStockList() {
     for (const QString& line : c.stockLineList->lines())
         rows.append(stockprintouts::countSheetRow(line));
     sortInListOrder(rows);
-    if (sendToPrinter(services_.printer, services_.dialogs,
-                      stockprintouts::goodsStockList(rows, c.totalDisplay->text(), services_.clock)))
+    if (sendToPrinter(
+            services_.printer, services_.dialogs,
+            stockprintouts::goodsStockList(rows, c.totalDisplay->text(), services_.clock)))
         selectLast(*c.stockLineList);
 }
 
@@ -81,10 +82,12 @@ void StockReports::search() {
             window_, dialogs,
             QStringLiteral("This Option Is Reserved For Full Access Workstations Only")))
         return;
-    for (QLineEdit* box : {c.stockCodeBox, c.batchBox, c.descriptionBox, c.quantityBox, c.locationBox})
+    for (QLineEdit* box :
+         {c.stockCodeBox, c.batchBox, c.descriptionBox, c.quantityBox, c.locationBox})
         box->clear();
     c.stockLineList->clearLines();
-    const QString answer = dialogs.input(QStringLiteral("Enter Search String:"), QStringLiteral("Search.."));
+    const QString answer =
+        dialogs.input(QStringLiteral("Enter Search String:"), QStringLiteral("Search.."));
     if (answer.isEmpty()) {
         c.stockCodeBox->setFocus();
         return;

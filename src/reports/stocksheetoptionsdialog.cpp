@@ -1,6 +1,7 @@
 #include "reports/stocksheetoptionsdialog.h"
 
 #include "app/mainwindow.h"
+#include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/printing.h"
 #include "platform/waitbox.h"
@@ -9,7 +10,6 @@
 #include "reports/listingfailure.h"
 #include "reports/stockprintouts.h"
 #include "ui_stocksheetoptionsdialog.h"
-#include "platform/codepage.h"
 
 using stocksheetrows::Kind;
 using stocksheetrows::Match;
@@ -43,7 +43,8 @@ StockSheetOptionsDialog::~StockSheetOptionsDialog() = default;
 
 // Exactly one option is set at any time: a click on the set one leaves it set.
 void StockSheetOptionsDialog::optionClicked(QCheckBox* clicked, Match mode) {
-    QCheckBox* other = clicked == ui_->withinStringCheck ? ui_->firstDigitCheck : ui_->withinStringCheck;
+    QCheckBox* other =
+        clicked == ui_->withinStringCheck ? ui_->firstDigitCheck : ui_->withinStringCheck;
     if (clicked->isChecked())
         other->setChecked(false);
     else if (!other->isChecked())
@@ -51,7 +52,8 @@ void StockSheetOptionsDialog::optionClicked(QCheckBox* clicked, Match mode) {
     matchMode_ = mode;
 }
 
-bool StockSheetOptionsDialog::fill(const std::function<std::optional<QString>(const QString&)>& keep) {
+bool StockSheetOptionsDialog::fill(
+    const std::function<std::optional<QString>(const QString&)>& keep) {
     FileResult<QStringList> rows = QStringList();
     {
         WaitBox wait(QStringLiteral("Searching......Please Wait."));
@@ -75,7 +77,9 @@ void StockSheetOptionsDialog::searchBy(Kind kind) {
         return;
     const QString text = codepage::toUpper(answer);
     const Match mode = matchMode_;
-    if (fill([&](const QString& line) { return stocksheetrows::matchingRow(line, kind, mode, text); }) &&
+    if (fill([&](const QString& line) {
+            return stocksheetrows::matchingRow(line, kind, mode, text);
+        }) &&
         ui_->resultList->count() == 0)
         services_.dialogs.inform(QStringLiteral("No Matching Entries Were Found"),
                                  messagetitle::info());
@@ -88,7 +92,9 @@ void StockSheetOptionsDialog::printSearchResults() {
 
 void StockSheetOptionsDialog::printAllLocations() {
     ui_->resultList->clearLines();
-    if (fill([](const QString& line) { return std::optional(stocksheetrows::row(line, Kind::ByLocation)); }))
+    if (fill([](const QString& line) {
+            return std::optional(stocksheetrows::row(line, Kind::ByLocation));
+        }))
         printSearchResults();
 }
 

@@ -19,9 +19,11 @@ QString row(const QString& line, Kind kind) {
     return row;
 }
 
-std::optional<QString> matchingRow(const QString& line, Kind kind, Match match, const QString& text) {
+std::optional<QString> matchingRow(const QString& line, Kind kind, Match match,
+                                   const QString& text) {
     const QString lineKey = key(line, kind);
-    const bool matches = match == Match::WithinKey ? lineKey.contains(text) : lineKey.left(1) == text;
+    const bool matches =
+        match == Match::WithinKey ? lineKey.contains(text) : lineKey.left(1) == text;
     if (!matches)
         return std::nullopt;
     return row(line, kind);

@@ -5,8 +5,8 @@
 
 #include <QStandardPaths>
 
-#include <cerrno>
 #include <sys/stat.h>
+#include <cerrno>
 
 InstallFolder::InstallFolder(QString folder) : folder_(std::move(folder)) {
     if (!folder_.endsWith(u'/'))

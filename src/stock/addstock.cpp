@@ -31,7 +31,8 @@ AddStock::AddStock(MainWindow& window, Services services)
     : QObject(&window), window_(window), services_(std::move(services)) {
     Ui::MainWindow& c = window_.controls();
     connect(c.addButton, &QPushButton::clicked, this, [this] { add(Then::ClearPanel); });
-    connect(c.addSameButton, &QPushButton::clicked, this, [this] { add(Then::KeepAllButLocation); });
+    connect(c.addSameButton, &QPushButton::clicked, this,
+            [this] { add(Then::KeepAllButLocation); });
 }
 
 bool AddStock::entriesAccepted() {
@@ -59,9 +60,9 @@ void AddStock::add(Then then) {
     if (!entriesAccepted())
         return;
     Ui::MainWindow& c = window_.controls();
-    const QString line = stockline::build(c.stockCodeBox->text(), c.batchBox->text(),
-                                          c.descriptionBox->text(), c.quantityBox->text(),
-                                          c.locationBox->text());
+    const QString line =
+        stockline::build(c.stockCodeBox->text(), c.batchBox->text(), c.descriptionBox->text(),
+                         c.quantityBox->text(), c.locationBox->text());
     // A comma would split the line for every reader of the file.
     if (line.contains(u',')) {
         services_.dialogs.inform(QStringLiteral("Invalid Entry Please Remove Any Comma`s"));

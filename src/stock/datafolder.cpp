@@ -1,12 +1,12 @@
 #include "stock/datafolder.h"
 
+#include "platform/codepage.h"
 #include "platform/filenames.h"
 #include "platform/filesystem.h"
 #include "platform/syscalls.h"
 #include "platform/textformat.h"
 #include "stock/redorecord.h"
 #include "stock/stockname.h"
-#include "platform/codepage.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -14,12 +14,12 @@
 #include <QRandomGenerator>
 #include <QThread>
 
-#include <cerrno>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -106,8 +106,8 @@ qsizetype endOfLastWholeRecord(const QByteArray& log) {
 FileStatus writeAllAt(int fd, const QString& path, const QByteArray& bytes, qint64 offset) {
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = syscalls::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done),
-                                           off_t(offset + done));
+        const ssize_t n = syscalls::pwrite(fd, bytes.constData() + done,
+                                           size_t(bytes.size() - done), off_t(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -150,10 +150,11 @@ FileStatus applyLogRecord(const QString& logPath, const RedoRecord& redo) {
 // Completes a committed change. Running it again changes nothing.
 FileStatus applyRedo(const DataFolder& folder, const RedoRecord& redo) {
     const QString stockPath = folder.filePath(redo.stockFileName);
-    if (FileStatus failed = redo.removeStockFile
-                                ? filesystem::removeFile(stockPath)
-                                : filesystem::replaceFile(stockPath, redo.stockContent,
-                                                          filesystem::Access::Shared, folder.workFolder()))
+    if (FileStatus failed =
+            redo.removeStockFile
+                ? filesystem::removeFile(stockPath)
+                : filesystem::replaceFile(stockPath, redo.stockContent, filesystem::Access::Shared,
+                                          folder.workFolder()))
         return failed;
     if (FileStatus failed = applyLogRecord(folder.filePath(kLog), redo))
         return failed;
@@ -166,16 +167,20 @@ FileStatus applyRedo(const DataFolder& folder, const RedoRecord& redo) {
 // sees the entry's name and retries.
 FileError setAside(const QString& path, const QString& why) {
     const QFileInfo info(path);
-    const QString asideName = QStringLiteral("%1-rejected-%2-%3")
-                                  .arg(info.fileName(),
-                                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")))
-                                  .arg(::getpid());
+    const QString asideName =
+        QStringLiteral("%1-rejected-%2-%3")
+            .arg(info.fileName(),
+                 QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")))
+            .arg(::getpid());
     const QString aside = info.absolutePath() + u'/' + asideName;
-    QString outcome = QStringLiteral("it was set aside as \"%1\" and nothing was changed, please try again")
-                          .arg(asideName);
+    QString outcome =
+        QStringLiteral("it was set aside as \"%1\" and nothing was changed, please try again")
+            .arg(asideName);
     if (syscalls::rename(native(path), native(aside)) != 0)
-        outcome = QStringLiteral("it could not be set aside (%1), so nothing can be changed until it is removed")
-                      .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        outcome =
+            QStringLiteral(
+                "it could not be set aside (%1), so nothing can be changed until it is removed")
+                .arg(QString::fromLocal8Bit(std::strerror(errno)));
     else
         filesystem::flushFolderOf(aside);
     return FileError::other(path, QStringLiteral("use"), why + QStringLiteral("; ") + outcome);
@@ -183,7 +188,8 @@ FileError setAside(const QString& path, const QString& why) {
 
 FileError inUse(const QString& folder) {
     return FileError{FileError::Kind::InUse, folder, QStringLiteral("change"),
-                     QStringLiteral("another workstation is changing the data folder"), EWOULDBLOCK};
+                     QStringLiteral("another workstation is changing the data folder"),
+                     EWOULDBLOCK};
 }
 
 }  // namespace
@@ -201,6 +207,11 @@ QString withSlash(QString path) {
 DataFolder::DataFolder(const QString& path) : path_(withSlash(path)), index_(path_) {}
 
 std::optional<QString> DataFolder::findStockFile(const QString& code) {
+    return findStockFile(code, StockFileIndex::Refresh::WhenChanged);
+}
+
+std::optional<QString> DataFolder::findStockFile(const QString& code,
+                                                 StockFileIndex::Refresh refresh) {
     const QString name = stockname::fromCode(code);
     if (!stockname::isSafe(name))
         return std::nullopt;
@@ -216,7 +227,7 @@ std::optional<QString> DataFolder::findStockFile(const QString& code) {
     for (const QString& candidate : likely)
         if (isPlainFile(filePath(candidate)))
             return candidate;
-    const std::optional<QString> indexed = index_.find(name);
+    const std::optional<QString> indexed = index_.find(name, refresh);
     if (!indexed || !isPlainFile(filePath(*indexed)))
         return std::nullopt;
     return indexed;
@@ -241,7 +252,7 @@ FileResult<QStringList> DataFolder::listStockFiles() const {
 }
 
 QString DataFolder::existingOrNewName(const QString& name) {
-    return findStockFile(name).value_or(codepage::toUpper(name));
+    return findStockFile(name, StockFileIndex::Refresh::Never).value_or(codepage::toUpper(name));
 }
 
 FileResult<DataFolder::Outcome> DataFolder::commitStockChange(const QString& code,
@@ -272,8 +283,8 @@ FileResult<DataFolder::Outcome> DataFolder::commitStockChange(const QString& cod
         const RedoRecord redo{fileName, change->stockContent.isEmpty(), change->stockContent,
                               end.value().size, record};
         // The commit point: before it nothing has changed, after it the change stands.
-        if (FileStatus notCommitted = filesystem::replaceFile(filePath(kRedoFile), redo.serialize(),
-                                                              filesystem::Access::Shared, workFolder()))
+        if (FileStatus notCommitted = filesystem::replaceFile(
+                filePath(kRedoFile), redo.serialize(), filesystem::Access::Shared, workFolder()))
             return notCommitted;
         // A failure from here on leaves the redo record for the next writer to complete.
         applyRedo(*this, redo);
@@ -333,7 +344,8 @@ FileStatus DataFolder::withWriterLock(const std::function<FileStatus()>& work,
     const auto deadline = std::chrono::steady_clock::now() + lockWait_;
     int backoffMs = 1;
     for (;;) {
-        FileResult<filesystem::OpenFile> opened = filesystem::openPlainFile(lockPath, O_RDWR | O_CREAT);
+        FileResult<filesystem::OpenFile> opened =
+            filesystem::openPlainFile(lockPath, O_RDWR | O_CREAT);
         if (!opened.ok()) {
             const int error = opened.error().errorNumber;
             if (withoutWriteAccess && (error == EACCES || error == EROFS || error == EPERM))
@@ -352,7 +364,8 @@ FileStatus DataFolder::withWriterLock(const std::function<FileStatus()>& work,
         lock.l_len = 1;
         if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) {
             // The lock is only worth having on the file that is at the path now.
-            struct stat held {}, atPath {};
+            struct stat held {
+            }, atPath{};
             if (syscalls::fstat(fd, &held) != 0)
                 return FileError::fromErrno(lockPath, QStringLiteral("change"), errno);
             if (syscalls::lstat(native(lockPath), &atPath) != 0 && errno != ENOENT)
@@ -387,9 +400,9 @@ FileStatus DataFolder::recover() {
             if (FileStatus failed = filesystem::removeFile(redoPath))
                 return failed;
         } else if (!stockname::isSafe(redo->stockFileName)) {
-            return setAside(
-                redoPath, QStringLiteral("it names \"%1\", which is no stock file of this folder")
-                              .arg(redo->stockFileName));
+            return setAside(redoPath,
+                            QStringLiteral("it names \"%1\", which is no stock file of this folder")
+                                .arg(redo->stockFileName));
         } else if (FileStatus failed = applyRedo(*this, *redo)) {
             return failed;
         }

@@ -97,6 +97,8 @@ private:
                               const std::function<FileStatus()>& withoutWriteAccess = {});
     FileStatus recover();
     FileStatus clearWorkFolder();
+    std::optional<QString> findStockFile(const QString& code, StockFileIndex::Refresh refresh);
+    // Under the writer lock: the stock file of the code, or the upper-case name for a new one.
     QString existingOrNewName(const QString& name);
 
     QString path_;

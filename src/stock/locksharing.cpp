@@ -65,7 +65,8 @@ std::optional<Mount> mountHolding(const QString& path, const QByteArray& mountsT
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() < 4)
             continue;
-        Mount mount{unescaped(fields[1]), QString::fromUtf8(fields[2]), QString::fromUtf8(fields[3])};
+        Mount mount{unescaped(fields[1]), QString::fromUtf8(fields[2]),
+                    QString::fromUtf8(fields[3])};
         // A later mount over the same point hides the earlier one, so ties go to the later.
         if (contains(mount.point, path) && (!best || mount.point.size() >= best->point.size()))
             best = std::move(mount);
@@ -78,8 +79,9 @@ FileSystemKind kindOf(long fileSystemType, const QString& mountType) {
         return FileSystemKind::Fuse;
     if (fileSystemType == kNfsMagic || mountType.startsWith(QStringLiteral("nfs")))
         return FileSystemKind::Nfs;
-    if (fileSystemType == kCifsMagic || fileSystemType == kSmb2Magic || fileSystemType == kSmbMagic ||
-        mountType == QStringLiteral("cifs") || mountType.startsWith(QStringLiteral("smb")))
+    if (fileSystemType == kCifsMagic || fileSystemType == kSmb2Magic ||
+        fileSystemType == kSmbMagic || mountType == QStringLiteral("cifs") ||
+        mountType.startsWith(QStringLiteral("smb")))
         return FileSystemKind::Smb;
     return FileSystemKind::Local;
 }
@@ -91,12 +93,14 @@ std::optional<QString> unsharedLocksReason(FileSystemKind kind, const QString& o
             return QStringLiteral("a FUSE file system keeps locks on the machine that takes them");
         case FileSystemKind::Smb:
             if (set.contains(QStringLiteral("nobrl")))
-                return QStringLiteral("it is mounted with \"nobrl\", so locks stay on this machine");
+                return QStringLiteral(
+                    "it is mounted with \"nobrl\", so locks stay on this machine");
             return std::nullopt;
         case FileSystemKind::Nfs:
             for (const char* option : {"nolock", "local_lock=all", "local_lock=posix"})
                 if (set.contains(QString::fromLatin1(option)))
-                    return QStringLiteral("it is mounted with \"%1\", so locks stay on this machine")
+                    return QStringLiteral(
+                               "it is mounted with \"%1\", so locks stay on this machine")
                         .arg(QString::fromLatin1(option));
             return std::nullopt;
         case FileSystemKind::Local:
@@ -115,13 +119,16 @@ std::optional<QString> warningForDataFolder(const QString& path) {
     const std::optional<Mount> mount =
         mounts.ok() ? mountHolding(resolved, mounts.value()) : std::nullopt;
     const FileSystemKind kind = kindOf(long(fs.f_type), mount ? mount->type : QString());
-    const std::optional<QString> reason = unsharedLocksReason(kind, mount ? mount->options : QString());
+    const std::optional<QString> reason =
+        unsharedLocksReason(kind, mount ? mount->options : QString());
     if (!reason)
         return std::nullopt;
     return QStringLiteral(
-               "The Data Folder %1 Is On A %2 Mount That Does Not Share Locks Between Workstations: "
+               "The Data Folder %1 Is On A %2 Mount That Does Not Share Locks Between "
+               "Workstations: "
                "%3.\r\n\r\nOnly One Workstation May Use The Folder This Way. Several Workstations "
-               "Sharing It Would Lose Each Other's Stock Changes.\r\n\r\nTo Share It, Mount It With "
+               "Sharing It Would Lose Each Other's Stock Changes.\r\n\r\nTo Share It, Mount It "
+               "With "
                "NFS Version 4 Or With SMB 3 And Byte-Range Locks (Without \"nobrl\", \"nolock\" Or "
                "\"local_lock\"), As The README Describes.")
         .arg(path, kindName(kind), *reason);

@@ -25,8 +25,10 @@ std::optional<QByteArray> takeField(const QByteArray& in, qsizetype& pos, const 
     if (lineEnd < 0)
         return std::nullopt;
     bool ok = false;
-    const qsizetype length = in.mid(pos + prefix.size(), lineEnd - pos - prefix.size()).toLongLong(&ok);
-    if (!ok || length < 0 || lineEnd + 1 + length + 1 > in.size() || in[lineEnd + 1 + length] != '\n')
+    const qsizetype length =
+        in.mid(pos + prefix.size(), lineEnd - pos - prefix.size()).toLongLong(&ok);
+    if (!ok || length < 0 || lineEnd + 1 + length + 1 > in.size() ||
+        in[lineEnd + 1 + length] != '\n')
         return std::nullopt;
     pos = lineEnd + 1 + length + 1;
     return in.mid(lineEnd + 1, length);
@@ -37,7 +39,8 @@ std::optional<QByteArray> takeField(const QByteArray& in, qsizetype& pos, const 
 QByteArray RedoRecord::serialize() const {
     QByteArray out = kHeader;
     appendField(out, "NAME", filenames::encode(stockFileName));
-    appendField(out, "ACTION", removeStockFile ? QByteArrayLiteral("remove") : QByteArrayLiteral("replace"));
+    appendField(out, "ACTION",
+                removeStockFile ? QByteArrayLiteral("remove") : QByteArrayLiteral("replace"));
     appendField(out, "STOCK", stockContent);
     appendField(out, "LOGAT", QByteArray::number(logOffset));
     appendField(out, "RECORD", logRecord);
@@ -59,7 +62,8 @@ std::optional<RedoRecord> RedoRecord::parse(const QByteArray& bytes) {
     bool ok = false;
     RedoRecord redo{filenames::decode(*name), *action == "remove", *stock, offset->toLongLong(&ok),
                     *record};
-    if (!ok || redo.logOffset < 0 || redo.stockFileName.isEmpty() || (*action != "remove" && *action != "replace"))
+    if (!ok || redo.logOffset < 0 || redo.stockFileName.isEmpty() ||
+        (*action != "remove" && *action != "replace"))
         return std::nullopt;
     return redo;
 }

@@ -26,13 +26,13 @@ std::optional<QStringList> applyLineRule(const QStringList& lines, const QString
 FileResult<DataFolder::Outcome> rewriteStockFile(DataFolder& folder, const QString& code,
                                                  const QString& selected, const LineRule& rule,
                                                  const QByteArray& logRecord) {
-    return folder.commitStockChange(code, [&](const QByteArray& current)
-                                              -> std::optional<DataFolder::StockChange> {
-        // The lines as every reader sees them: the selected line was listed in this form.
-        const std::optional<QStringList> lines =
-            applyLineRule(readFileFields(current), selected, rule);
-        if (!lines)
-            return std::nullopt;
-        return DataFolder::StockChange{crlfLines(*lines), logRecord};
-    });
+    return folder.commitStockChange(
+        code, [&](const QByteArray& current) -> std::optional<DataFolder::StockChange> {
+            // The lines as every reader sees them: the selected line was listed in this form.
+            const std::optional<QStringList> lines =
+                applyLineRule(readFileFields(current), selected, rule);
+            if (!lines)
+                return std::nullopt;
+            return DataFolder::StockChange{crlfLines(*lines), logRecord};
+        });
 }

@@ -1,8 +1,8 @@
 #include "stock/stockchanges.h"
 
 #include "log/transactionlog.h"
-#include "platform/numbers.h"
 #include "platform/codepage.h"
+#include "platform/numbers.h"
 
 namespace stockchange {
 namespace {
@@ -59,8 +59,10 @@ Amend amend(const QString& selected, const QString& quantityText, const QString&
     QString quantity = numberText(numberValue(quantityText));
     if (numberValue(quantityText) == 0 && !location.isEmpty())
         quantity = columns(selected, 67, 8);
-    const QString newLocation = location.isEmpty() ? columns(selected, 75, 18) : codepage::toUpper(location);
-    const QString amended = padded(columns(selected, 1, 66), 66) + padded(quantity, 8) + newLocation;
+    const QString newLocation =
+        location.isEmpty() ? columns(selected, 75, 18) : codepage::toUpper(location);
+    const QString amended =
+        padded(columns(selected, 1, 66), 66) + padded(quantity, 8) + newLocation;
     // Only a zero empties the line; a negative quantity carried over from the line is moved
     // with it, never thrown away.
     const bool keeps = numberValue(quantity) != 0;
@@ -73,7 +75,8 @@ bool isQuarantined(const QString& line) {
 }
 
 QString quarantined(const QString& line, const QString& reason) {
-    return padded(line, 85) + QStringLiteral("BONDED ") + QStringLiteral("   ") + codepage::toUpper(reason);
+    return padded(line, 85) + QStringLiteral("BONDED ") + QStringLiteral("   ") +
+           codepage::toUpper(reason);
 }
 
 QString released(const QString& line) {

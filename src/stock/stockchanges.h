@@ -12,7 +12,7 @@ struct Issue {
     QString pickingLine;
     QString logDetail;
     std::optional<QString> newLine;  // nothing: the line leaves the file
-    bool fits = true;  // whether what is left fits the quantity columns
+    bool fits = true;                // whether what is left fits the quantity columns
 };
 
 // Issue Stock of `quantity` from the selected line; what is left stays on it.

@@ -9,7 +9,8 @@
 
 namespace stockcommand {
 
-std::optional<QString> selectedLine(MainWindow& window, Dialogs& dialogs, const QString& noSelection) {
+std::optional<QString> selectedLine(MainWindow& window, Dialogs& dialogs,
+                                    const QString& noSelection) {
     if (refusedInViewOnlyMode(window, dialogs))
         return std::nullopt;
     const QString selected = window.controls().stockLineList->selectedLine();

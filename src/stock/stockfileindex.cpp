@@ -4,8 +4,8 @@
 #include "platform/filesystem.h"
 #include "stock/stockname.h"
 
-#include <chrono>
 #include <sys/stat.h>
+#include <chrono>
 
 StockFileIndex::StockFileIndex(QString folder) : folder_(std::move(folder)) {}
 
@@ -45,12 +45,14 @@ void StockFileIndex::waitForRefresh() {
         current_ = pending_.get();
 }
 
-std::optional<QString> StockFileIndex::find(const QString& name) {
+std::optional<QString> StockFileIndex::find(const QString& name, Refresh refresh) {
     adoptFinished();
-    // The state is taken before the listing, so a change during it shows as a change later.
-    const std::optional<FolderState> now = stateOf(folder_);
-    if (now && *now != current_.state && !pending_.valid())
-        pending_ = std::async(std::launch::async, &StockFileIndex::build, folder_, *now);
+    if (refresh == Refresh::WhenChanged && !pending_.valid()) {
+        // The state is taken before the listing, so a change during it shows as a change later.
+        const std::optional<FolderState> now = stateOf(folder_);
+        if (now && *now != current_.state)
+            pending_ = std::async(std::launch::async, &StockFileIndex::build, folder_, *now);
+    }
     const auto found = current_.names.constFind(filenames::readable(name).toLower());
     if (found == current_.names.constEnd())
         return std::nullopt;

@@ -20,8 +20,11 @@ public:
     StockFileIndex& operator=(const StockFileIndex&) = delete;
     ~StockFileIndex();
 
-    // The indexed file name for the file name `name` in any letter case, or nothing.
-    std::optional<QString> find(const QString& name);
+    // The indexed file name for the file name `name` in any letter case, or nothing. A lookup
+    // while typing starts a rebuild when the folder changed; a writer's does not, so no listing
+    // competes with the changes of the folder.
+    enum class Refresh { WhenChanged, Never };
+    std::optional<QString> find(const QString& name, Refresh refresh);
 
     bool refreshing() const { return pending_.valid(); }
     void waitForRefresh();

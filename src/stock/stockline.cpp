@@ -1,7 +1,7 @@
 #include "stock/stockline.h"
 
-#include "platform/numbers.h"
 #include "platform/codepage.h"
+#include "platform/numbers.h"
 
 namespace stockline {
 

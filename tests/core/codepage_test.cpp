@@ -44,20 +44,23 @@ TEST(CodePage, NamesTheFirstCharacterItCannotStoreWhole) {
         const char* text;
         const char* unstorable;  // empty: all can be stored
     } cases[] = {
-        {"ŁÓDŹ", "Ł"}, {"Győr", "ő"}, {"A → B", "→"}, {"box 😀 7", "😀"}, {"ﬁne", "ﬁ"},
-        {"€ 5 ‘CAFÉ’ – Œuvre", ""}, {"straße", ""},
+        {"ŁÓDŹ", "Ł"},    {"Győr", "ő"}, {"A → B", "→"},
+        {"box 😀 7", "😀"}, {"ﬁne", "ﬁ"},  {"€ 5 ‘CAFÉ’ – Œuvre", ""},
+        {"straße", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(codepage::firstUnstorable(QString::fromUtf8(c.text)).value_or(QString()),
                   QString::fromUtf8(c.unstorable))
             << c.text;
-    EXPECT_EQ(codepage::refusalOfUnstorable(QStringLiteral("x😀")),
-              QStringLiteral("Invalid Entry Please Remove The Character \"😀\", It Cannot Be Stored"));
+    EXPECT_EQ(
+        codepage::refusalOfUnstorable(QStringLiteral("x😀")),
+        QStringLiteral("Invalid Entry Please Remove The Character \"😀\", It Cannot Be Stored"));
 }
 
 // "STRASSE" would push the quantity out of its columns.
 TEST(CodePage, UpperCaseKeepsEveryFieldItsWidth) {
-    EXPECT_EQ(codepage::toUpper(QStringLiteral("straße ÿ µ ﬁ é œ")), QStringLiteral("STRAßE Ÿ µ ﬁ É Œ"));
+    EXPECT_EQ(codepage::toUpper(QStringLiteral("straße ÿ µ ﬁ é œ")),
+              QStringLiteral("STRAßE Ÿ µ ﬁ É Œ"));
     const QString description = QStringLiteral("große straße ÿ-weiß") + QString(21, u'x');
     ASSERT_EQ(description.size(), 40);
     const QString line = stockline::build(QStringLiteral("ABC"), QStringLiteral("B1"), description,
@@ -65,7 +68,8 @@ TEST(CodePage, UpperCaseKeepsEveryFieldItsWidth) {
     EXPECT_EQ(line.size(), 86);
     EXPECT_EQ(line.indexOf(u'1', 66), 66);  // the quantity from column 67
     EXPECT_EQ(stockline::quantityValue(readFields(line).value(0)), 12);
-    EXPECT_EQ(stockline::description(line), QStringLiteral("GROßE STRAßE Ÿ-WEIß") + QString(21, u'X'));
+    EXPECT_EQ(stockline::description(line),
+              QStringLiteral("GROßE STRAßE Ÿ-WEIß") + QString(21, u'X'));
 }
 
 // Every byte but the comma, in lines nobody touches while an issue and an amend rewrite others
@@ -94,12 +98,17 @@ TEST(CodePage, StockFilesAndTheLogKeepEveryByte) {
 
     const QStringList read = folder.readStockLines(QStringLiteral("RT")).value();
     const stockchange::Issue issue = stockchange::issuePart(read[2], 4);
-    ASSERT_TRUE(rewriteStockFile(folder, QStringLiteral("RT"), read[2], {LineRule::Scope::FirstMatch, issue.newLine},
-                                 transactionlog::record(transactionlog::kIssue, issue.logDetail, QStringLiteral("10:00:00")))
+    ASSERT_TRUE(rewriteStockFile(folder, QStringLiteral("RT"), read[2],
+                                 {LineRule::Scope::FirstMatch, issue.newLine},
+                                 transactionlog::record(transactionlog::kIssue, issue.logDetail,
+                                                        QStringLiteral("10:00:00")))
                     .ok());
-    const stockchange::Amend amend = stockchange::amend(read.last(), QStringLiteral("7"), QStringLiteral("b2"));
-    ASSERT_TRUE(rewriteStockFile(folder, QStringLiteral("RT"), read.last(), {LineRule::Scope::FirstMatch, amend.amendedLine},
-                                 transactionlog::record(amend.kind, amend.amendedLine, QStringLiteral("10:01:00")))
+    const stockchange::Amend amend =
+        stockchange::amend(read.last(), QStringLiteral("7"), QStringLiteral("b2"));
+    ASSERT_TRUE(rewriteStockFile(folder, QStringLiteral("RT"), read.last(),
+                                 {LineRule::Scope::FirstMatch, amend.amendedLine},
+                                 transactionlog::record(amend.kind, amend.amendedLine,
+                                                        QStringLiteral("10:01:00")))
                     .ok());
 
     QList<QByteArray> expected = lines;
@@ -108,8 +117,10 @@ TEST(CodePage, StockFilesAndTheLogKeepEveryByte) {
     expected.last() = toAmend.left(66) + "7       B2";
     EXPECT_EQ(fileBytes(folder.filePath(QStringLiteral("RT"))), expected.join("\r\n") + "\r\n");
     EXPECT_EQ(fileBytes(folder.filePath(QStringLiteral("eod"))),
-              "Issue From Stock\r\n" + toIssue.left(64) + "  4       A1          \r\nAt 10:00:00\r\n-----------\r\n"
-              "Amend Stock Item\r\n" + toAmend.left(66) + "7       B2\r\nAt 10:01:00\r\n-----------\r\n");
+              "Issue From Stock\r\n" + toIssue.left(64) +
+                  "  4       A1          \r\nAt 10:00:00\r\n-----------\r\n"
+                  "Amend Stock Item\r\n" +
+                  toAmend.left(66) + "7       B2\r\nAt 10:01:00\r\n-----------\r\n");
 }
 
 struct QuantityCase {
@@ -124,12 +135,14 @@ class QuantityColumns : public ::testing::TestWithParam<QuantityCase> {};
 
 // A quantity either fits its columns, keeping the line 86 long, or the command refuses it.
 TEST_P(QuantityColumns, KeepTheLineInItsColumnsOrRefuse) {
-    const QString line = QStringLiteral("ABC123      B1          BLUE WIDGET                               ") +
-                         QString::fromLatin1(GetParam().onLine).leftJustified(8) + QStringLiteral("A1");
+    const QString line =
+        QStringLiteral("ABC123      B1          BLUE WIDGET                               ") +
+        QString::fromLatin1(GetParam().onLine).leftJustified(8) + QStringLiteral("A1");
     QString newLine;
     bool fits = true;
     if (*GetParam().amendTo) {
-        const stockchange::Amend amended = stockchange::amend(line, QString::fromLatin1(GetParam().amendTo), {});
+        const stockchange::Amend amended =
+            stockchange::amend(line, QString::fromLatin1(GetParam().amendTo), {});
         newLine = amended.amendedLine;
         fits = amended.fits;
     } else {
@@ -156,7 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
                       QuantityCase{"IssueLeavingABinaryRest", "12.00001", "", 12, ""},
                       QuantityCase{"IssueLeavingTooManyDigits", "1", "", 0.99999, ""},
                       QuantityCase{"IssueFromANegativeLine", "-5", "", 2, "-7       "}),
-    [](const ::testing::TestParamInfo<QuantityCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<QuantityCase>& info) {
+        return std::string(info.param.name);
+    });
 
 // A file the older program named in its code page: no valid UTF-8.
 TEST(FileNames, AStockFileNamedInTheOlderCodePageIsFoundListedAndBackedUp) {
@@ -175,7 +190,8 @@ TEST(FileNames, AStockFileNamedInTheOlderCodePageIsFoundListedAndBackedUp) {
     EXPECT_EQ(folder.readStockLines(*found).value(), QStringList{QStringLiteral("CAFÉ line")});
     EXPECT_TRUE(folder.listStockFiles().value().contains(*found));
 
-    const BackupReport report = backUpDataFolder(folder, FixedClock(), {[](const QString&) {}, [](int, int) {}});
+    const BackupReport report =
+        backUpDataFolder(folder, FixedClock(), {[](const QString&) {}, [](int, int) {}});
     EXPECT_TRUE(report.failures.isEmpty());
     EXPECT_EQ(report.copied, 3);  // the log, the notice and CAFÉ
     const int copy = ::open((folder.path().toUtf8() + "Backup/CAF\xc9").constData(), O_RDONLY);
@@ -187,9 +203,11 @@ TEST(FileNames, AStockFileNamedInTheOlderCodePageIsFoundListedAndBackedUp) {
 }
 
 TEST(FileNames, EveryByteSequenceComesBackAsItWentIn) {
-    for (const QByteArray& bytes : {QByteArray("plain"), QByteArray("Łódź/Документы"), QByteArray("CAF\xc9"),
-                                    QByteArray("\xff\xfe\xc3"), QByteArray("\xed\xa0\x80"), QByteArray("\xc0\xaf")})
-        EXPECT_EQ(filenames::encode(filenames::decode(bytes)), bytes) << bytes.toHex().toStdString();
+    for (const QByteArray& bytes :
+         {QByteArray("plain"), QByteArray("Łódź/Документы"), QByteArray("CAF\xc9"),
+          QByteArray("\xff\xfe\xc3"), QByteArray("\xed\xa0\x80"), QByteArray("\xc0\xaf")})
+        EXPECT_EQ(filenames::encode(filenames::decode(bytes)), bytes)
+            << bytes.toHex().toStdString();
     EXPECT_EQ(filenames::decode("Łódź"), QStringLiteral("Łódź"));
 }
 
@@ -197,7 +215,8 @@ TEST(FileNames, EveryByteSequenceComesBackAsItWentIn) {
 TEST(FileNames, ADataFolderPathIsRecordedAsItsBytesAndReadBackEqual) {
     TempHome home;
     ASSERT_FALSE(home.install().makePrivate());
-    for (const QString& path : {QStringLiteral("/srv/Łódź/Документы/Data/"), filenames::decode("/srv/CAF\xc9/Data/")}) {
+    for (const QString& path :
+         {QStringLiteral("/srv/Łódź/Документы/Data/"), filenames::decode("/srv/CAF\xc9/Data/")}) {
         ASSERT_FALSE(writeDataFolderPath(home.install(), path));
         EXPECT_EQ(fileBytes(home.install().pathFile()), filenames::encode(path) + "\r\n");
         EXPECT_EQ(readDataFolderPath(home.install()).value(), path);

@@ -45,17 +45,23 @@ TEST(LockSharing, NamesTheMountsThatKeepLocksToOneMachine) {
     } cases[] = {
         {0xEF53, "ext4", "rw,relatime", ""},
         {0x6969, "nfs4", "rw,vers=4.2,local_lock=none", ""},
-        {0x6969, "nfs", "rw,vers=3,nolock", "it is mounted with \"nolock\", so locks stay on this machine"},
-        {0x6969, "nfs", "rw,local_lock=posix", "it is mounted with \"local_lock=posix\", so locks stay on this machine"},
-        {0x6969, "nfs", "rw,local_lock=all", "it is mounted with \"local_lock=all\", so locks stay on this machine"},
+        {0x6969, "nfs", "rw,vers=3,nolock",
+         "it is mounted with \"nolock\", so locks stay on this machine"},
+        {0x6969, "nfs", "rw,local_lock=posix",
+         "it is mounted with \"local_lock=posix\", so locks stay on this machine"},
+        {0x6969, "nfs", "rw,local_lock=all",
+         "it is mounted with \"local_lock=all\", so locks stay on this machine"},
         {0xFE534D42, "smb3", "rw,vers=3.1.1", ""},
-        {0xFF534D42, "cifs", "rw,vers=3.0,nobrl", "it is mounted with \"nobrl\", so locks stay on this machine"},
-        {0x65735546, "fuse.sshfs", "rw", "a FUSE file system keeps locks on the machine that takes them"},
+        {0xFF534D42, "cifs", "rw,vers=3.0,nobrl",
+         "it is mounted with \"nobrl\", so locks stay on this machine"},
+        {0x65735546, "fuse.sshfs", "rw",
+         "a FUSE file system keeps locks on the machine that takes them"},
         {0, "fuse.sshfs", "rw", "a FUSE file system keeps locks on the machine that takes them"},
     };
     for (const auto& c : cases) {
         const FileSystemKind kind = locksharing::kindOf(c.magic, QString::fromUtf8(c.type));
-        EXPECT_EQ(locksharing::unsharedLocksReason(kind, QString::fromUtf8(c.options)).value_or(QString()),
+        EXPECT_EQ(locksharing::unsharedLocksReason(kind, QString::fromUtf8(c.options))
+                      .value_or(QString()),
                   QString::fromUtf8(c.reason))
             << c.type << " " << c.options;
     }

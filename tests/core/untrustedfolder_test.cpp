@@ -21,19 +21,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <fcntl.h>
-#include <functional>
-#include <future>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <functional>
+#include <future>
 
 namespace {
 
 using namespace std::chrono_literals;
 
-const QByteArray kTwoRecords = "Addition To Stock\r\nFIRST\r\nAt 09:00:00\r\n-----------\r\n"
-                               "Issue From Stock\r\nSECOND\r\nAt 09:30:00\r\n-----------\r\n";
+const QByteArray kTwoRecords =
+    "Addition To Stock\r\nFIRST\r\nAt 09:00:00\r\n-----------\r\n"
+    "Issue From Stock\r\nSECOND\r\nAt 09:30:00\r\n-----------\r\n";
 const QByteArray kNewRecord = "Addition To Stock\r\nNEW\r\nAt 10:00:00\r\n-----------\r\n";
 
 // Every entry below a folder, links by their target, files by their bytes.
@@ -126,9 +127,10 @@ TEST_P(PlantedRedoRecord, IsSetAsideNamedAndNeverApplied) {
 
     const QString message = refusalOfAdd(QStringLiteral("ABC"));
     const QRegularExpression expected(
-        QStringLiteral("^Cannot use \"%1\": it names \"%2\", which is no stock file of this folder; "
-                       "it was set aside as \"(\\.intent-rejected-\\d{8}-\\d{6}-\\d+)\" and nothing was "
-                       "changed, please try again$")
+        QStringLiteral(
+            "^Cannot use \"%1\": it names \"%2\", which is no stock file of this folder; "
+            "it was set aside as \"(\\.intent-rejected-\\d{8}-\\d{6}-\\d+)\" and nothing was "
+            "changed, please try again$")
             .arg(QRegularExpression::escape(data(QStringLiteral(".intent"))),
                  QRegularExpression::escape(named)));
     const QRegularExpressionMatch match = expected.match(message);
@@ -154,15 +156,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(UntrustedFolderTest, ARedoRecordThatIsALinkOrAPipeIsSetAside) {
     makeLink(outside(QStringLiteral("victim")), data(QStringLiteral(".intent")));
-    EXPECT_TRUE(refusalOfAdd(QStringLiteral("ABC"))
-                    .contains(QStringLiteral("it is a symbolic link, which is not followed here; it "
-                                             "was set aside as \".intent-rejected-")));
+    EXPECT_TRUE(
+        refusalOfAdd(QStringLiteral("ABC"))
+            .contains(QStringLiteral("it is a symbolic link, which is not followed here; it "
+                                     "was set aside as \".intent-rejected-")));
     EXPECT_FALSE(QFile::exists(data(QStringLiteral(".intent"))));
 
     makeFifo(data(QStringLiteral(".intent")));
-    EXPECT_TRUE(returnsPromptly(data(QStringLiteral(".intent")),
-                                [this] { return refusalOfAdd(QStringLiteral("ABC")); })
-                    .contains(QStringLiteral("it is a pipe (FIFO), not a plain file; it was set aside")));
+    EXPECT_TRUE(
+        returnsPromptly(data(QStringLiteral(".intent")), [this] {
+            return refusalOfAdd(QStringLiteral("ABC"));
+        }).contains(QStringLiteral("it is a pipe (FIFO), not a plain file; it was set aside")));
     EXPECT_EQ(refusalOfAdd(QStringLiteral("ABC")), QStringLiteral("(committed)"));
 }
 
@@ -172,8 +176,9 @@ TEST_F(UntrustedFolderTest, AWorkFolderThatIsALinkIsSetAside) {
     QDir(work).removeRecursively();
     makeLink(outside(), work);
     EXPECT_TRUE(refusalOfAdd(QStringLiteral("ABC"))
-                    .startsWith(QStringLiteral("Cannot use \"%1\": it is no folder of the data folder; it was "
-                                               "set aside as \".work-rejected-")
+                    .startsWith(QStringLiteral(
+                                    "Cannot use \"%1\": it is no folder of the data folder; it was "
+                                    "set aside as \".work-rejected-")
                                     .arg(work)));
     EXPECT_EQ(refusalOfAdd(QStringLiteral("ABC")), QStringLiteral("(committed)"));
     EXPECT_EQ(filesystem::entryType(work).value(), filesystem::EntryType::Folder);
@@ -182,7 +187,7 @@ TEST_F(UntrustedFolderTest, AWorkFolderThatIsALinkIsSetAside) {
 struct PlantedLink {
     const char* name;
     const char* linkName;
-    const char* target;  // in the outside folder
+    const char* target;   // in the outside folder
     const char* message;  // %1 the link's path
 };
 
@@ -219,9 +224,10 @@ TEST_F(UntrustedFolderTest, AStockFileLinkedOutsideIsNeitherFoundListedChangedNo
     makeLink(outside(QStringLiteral("victim")), data(QStringLiteral("ABC")));
     EXPECT_EQ(folder.findStockFile(QStringLiteral("abc")), std::nullopt);
     EXPECT_FALSE(folder.listStockFiles().value().contains(QStringLiteral("ABC")));
-    EXPECT_EQ(refusalOfAdd(QStringLiteral("ABC")),
-              QStringLiteral("Cannot read \"%1\": it is a symbolic link, which is not followed here")
-                  .arg(data(QStringLiteral("ABC"))));
+    EXPECT_EQ(
+        refusalOfAdd(QStringLiteral("ABC")),
+        QStringLiteral("Cannot read \"%1\": it is a symbolic link, which is not followed here")
+            .arg(data(QStringLiteral("ABC"))));
     EXPECT_EQ(fileBytes(data(QStringLiteral("eod"))), kTwoRecords);
 
     const BackupReport report =
@@ -233,15 +239,20 @@ TEST_F(UntrustedFolderTest, AStockFileLinkedOutsideIsNeitherFoundListedChangedNo
 
 TEST_F(UntrustedFolderTest, APipeNamedLikeAStockCodeNeverHoldsTheLock) {
     makeFifo(data(QStringLiteral("ABC")));
-    EXPECT_EQ(returnsPromptly(data(QStringLiteral("ABC")), [this] { return refusalOfAdd(QStringLiteral("abc")); }),
+    EXPECT_EQ(returnsPromptly(data(QStringLiteral("ABC")),
+                              [this] { return refusalOfAdd(QStringLiteral("abc")); }),
               QStringLiteral("Cannot read \"%1\": it is a pipe (FIFO), not a plain file")
                   .arg(data(QStringLiteral("ABC"))));
     // The lock was given back: another workstation changes the folder at once.
     DataFolder other(folder.path());
     other.setLockWait(0ms);
-    EXPECT_TRUE(other.commitStockChange(QStringLiteral("XYZ"), [](const QByteArray&) {
-        return std::optional(DataFolder::StockChange{"X\r\n", {}});
-    }).ok());
+    EXPECT_TRUE(
+        other
+            .commitStockChange(QStringLiteral("XYZ"),
+                               [](const QByteArray&) {
+                                   return std::optional(DataFolder::StockChange{"X\r\n", {}});
+                               })
+            .ok());
 }
 
 TEST_F(UntrustedFolderTest, PipesInPlaceOfTheSettingsFilesNeverBlockTheStart) {
@@ -252,11 +263,13 @@ TEST_F(UntrustedFolderTest, PipesInPlaceOfTheSettingsFilesNeverBlockTheStart) {
     const FileResult<QString> path =
         returnsPromptly(install.pathFile(), [&] { return readDataFolderPath(install); });
     EXPECT_EQ(path.ok() ? QString() : path.error().message(),
-              QStringLiteral("Cannot read \"%1\": it is a pipe (FIFO), not a plain file").arg(install.pathFile()));
+              QStringLiteral("Cannot read \"%1\": it is a pipe (FIFO), not a plain file")
+                  .arg(install.pathFile()));
     const FileResult<SiteSettings> site =
         returnsPromptly(install.siteFile(), [&] { return readSiteSettings(install); });
     EXPECT_EQ(site.ok() ? QString() : site.error().message(),
-              QStringLiteral("Cannot read \"%1\": it is a pipe (FIFO), not a plain file").arg(install.siteFile()));
+              QStringLiteral("Cannot read \"%1\": it is a pipe (FIFO), not a plain file")
+                  .arg(install.siteFile()));
 }
 
 // The older program leaves a record cut after its last line's text.
@@ -296,8 +309,9 @@ TEST_F(UntrustedFolderTest, ABackupFolderThatIsALinkOrNoFolderIsRefusedAndNothin
         QString reason;
     } cases[] = {
         {[&] { makeLink(outside(), backup); },
-         QStringLiteral("it is a symbolic link, not a folder of the data folder; nothing was copied "
-                        "into it or removed through it")},
+         QStringLiteral(
+             "it is a symbolic link, not a folder of the data folder; nothing was copied "
+             "into it or removed through it")},
         {[&] { writeBytes(backup, "a file\r\n"); }, QStringLiteral("it is not a folder")},
     };
     writeBytes(data(QStringLiteral("ABC")), "stock\r\n");
