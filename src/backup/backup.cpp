@@ -1,10 +1,15 @@
 #include "backup/backup.h"
 
+#include "backup/backupmanifest.h"
+#include "backup/generations.h"
+#include "backup/stockdamage.h"
 #include "platform/clock.h"
 #include "platform/filesystem.h"
 #include "platform/textformat.h"
 #include "stock/datafolder.h"
+#include "stock/stockname.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QSet>
 
@@ -48,7 +53,9 @@ QByteArray backupNote(const Clock& clock) {
     return crlfLines({QStringLiteral("In the event of a corrupt data file"),
                       QStringLiteral("copy the file from here to the data folder."),
                       QStringLiteral("Last Backup Done On ") + clock.shortDate() +
-                          QStringLiteral(" AT ") + clock.timeOfDay()});
+                          QStringLiteral(" AT ") + clock.timeOfDay(),
+                      QStringLiteral("Older copies are in the folder Previous, one folder for each "
+                                     "backup that replaced them.")});
 }
 
 // The log is written in place, so it is read under the writer lock; stock files only ever
@@ -66,10 +73,27 @@ void removeLeftOverWorkFiles(const QString& backup) {
         filesystem::removeFile(backup + name);
 }
 
+// The stock files; the log and the folder's own files are no stock lines.
+bool isStockFile(const QString& name) {
+    return name != kLog && !stockname::isSkippedByListings(name) && stockname::isSafe(name);
+}
+
+QString generationName(const Clock& clock) {
+    return QDateTime(clock.today(), clock.now()).toString(QStringLiteral("yyyy-MM-dd hh.mm"));
+}
+
+struct Staged {
+    QString work;
+    QString name;
+    bool replacesCopy;
+    bool damaged;
+    std::optional<filesystem::Stamp> stamp;  // of the data file, when it had one to read
+};
+
 }  // namespace
 
-BackupReport backUpDataFolder(DataFolder& folder, const Clock& clock,
-                              const BackupProgress& progress) {
+BackupReport backUpDataFolder(DataFolder& folder, const Clock& clock, const BackupProgress& progress,
+                              int generationsKept) {
     BackupReport report;
     const FileResult<QString> backupFolder = backupFolderOf(folder);
     if (!backupFolder.ok()) {
@@ -83,57 +107,117 @@ BackupReport backUpDataFolder(DataFolder& folder, const Clock& clock,
         return report;
     }
     const int total = int(names.value().size());
+    Generations generations(backup, generationName(clock));
 
+    // Copies of files the data folder no longer has go to this backup's generation.
     progress.stage(QStringLiteral("Removing Old Data.."));
     removeLeftOverWorkFiles(backup);
-    const QStringList old = QDir(backup).entryList(QDir::Files);
+    const FileResult<QStringList> old = filesystem::plainFileNames(backup);
+    if (!old.ok()) {
+        report.failures.append(old.error());
+        return report;
+    }
     const QSet<QString> current(names.value().cbegin(), names.value().cend());
     int done = 0;
-    for (const QString& name : old) {
+    for (const QString& name : old.value()) {
         if (name != kNote && !current.contains(name))
-            if (FileStatus failed = filesystem::removeFile(backup + name))
+            if (FileStatus failed = generations.moveAway(name))
                 report.failures.append(*failed);
-        progress.advance(++done, int(old.size()));
+        progress.advance(++done, int(old.value().size()));
     }
-    if (FileStatus failed = filesystem::replaceFile(backup + kNote, backupNote(clock)))
-        report.failures.append(*failed);
 
+    // Only what changed since the last backup is read; only what differs from its copy is
+    // written, unflushed, beside the copy it is to replace.
     progress.stage(QStringLiteral("Backup In Progress..."));
-    QList<std::pair<QString, QString>> staged;  // work file, backup copy
+    const BackupManifest lastBackup = BackupManifest::readFrom(backup);
+    BackupManifest thisBackup;
+    QList<Staged> staged;
     done = 0;
-    QByteArray logRead;
     for (const QString& name : names.value()) {
+        progress.advance(++done, total);
+        const FileResult<filesystem::Stamp> stamp = filesystem::stampOf(folder.filePath(name));
+        const FileResult<filesystem::Stamp> copyStamp = filesystem::stampOf(backup + name);
+        if (stamp.ok() && copyStamp.ok() && name != kLog &&
+            lastBackup.unchanged(name, {stamp.value(), copyStamp.value()})) {
+            thisBackup.record(name, {stamp.value(), copyStamp.value()});
+            ++report.copied;
+            continue;
+        }
         const FileResult<QByteArray> content = readForBackup(folder, name);
-        if (content.ok() && name == kLog)
-            logRead = content.value();
         if (!content.ok()) {
             // Removed by another workstation since the listing: nothing left to copy.
             if (content.error().errorNumber != ENOENT)
                 report.failures.append(content.error());
-        } else if (FileResult<QString> work = filesystem::stageFile(backup + name, content.value());
-                   !work.ok()) {
-            report.failures.append(work.error());
-        } else {
-            staged.append({work.value(), backup + name});
+            continue;
         }
-        progress.advance(++done, total);
+        if (name == kLog)
+            report.logCopy = content.value();
+        const FileResult<QByteArray> copy =
+            copyStamp.ok() ? filesystem::readWholeFile(backup + name) : FileResult<QByteArray>(QByteArray());
+        if (copyStamp.ok() && copy.ok() && copy.value() == content.value()) {
+            if (stamp.ok())
+                thisBackup.record(name, {stamp.value(), copyStamp.value()});
+            ++report.copied;
+            continue;
+        }
+        const bool damaged = isStockFile(name) && stockdamage::looksDamaged(
+                                                      content.value(), copy.ok() ? copy.value() : QByteArray());
+        const FileResult<QString> work = filesystem::stageFile(backup + name, content.value());
+        if (!work.ok()) {
+            report.failures.append(work.error());
+            continue;
+        }
+        staged.append({work.value(), name, copyStamp.ok(), damaged,
+                       stamp.ok() ? std::optional(stamp.value()) : std::nullopt});
     }
-    // One flush for all the copies before any of them replaces its old version.
-    if (FileStatus failed = filesystem::syncFileSystemOf(backup)) {
-        for (const auto& [work, copy] : staged)
-            filesystem::removeFile(work);
-        report.failures.append(*failed);
-        return report;
-    }
-    for (const auto& [work, copy] : staged) {
-        if (FileStatus failed = filesystem::putInPlace(work, copy)) {
+
+    // One flush for all the new copies before any of them replaces its old one, which goes to
+    // this backup's generation first; so at every moment each file has a whole copy.
+    if (!staged.isEmpty()) {
+        if (FileStatus failed = filesystem::syncFileSystemOf(backup)) {
+            for (const Staged& each : staged)
+                filesystem::removeFile(each.work);
             report.failures.append(*failed);
+            report.logCopy.reset();
+            return report;
+        }
+    }
+    for (const Staged& each : staged) {
+        if (each.replacesCopy) {
+            if (FileStatus failed = generations.keep(each.name)) {
+                filesystem::removeFile(each.work);
+                report.failures.append(*failed);
+                if (each.name == kLog)
+                    report.logCopy.reset();
+                continue;
+            }
+        }
+        if (FileStatus failed = filesystem::putInPlace(each.work, backup + each.name,
+                                                       filesystem::FolderFlush::Later)) {
+            report.failures.append(*failed);
+            if (each.name == kLog)
+                report.logCopy.reset();
             continue;
         }
         ++report.copied;
-        if (copy == backup + kLog)
-            report.logCopy = logRead;
+        const FileResult<filesystem::Stamp> copyStamp = filesystem::stampOf(backup + each.name);
+        if (each.stamp && copyStamp.ok())
+            thisBackup.record(each.name, {*each.stamp, copyStamp.value()});
+        if (each.damaged)
+            report.damaged.append(
+                {each.name, generations.newestCopy(each.name, stockdamage::readsAsStockLines)});
     }
+    if (FileStatus failed = filesystem::replaceFile(backup + kNote, backupNote(clock)))
+        report.failures.append(*failed);
+    if (!(thisBackup == lastBackup))
+        if (FileStatus failed = filesystem::replaceFile(backup + BackupManifest::fileName(),
+                                                        thisBackup.serialize()))
+            report.failures.append(*failed);
+    if (!staged.isEmpty())
+        if (FileStatus failed = filesystem::syncFileSystemOf(backup))
+            report.failures.append(*failed);
+    if (FileStatus failed = generations.prune(generationsKept))
+        report.failures.append(*failed);
     progress.stage(QStringLiteral("Backup Complete"));
     return report;
 }

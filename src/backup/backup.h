@@ -13,10 +13,11 @@ class Clock;
 class DataFolder;
 
 // Brings the backup folder "Backup" of the data folder up to date: afterwards it holds a copy of
-// every plain file of the data folder and "Backup.txt" with the time of the copy, and nothing
-// else. At every moment it holds a whole copy of each file, old or new: copies are written beside
-// their old versions and renamed over them, and a file is removed only once it has left the
-// data folder.
+// every plain file of the data folder and "Backup.txt" with the time of the copy, besides the
+// folder "Previous" of older copies (see Generations) and the hidden record of what was copied
+// (see BackupManifest). At every moment it holds a whole copy of each file, old or new: copies
+// are written beside their old versions and renamed over them once all are flushed at one go,
+// and a copy leaves only into a generation. Files that have not changed are not copied again.
 struct BackupProgress {
     std::function<void(const QString& label)> stage;  // "Removing Old Data..", ...
     std::function<void(int done, int total)> advance;
@@ -28,7 +29,17 @@ struct BackupReport {
     QList<FileError> failures;
     // The log as it was copied, when it was: emptying the log may only remove what this holds.
     std::optional<QByteArray> logCopy;
+    // Stock files that did not read as stock lines: they were backed up all the same, and their
+    // last good copy (relative to the backup folder), where one is kept, is named.
+    struct Damaged {
+        QString name;
+        std::optional<QString> goodCopy;
+    };
+    QList<Damaged> damaged;
 };
 
-BackupReport backUpDataFolder(DataFolder& folder, const Clock& clock,
-                              const BackupProgress& progress);
+// How many generations of older copies are kept unless the site says otherwise.
+constexpr int kGenerationsKept = 10;
+
+BackupReport backUpDataFolder(DataFolder& folder, const Clock& clock, const BackupProgress& progress,
+                              int generationsKept = kGenerationsKept);

@@ -69,6 +69,18 @@ std::optional<QByteArray> BackupAndExit::backUp() {
             QStringLiteral("ORB AutoBackup"));
         return std::nullopt;
     }
+    if (!report.damaged.isEmpty()) {
+        QStringList where;
+        for (const BackupReport::Damaged& file : report.damaged)
+            where.append(file.name + QStringLiteral(": ") +
+                         (file.goodCopy ? QStringLiteral("Backup/") + *file.goodCopy
+                                        : QStringLiteral("No Good Copy Is Kept")));
+        services_.dialogs.inform(
+            QStringLiteral("These Files Looked Damaged. They Were Backed Up, And Their Last Good "
+                           "Copies Are Kept:\r\n") +
+                where.join(QStringLiteral("\r\n")),
+            QStringLiteral("ORB AutoBackup"));
+    }
     services_.dialogs.inform(QStringLiteral("Backup Of %1 Files Complete!").arg(report.copied),
                              QStringLiteral("AutoBackup Complete"));
     c.backupProgressLabel->setText(kRestingLabel);

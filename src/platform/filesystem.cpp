@@ -236,13 +236,14 @@ FileStatus syncFileSystemOf(const QString& folder) {
     return std::nullopt;
 }
 
-FileStatus putInPlace(const QString& work, const QString& path) {
+FileStatus putInPlace(const QString& work, const QString& path, FolderFlush flush) {
     if (syscalls::rename(nativePath(work), nativePath(path)) != 0) {
         const int error = errno;
         // Over NFS a retransmitted rename can report a failure although it was done: decide by
         // looking, since reporting a done change as failed would have the user enter it twice.
         if (!exists(work) && exists(path)) {
-            flushFolderOf(path);
+            if (flush == FolderFlush::Now)
+                flushFolderOf(path);
             return std::nullopt;
         }
         ::unlink(nativePath(work).constData());
@@ -250,8 +251,31 @@ FileStatus putInPlace(const QString& work, const QString& path) {
     }
     // Once the new name is in place the change stands; a folder that cannot be flushed (some
     // file systems do not support it) must not turn it into a reported failure.
-    flushFolderOf(path);
+    if (flush == FolderFlush::Now)
+        flushFolderOf(path);
     return std::nullopt;
+}
+
+FileResult<Stamp> stampOf(const QString& path) {
+    struct stat st {};
+    if (syscalls::lstat(nativePath(path), &st) != 0)
+        return FileError::fromErrno(path, kRead, errno);
+    if (!S_ISREG(st.st_mode))
+        return notPlainFile(path, kRead, st.st_mode);
+    return Stamp{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+FileStatus linkOrCopy(const QString& original, const QString& copy) {
+    if (syscalls::link(nativePath(original), nativePath(copy)) == 0 || errno == EEXIST)
+        return std::nullopt;
+    const int error = errno;
+    if (error != EPERM && error != EXDEV && error != EOPNOTSUPP && error != EMLINK && error != ENOSYS)
+        return FileError::fromErrno(copy, QStringLiteral("create"), error);
+    // A file system without hard links (some network shares): a copy of its own.
+    const FileResult<QByteArray> content = readWholeFile(original);
+    if (!content.ok())
+        return content.error();
+    return replaceFile(copy, content.value());
 }
 
 FileResult<QStringList> plainFileNames(const QString& folder) {

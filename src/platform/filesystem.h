@@ -71,7 +71,22 @@ FileStatus replaceFile(const QString& path, const QByteArray& content,
 // place. Until its work file is put in place a file keeps its old content.
 FileResult<QString> stageFile(const QString& path, const QByteArray& content);
 FileStatus syncFileSystemOf(const QString& folder);
-FileStatus putInPlace(const QString& workFile, const QString& path);
+// `FolderFlush::Later` leaves flushing the folder to one syncFileSystemOf after a whole batch.
+enum class FolderFlush { Now, Later };
+FileStatus putInPlace(const QString& workFile, const QString& path,
+                      FolderFlush flush = FolderFlush::Now);
+
+// The size and modification time of a plain file, not following a link.
+struct Stamp {
+    qint64 size = -1;
+    qint64 modifiedNs = -1;
+    bool operator==(const Stamp&) const = default;
+};
+FileResult<Stamp> stampOf(const QString& path);
+
+// Makes `copy` a second name of `original` (a hard link), or, on a file system without hard
+// links, a copy of it. A `copy` that already exists is kept.
+FileStatus linkOrCopy(const QString& original, const QString& copy);
 
 // The names of the plain files of a folder that are not hidden, in the file system's order.
 // Links are no plain files: one named like a stock code may point anywhere.

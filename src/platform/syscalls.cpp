@@ -12,6 +12,7 @@ namespace {
 // Listings read files on two threads at once: the count is shared.
 FaultPlan plan;
 std::atomic<long> calls = 0;
+std::atomic<long> changes = 0;
 
 // Whether this call is the one to fail; kills the process there when the plan says so.
 bool faultHere() {
@@ -23,11 +24,22 @@ bool faultHere() {
     return true;
 }
 
+// Counts a call that changes a file, then decides as faultHere does.
+bool changeFaultHere() {
+    ++changes;
+    return faultHere();
+}
+
 }  // namespace
 
 void planFault(const FaultPlan& newPlan) {
     plan = newPlan;
     calls = 0;
+    changes = 0;
+}
+
+long changesSincePlan() {
+    return changes;
 }
 
 long callsSincePlan() {
@@ -53,7 +65,7 @@ ssize_t pread(int fd, char* buffer, size_t size, off_t offset) {
 }
 
 ssize_t write(int fd, const char* data, size_t size) {
-    if (faultHere()) {
+    if (changeFaultHere()) {
         const int error = errno;
         if (size > 1)
             (void)!::write(fd, data, size / 2);
@@ -64,7 +76,7 @@ ssize_t write(int fd, const char* data, size_t size) {
 }
 
 ssize_t pwrite(int fd, const char* data, size_t size, off_t offset) {
-    if (faultHere()) {
+    if (changeFaultHere()) {
         const int error = errno;
         if (size > 1)
             (void)!::pwrite(fd, data, size / 2, offset);
@@ -79,23 +91,29 @@ int fsync(int fd) {
 }
 
 int ftruncate(int fd, off_t length) {
-    return faultHere() ? -1 : ::ftruncate(fd, length);
+    return changeFaultHere() ? -1 : ::ftruncate(fd, length);
 }
 
 int rename(const QByteArray& from, const QByteArray& to) {
-    return faultHere() ? -1 : ::rename(from.constData(), to.constData());
+    return changeFaultHere() ? -1 : ::rename(from.constData(), to.constData());
 }
 
 int link(const QByteArray& from, const QByteArray& to) {
-    return faultHere() ? -1 : ::link(from.constData(), to.constData());
+    if (changeFaultHere())
+        return -1;
+    if (plan.linkError != 0) {
+        errno = plan.linkError;
+        return -1;
+    }
+    return ::link(from.constData(), to.constData());
 }
 
 int unlink(const QByteArray& path) {
-    return faultHere() ? -1 : ::unlink(path.constData());
+    return changeFaultHere() ? -1 : ::unlink(path.constData());
 }
 
 int mkdir(const QByteArray& path, mode_t mode) {
-    return faultHere() ? -1 : ::mkdir(path.constData(), mode);
+    return changeFaultHere() ? -1 : ::mkdir(path.constData(), mode);
 }
 
 int fstat(int fd, struct stat* status) {

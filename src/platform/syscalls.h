@@ -33,9 +33,13 @@ struct FaultPlan {
     long failAt = 0;
     int error = 0;
     bool kill = false;
+    // Every link() fails with this error, as on a file system without hard links; 0: none do.
+    int linkError = 0;
 };
 void planFault(const FaultPlan& plan);
-// How many calls have passed since the last plan.
+// How many calls have passed since the last plan, and how many of them changed a file (wrote,
+// renamed, linked, removed, truncated or made one).
 long callsSincePlan();
+long changesSincePlan();
 
 }  // namespace syscalls

@@ -1,5 +1,7 @@
 #include "backup/backup.h"
 
+#include "backup/stockdamage.h"
+
 #include "app/datafoldersetup.h"
 #include "platform/syscalls.h"
 #include "platform/textformat.h"
@@ -39,7 +41,11 @@ protected:
     std::pair<int, int> lastAdvance;
 };
 
-TEST_F(BackupTest, LeavesACopyOfEveryDataFileAndItsNoteAndNothingElse) {
+const QByteArray kNoteTail =
+    "Older copies are in the folder Previous, one folder for each backup that replaced them.\r\n";
+
+// Replaced and removed copies go into this backup's generation, named by its date and time.
+TEST_F(BackupTest, LeavesACopyOfEveryDataFileItsNoteAndTheOlderCopies) {
     writeBytes(data(QStringLiteral("ABC123")), "new abc\r\n");
     writeBytes(data(QStringLiteral("XYZ")), "xyz\r\n");
     writeBytes(data(QStringLiteral("eod")), "Addition To Stock\r\nX\r\nAt 10:00:00\r\n-----------\r\n");
@@ -50,13 +56,19 @@ TEST_F(BackupTest, LeavesACopyOfEveryDataFileAndItsNoteAndNothingElse) {
     EXPECT_TRUE(report.failures.isEmpty());
     EXPECT_EQ(report.copied, 4);
     EXPECT_EQ(folderEntries(folder.filePath(QStringLiteral("Backup"))),
-              (QStringList{QStringLiteral("ABC123"), QStringLiteral("Backup.txt"), QStringLiteral("WARNING.TXT"),
-                           QStringLiteral("XYZ"), QStringLiteral("eod")}));
+              (QStringList{QStringLiteral(".manifest"), QStringLiteral("ABC123"), QStringLiteral("Backup.txt"),
+                           QStringLiteral("Previous"), QStringLiteral("WARNING.TXT"), QStringLiteral("XYZ"),
+                           QStringLiteral("eod")}));
+    EXPECT_EQ(folderEntries(backup(QStringLiteral("Previous/2026-12-12 17.05"))),
+              (QStringList{QStringLiteral("ABC123"), QStringLiteral("GONE")}));
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/2026-12-12 17.05/ABC123"))), QByteArray("old abc\r\n"));
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/2026-12-12 17.05/GONE"))),
+              QByteArray("a code no longer stocked\r\n"));
     for (const char* name : {"ABC123", "XYZ", "eod", "WARNING.TXT"})
         EXPECT_EQ(fileBytes(backup(QString::fromLatin1(name))), fileBytes(data(QString::fromLatin1(name)))) << name;
     EXPECT_EQ(fileBytes(backup(QStringLiteral("Backup.txt"))),
               QByteArray("In the event of a corrupt data file\r\ncopy the file from here to the data folder.\r\n"
-                         "Last Backup Done On 12/12/2026 AT 17:05:09\r\n"));
+                         "Last Backup Done On 12/12/2026 AT 17:05:09\r\n") + kNoteTail);
     EXPECT_EQ(stages, (QStringList{QStringLiteral("Removing Old Data.."), QStringLiteral("Backup In Progress..."),
                                    QStringLiteral("Backup Complete")}));
     EXPECT_EQ(lastAdvance, std::make_pair(4, 4));
@@ -115,13 +127,101 @@ TEST_F(BackupTest, KilledMidwayLeavesEveryCopyWhole) {
                 << "P" << i << " killed at operation " << killAt;
         }
         const QByteArray note = fileBytes(backup(QStringLiteral("Backup.txt")));
-        EXPECT_TRUE(note == oldNote || note.endsWith("AT 17:05:09\r\n"));
+        EXPECT_TRUE(note == oldNote || note.endsWith("AT 17:05:09\r\n" + kNoteTail));
         restoreOldCopies();  // the next round starts from the old copies again
     }
     // A finished run afterwards clears what the killed ones left.
     EXPECT_TRUE(run().failures.isEmpty());
     for (const QString& name : folderEntries(folder.filePath(QStringLiteral("Backup"))))
-        EXPECT_FALSE(name.startsWith(u'.')) << name.toStdString();
+        EXPECT_TRUE(!name.startsWith(u'.') || name == QStringLiteral(".manifest")) << name.toStdString();
+}
+
+// A file damaged during the day (emptied, garbage) still becomes the current copy, but its good
+// copy is kept in the generation and named.
+TEST_F(BackupTest, ADamagedStockFileKeepsItsGoodCopyAndIsReported) {
+    const QByteArray good = "ABC123      B1          WIDGET                                    10      A1\r\n";
+    writeBytes(data(QStringLiteral("ABC123")), good);
+    writeBytes(data(QStringLiteral("EMPTIED")), good);
+    ASSERT_TRUE(run().damaged.isEmpty());
+    const struct {
+        const char* name;
+        QByteArray damaged;
+    } cases[] = {{"ABC123", QByteArray("garbage\0\x01\x02", 10)}, {"EMPTIED", QByteArray()}};
+    for (const auto& c : cases)
+        writeBytes(data(QString::fromLatin1(c.name)), c.damaged);
+
+    const BackupReport report = run();
+    EXPECT_TRUE(report.failures.isEmpty());
+    ASSERT_EQ(report.damaged.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QString name = QString::fromLatin1(cases[i].name);
+        EXPECT_EQ(fileBytes(backup(name)), cases[i].damaged) << cases[i].name;
+        const auto found = std::find_if(report.damaged.cbegin(), report.damaged.cend(),
+                                        [&](const BackupReport::Damaged& d) { return d.name == name; });
+        ASSERT_NE(found, report.damaged.cend()) << cases[i].name;
+        EXPECT_EQ(found->goodCopy, QStringLiteral("Previous/2026-12-12 17.05/") + name);
+        EXPECT_EQ(fileBytes(backup(*found->goodCopy)), good);
+    }
+}
+
+TEST(StockDamage, TellsStockLinesFromWhatIsNot) {
+    const QByteArray line = "ABC123      B1          WIDGET                                    10      A1";
+    EXPECT_TRUE(stockdamage::readsAsStockLines(line + "\r\n" + line + "\r\n"));
+    EXPECT_TRUE(stockdamage::readsAsStockLines(line));  // a last line without its end
+    EXPECT_FALSE(stockdamage::readsAsStockLines(line + "\r\n\r\n"));  // a line with no code
+    EXPECT_FALSE(stockdamage::readsAsStockLines(QByteArray(201, 'X')));
+    EXPECT_FALSE(stockdamage::readsAsStockLines(line + QByteArray(1, '\0')));
+    EXPECT_TRUE(stockdamage::looksDamaged({}, line));
+    EXPECT_FALSE(stockdamage::looksDamaged({}, {}));
+}
+
+// Nothing changed: the second backup only compares, writing nothing but its note.
+TEST_F(BackupTest, ASecondBackupOfAnUnchangedFolderWritesNoCopy) {
+    for (int i = 0; i < 50; ++i)
+        writeBytes(data(QStringLiteral("P%1").arg(i)), "P line\r\n");
+    ASSERT_TRUE(run().failures.isEmpty());
+    const QStringList before = folderEntries(backup(QStringLiteral("Previous")));
+
+    syscalls::planFault({});
+    const BackupReport report = run();
+    // The note: its work file's one write, and its rename.
+    EXPECT_EQ(syscalls::changesSincePlan(), 2);
+    EXPECT_TRUE(report.failures.isEmpty());
+    EXPECT_EQ(report.copied, 52);  // still every file of the data folder
+    EXPECT_EQ(folderEntries(backup(QStringLiteral("Previous"))), before) << "no new generation";
+
+    // One changed file is copied again, its old copy kept.
+    writeBytes(data(QStringLiteral("P7")), "P line changed\r\n");
+    EXPECT_TRUE(run().failures.isEmpty());
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("P7"))), QByteArray("P line changed\r\n"));
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/2026-12-12 17.05/P7"))), QByteArray("P line\r\n"));
+}
+
+TEST_F(BackupTest, KeepsTheNewestGenerationsAndRemovesTheOldestFirst) {
+    for (int minute = 0; minute < 5; ++minute) {
+        writeBytes(data(QStringLiteral("ABC")), "version " + QByteArray::number(minute) + "\r\n");
+        const BackupReport report = backUpDataFolder(folder, FixedClock({2026, 12, 12}, {17, minute, 0}),
+                                                     {[](const QString&) {}, [](int, int) {}}, 3);
+        EXPECT_TRUE(report.failures.isEmpty());
+    }
+    // The first backup replaced nothing; each later one made a generation; three are kept.
+    EXPECT_EQ(folderEntries(backup(QStringLiteral("Previous"))),
+              (QStringList{QStringLiteral("2026-12-12 17.02"), QStringLiteral("2026-12-12 17.03"),
+                           QStringLiteral("2026-12-12 17.04")}));
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/2026-12-12 17.04/ABC"))), QByteArray("version 3\r\n"));
+}
+
+// Some network shares have no hard links: the older copy is then a copy of its own.
+TEST_F(BackupTest, OnAFileSystemWithoutHardLinksTheOlderCopiesAreCopied) {
+    writeBytes(data(QStringLiteral("ABC")), "old\r\n");
+    ASSERT_TRUE(run().failures.isEmpty());
+    writeBytes(data(QStringLiteral("ABC")), "new\r\n");
+    syscalls::planFault({0, 0, false, EPERM});
+    const BackupReport report = run();
+    syscalls::planFault({});
+    EXPECT_TRUE(report.failures.isEmpty());
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("ABC"))), QByteArray("new\r\n"));
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/2026-12-12 17.05/ABC"))), QByteArray("old\r\n"));
 }
 
 }  // namespace

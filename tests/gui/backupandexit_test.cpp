@@ -1,8 +1,10 @@
+#include "backup/backup.h"
 #include "platform/sortedlistbox.h"
 #include "platform/textformat.h"
 #include "support/widgets.h"
 #include "support/windowfixture.h"
 
+#include <QDateTime>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -68,8 +70,9 @@ TEST_F(BackupAndExitTest, BacksUpCountsOffersToEmptyTheLogAndEnds) {
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(fileBytes(dataFile(QStringLiteral("eod"))), QByteArray());
     EXPECT_EQ(folderEntries(dataFile(QStringLiteral("Backup"))),
-              (QStringList{QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("Backup.txt"),
-                           QStringLiteral("C3"), QStringLiteral("WARNING.TXT"), QStringLiteral("eod")}));
+              (QStringList{QStringLiteral(".manifest"), QStringLiteral("A1"), QStringLiteral("B2"),
+                           QStringLiteral("Backup.txt"), QStringLiteral("C3"), QStringLiteral("WARNING.TXT"),
+                           QStringLiteral("eod")}));
     const QProgressBar& bar = child<QProgressBar>(window, "backupProgressBar");
     EXPECT_EQ(bar.value(), bar.maximum());
 }
@@ -113,6 +116,27 @@ TEST_F(BackupAndExitTest, AFileThatCannotBeCopiedIsReportedAndTheProgramStays) {
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(fileBytes(dataFile(QStringLiteral("eod"))), kRecord);
     EXPECT_EQ(label(), QStringLiteral("File Backup Progress"));
+}
+
+// Yesterday's exit backed up a good file; today it was emptied by hand before the exit.
+TEST_F(BackupAndExitTest, ADamagedFileIsNamedWithWhereItsGoodCopyIsKept) {
+    const QByteArray good = "A1          B1          WIDGET                                    10      A01\r\n";
+    writeBytes(dataFile(QStringLiteral("A1")), good);
+    ASSERT_TRUE(backUpDataFolder(window.dataFolder(), clock, {[](const QString&) {}, [](int, int) {}})
+                    .failures.isEmpty());
+    writeBytes(dataFile(QStringLiteral("A1")), "");
+    dialogs.expectQuestion(kQuit, QStringLiteral("Info"), Dialogs::Answer::Yes)
+        .expectMessage(QStringLiteral("ORB Will Now Backup All Stock Files"), QStringLiteral("ORB AutoBackup"))
+        .expectMessage(QStringLiteral("These Files Looked Damaged. They Were Backed Up, And Their Last Good Copies "
+                                      "Are Kept:\r\nA1: Backup/Previous/%1/A1")
+                           .arg(QDateTime(clock.today(), clock.now()).toString(QStringLiteral("yyyy-MM-dd hh.mm"))),
+                       QStringLiteral("ORB AutoBackup"))
+        .expectMessage(QStringLiteral("Backup Of 5 Files Complete!"), QStringLiteral("AutoBackup Complete"))
+        .expectQuestion(QStringLiteral("End Of Day Report File Is Not Empty\r\nClear The File Now ?"),
+                        QStringLiteral("Info"), Dialogs::Answer::No);
+    press("backupAndExitButton");
+    EXPECT_TRUE(dialogs.allPlayed());
+    EXPECT_EQ(fileBytes(backupFile("A1")), QByteArray());
 }
 
 }  // namespace
