@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "backup/backup.h"
+#include "settings/sitefile.h"
 #include "log/transactionlog.h"
 #include "platform/dialogs.h"
 #include "platform/waitbox.h"
@@ -55,7 +56,8 @@ std::optional<QByteArray> BackupAndExit::backUp() {
                                           c.backupProgressBar->setMaximum(total);
                                           c.backupProgressBar->setValue(done);
                                       }};
-        report = backUpDataFolder(window_.dataFolder(), services_.clock, progress);
+        report = backUpDataFolder(window_.dataFolder(), services_.clock, progress,
+                                  backupGenerationsKept(services_.install, kGenerationsKept));
     }
     if (!report.failures.isEmpty()) {
         QStringList reasons;

@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <mutex>
+#include <pthread.h>
 
 namespace filesystem {
 namespace {
@@ -167,12 +169,21 @@ bool isNotPlainFile(const FileError& error) {
     return error.errorNumber == ELOOP || error.errorNumber == EISDIR || error.errorNumber == EINVAL;
 }
 
+// Unique to this process on this machine: one machine's process ids say nothing of another's.
+// Asked once, not for each of a backup's thousands of files; a forked child asks again, since it
+// has a process id of its own.
+static const QString& workFileOwner() {
+    static QString owner;
+    static std::once_flag forgetInChildren;
+    std::call_once(forgetInChildren, [] { ::pthread_atfork(nullptr, nullptr, [] { owner.clear(); }); });
+    if (owner.isEmpty())
+        owner = QStringLiteral("%1.%2").arg(QSysInfo::machineHostName()).arg(::getpid());
+    return owner;
+}
+
 QString workFileFor(const QString& path, const QString& workFolder) {
     const QFileInfo info(path);
-    // Unique to this process on this machine: one machine's process ids say nothing of
-    // another's. The process id is asked each time, since a forked child has its own.
-    static const QString host = QSysInfo::machineHostName();
-    const QString owner = QStringLiteral("%1.%2").arg(host).arg(::getpid());
+    const QString& owner = workFileOwner();
     if (!workFolder.isEmpty())
         return workFolder + QStringLiteral("%1.%2.tmp").arg(info.fileName(), owner);
     return info.absolutePath() + QStringLiteral("/.~%1.%2.tmp").arg(info.fileName(), owner);

@@ -6,11 +6,18 @@
 
 namespace {
 
+const QString kGenerationsSetting = QStringLiteral("BackupGenerations=");
+
+bool isSetting(const QString& value) {
+    return value.startsWith(kGenerationsSetting);
+}
+
 FileResult<SiteSettings> readLastGroup(const QString& path) {
     FileResult<QStringList> fields = filesystem::readFieldsOfFile(path, filesystem::Links::Follow);
     if (!fields.ok())
         return fields.error();
-    const QStringList& values = fields.value();
+    QStringList& values = fields.value();
+    values.removeIf(isSetting);
     if (values.isEmpty() || values.size() % 3 != 0)
         return FileError::other(
             path, QStringLiteral("read"),
@@ -56,6 +63,22 @@ FileStatus writeDefaultSiteSettings(const InstallFolder& install) {
     settings.accessCode = hashed(settings.accessCode);
     settings.lockPassword = hashed(settings.lockPassword);
     return writeSiteFile(install, settings);
+}
+
+int backupGenerationsKept(const InstallFolder& install, int fallback) {
+    const FileResult<QStringList> fields =
+        filesystem::readFieldsOfFile(install.siteDefaults(), filesystem::Links::Follow);
+    if (!fields.ok())
+        return fallback;
+    for (const QString& value : fields.value()) {
+        if (!isSetting(value))
+            continue;
+        bool ok = false;
+        const int count = value.sliced(kGenerationsSetting.size()).toInt(&ok);
+        if (ok && count >= 1)
+            return count;
+    }
+    return fallback;
 }
 
 FileStatus changeLockPassword(const InstallFolder& install, const SiteSettings& asRead,

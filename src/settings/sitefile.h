@@ -21,6 +21,11 @@ FileResult<SiteSettings> readSiteSettings(const InstallFolder& install);
 // the site file, the secrets hashed. A repeated set-up so resets the code and the password.
 FileStatus writeDefaultSiteSettings(const InstallFolder& install);
 
+// How many generations of older backup copies the site keeps: the line "BackupGenerations=N"
+// (N at least 1) of the site defaults, else `fallback`. Such lines are no part of the groups
+// of three.
+int backupGenerationsKept(const InstallFolder& install, int fallback);
+
 // Rewrites the site file with the reserved line and access code as read and a new password.
 // Blanks around the new password are dropped, as the reading rule would drop them.
 FileStatus changeLockPassword(const InstallFolder& install, const SiteSettings& asRead,

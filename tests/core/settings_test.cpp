@@ -106,6 +106,19 @@ TEST_F(Settings, DefaultsPlacedInTheInstallFolderWin) {
     EXPECT_TRUE(secretMatches(lines[2], QStringLiteral("secret")));
 }
 
+TEST_F(Settings, TheSiteDefaultsMayNameHowManyBackupGenerationsAreKept) {
+    EXPECT_EQ(backupGenerationsKept(install, 10), 10);  // the shipped defaults name none
+    writeBytes(install.path() + QStringLiteral("site-defaults"),
+               "OURS\r\n2468\r\nsecret\r\nBackupGenerations=30\r\n");
+    EXPECT_EQ(backupGenerationsKept(install, 10), 30);
+    ASSERT_FALSE(writeDefaultSiteSettings(install));
+    EXPECT_EQ(siteLines().size(), 3) << "the setting is no part of the site file";
+    EXPECT_EQ(siteLines()[0], QStringLiteral("OURS"));
+    writeBytes(install.path() + QStringLiteral("site-defaults"),
+               "OURS\r\n2468\r\nsecret\r\nBackupGenerations=0\r\n");
+    EXPECT_EQ(backupGenerationsKept(install, 10), 10);
+}
+
 TEST_F(Settings, NewPasswordKeepsTheOtherLinesAndLosesItsBlanks) {
     writeBytes(install.siteFile(), "SITE\r\n814\r\nkvtq\r\n");
     const SiteSettings asRead = readSiteSettings(install).value();
