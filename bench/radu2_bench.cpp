@@ -17,8 +17,12 @@
 //   radu2_bench peer-keystroke FOLDER ROUNDS  the same with a stat and a read instead
 //   radu2_bench viewer FOLDER                 the log viewer's window showing the whole log
 //   radu2_bench peer-viewer FOLDER            a list view over a string list model of the log
+//   radu2_bench backup FOLDER                 back up the data folder into its Backup folder
+//   radu2_bench change-some FOLDER PERCENT    change that share of the stock files (to prepare
+//                                             a backup; not timed)
 
 #include "app/mainwindow.h"
+#include "backup/backup.h"
 #include "log/eodviewer.h"
 #include "log/transactionlog.h"
 #include "platform/clock.h"
@@ -258,6 +262,22 @@ int peerViewer(const QString& folder) {
     return model.rowCount();
 }
 
+int backup(DataFolder& folder) {
+    const BackupReport report = backUpDataFolder(folder, NoClock(), {[](const QString&) {}, [](int, int) {}});
+    if (!report.failures.isEmpty())
+        fail("the backup failed");
+    return report.copied;
+}
+
+void changeSome(const QString& folder, int percent) {
+    const QStringList names = DataFolder(folder).listStockFiles().value();
+    for (qsizetype i = 0; i < names.size(); i += 100 / std::max(1, percent)) {
+        QFile file(folder + names[i]);
+        if (!file.open(QIODevice::Append) || file.write(crlfLines({stockLineOf(names[i], int(i % 5))})) < 0)
+            fail("cannot change a stock file");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -309,6 +329,10 @@ int main(int argc, char** argv) {
         std::printf("%d\n", viewer(folderPath));
     else if (operation == "peer-viewer")
         std::printf("%d\n", peerViewer(folderPath));
+    else if (operation == "backup")
+        std::printf("%d\n", backup(folder));
+    else if (operation == "change-some")
+        changeSome(folderPath, count);
     else
         fail("unknown operation");
     return 0;

@@ -16,7 +16,11 @@ import sys
 import time
 
 
-def timed(command):
+def timed(command, prepare=None):
+    if prepare:
+        subprocess.run(prepare, check=True)
+        # What the preparation left unwritten is not the timed command's to flush.
+        subprocess.run(["sync"], check=True)
     start = time.perf_counter()
     result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     elapsed = time.perf_counter() - start
@@ -25,15 +29,16 @@ def timed(command):
     return elapsed, result.stdout.strip()
 
 
-def paired(program, peer, pairs, reported=False):
-    """Program and peer in turn, the order swapped each pair so neither always runs warm."""
+def paired(program, peer, pairs, reported=False, prepare=(None, None)):
+    """Program and peer in turn, the order swapped each pair so neither always runs warm. Each
+    may have an untimed command that prepares its run."""
     ours, theirs = [], []
     for pair in range(pairs):
-        order = [(program, ours), (peer, theirs)]
+        order = [(program, ours, prepare[0]), (peer, theirs, prepare[1])]
         if pair % 2:
             order.reverse()
-        for command, times in order:
-            elapsed, output = timed(command)
+        for command, times, before in order:
+            elapsed, output = timed(command, before)
             times.append(float(output) / 1e6 if reported else elapsed)
     ratios = [a / b for a, b in zip(ours, theirs)]
     return statistics.median(ours), statistics.median(theirs), ratios
@@ -46,6 +51,7 @@ def main():
     parser.add_argument("--pairs", type=int, default=7)
     parser.add_argument("--work", default="/tmp/radu2-bench")
     parser.add_argument("--only", default="", help="run only the operations whose name holds this")
+    parser.add_argument("--backup-sizes", default="20000,100000")
     args = parser.parse_args()
     tool = os.path.abspath(args.tool)
 
@@ -71,11 +77,39 @@ def main():
              [tool, "peer-viewer", folder], False),
         ]
         for name, program, peer, reported in figures:
-            if args.only not in name:
+            if args.only not in name or args.only == "backup":
                 continue
             ours, theirs, ratios = paired(program, peer, args.pairs, reported)
             unit = 1e3
             print(f"{name:<34}{size:>8}{ours * unit:>10.2f}ms{theirs * unit:>10.2f}ms   "
+                  f"{min(ratios):.2f} / {statistics.median(ratios):.2f} / {max(ratios):.2f}", flush=True)
+    backup_figures(tool, args.work, [int(s) for s in args.backup_sizes.split(",")], args.pairs, args.only)
+
+
+def backup_figures(tool, work, sizes, pairs, only):
+    """Backup on exit beside cp -a of the same folder: a first backup (with one sync of the
+    target), a repeat with nothing changed, and one after 1% of the stock files changed."""
+    target = os.path.join(work, "cp-target")
+    for size in sizes:
+        folder = os.path.join(work, f"backup-warehouse-{size}") + "/"
+        if not os.path.isdir(folder):
+            os.makedirs(folder)
+            subprocess.run([tool, "generate", folder, str(size)], check=True)
+        backup = [tool, "backup", folder]
+        fresh_target = ["rm", "-rf", target, os.path.join(folder, "Backup")]
+        copy = ["cp", "-a", folder, target]
+        figures = [
+            ("first backup vs cp -a + sync -f", backup,
+             ["sh", "-c", f"cp -a '{folder}' '{target}' && sync -f '{target}'"], fresh_target, ["rm", "-rf", target]),
+            ("unchanged backup vs cp -a", backup, copy, ["true"], ["rm", "-rf", target]),
+            ("backup after 1% changed vs cp -a", backup, copy, [tool, "change-some", folder, "1"], ["rm", "-rf", target]),
+        ]
+        subprocess.run(backup, check=True, stdout=subprocess.DEVNULL)
+        for name, program, peer, prepare_ours, prepare_peer in figures:
+            if only not in name:
+                continue
+            ours, theirs, ratios = paired(program, peer, pairs, False, (prepare_ours, prepare_peer))
+            print(f"{name:<34}{size:>8}{ours * 1e3:>10.2f}ms{theirs * 1e3:>10.2f}ms   "
                   f"{min(ratios):.2f} / {statistics.median(ratios):.2f} / {max(ratios):.2f}", flush=True)
 
 

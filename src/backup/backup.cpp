@@ -213,9 +213,12 @@ BackupReport backUpDataFolder(DataFolder& folder, const Clock& clock, const Back
         if (FileStatus failed = filesystem::replaceFile(backup + BackupManifest::fileName(),
                                                         thisBackup.serialize()))
             report.failures.append(*failed);
-    if (!staged.isEmpty())
-        if (FileStatus failed = filesystem::syncFileSystemOf(backup))
-            report.failures.append(*failed);
+    // The copies' contents are on the disk already: what is left are the new names, in the backup
+    // folder and in the generation.
+    if (!staged.isEmpty()) {
+        filesystem::flushFolderOf(backup + kNote);
+        filesystem::flushFolderOf(backup + generations.keptAs(kNote));
+    }
     if (FileStatus failed = generations.prune(generationsKept))
         report.failures.append(*failed);
     progress.stage(QStringLiteral("Backup Complete"));
