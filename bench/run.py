@@ -83,7 +83,7 @@ def main():
             unit = 1e3
             print(f"{name:<34}{size:>8}{ours * unit:>10.2f}ms{theirs * unit:>10.2f}ms   "
                   f"{min(ratios):.2f} / {statistics.median(ratios):.2f} / {max(ratios):.2f}", flush=True)
-    backup_figures(tool, args.work, [int(s) for s in args.backup_sizes.split(",")], args.pairs, args.only)
+    backup_figures(tool, args.work, [int(s) for s in args.backup_sizes.split(",") if s], args.pairs, args.only)
 
 
 def backup_figures(tool, work, sizes, pairs, only):
