@@ -328,4 +328,19 @@ TEST_F(UntrustedFolderTest, ABackupFolderThatIsALinkOrNoFolderIsRefusedAndNothin
     }
 }
 
+// Older copies would go wherever a planted "Previous" link points.
+TEST_F(UntrustedFolderTest, AFolderOfOlderCopiesThatIsALinkIsRefusedAndTheCopyKept) {
+    writeBytes(data(QStringLiteral("ABC")), "old\r\n");
+    const BackupProgress quiet{[](const QString&) {}, [](int, int) {}};
+    ASSERT_TRUE(backUpDataFolder(folder, FixedClock(), quiet).failures.isEmpty());
+    makeLink(outside(), data(QStringLiteral("Backup/Previous")));
+    writeBytes(data(QStringLiteral("ABC")), "new\r\n");
+    const BackupReport report = backUpDataFolder(folder, FixedClock(), quiet);
+    ASSERT_EQ(report.failures.size(), 1);
+    EXPECT_EQ(report.failures[0].message(),
+              QStringLiteral("Cannot keep older copies in \"%1\": it is not a folder of the backup folder")
+                  .arg(data(QStringLiteral("Backup/Previous"))));
+    EXPECT_EQ(fileBytes(data(QStringLiteral("Backup/ABC"))), QByteArray("old\r\n"));
+}
+
 }  // namespace
