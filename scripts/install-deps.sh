@@ -13,8 +13,11 @@ packages=(
   libgtest-dev libbenchmark-dev poppler-utils
   # printed columns line up: "Courier New" maps to Liberation Mono
   fonts-liberation fontconfig
-  # a real X display where there is none (screenshots, running without a desktop)
-  xvfb xauth imagemagick
+  # a real X display where there is none (screenshots, running without a desktop), and a way to
+  # find the installed program's window on it
+  xvfb xauth imagemagick xdotool
+  # the Debian package: its library dependencies, and checks of its desktop entry and metainfo
+  dpkg-dev desktop-file-utils appstream
 )
 
 missing=()

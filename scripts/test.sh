@@ -19,3 +19,4 @@ run_tests() {
 
 run_tests "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRADU2_WERROR=ON
 run_tests "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DRADU2_WERROR=ON -DRADU2_SANITIZE=ON
+"$root/scripts/package-check.sh" "$root/build/test"

@@ -3,6 +3,8 @@
 #include "platform/filenames.h"
 #include "platform/filesystem.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QStandardPaths>
 
 #include <sys/stat.h>
@@ -34,9 +36,19 @@ QString InstallFolder::fileNamed(const QString& name) const {
     return folder_ + name;
 }
 
+// A copy in this folder wins; then the installed program's shared files (share/radu2 beside its
+// own bin folder); then the copy built into the program.
 QString InstallFolder::installedOrShipped(const QString& name) const {
     const QString installed = fileNamed(name);
-    return filesystem::exists(installed) ? installed : QStringLiteral(":/radu2/") + name;
+    if (filesystem::exists(installed))
+        return installed;
+    if (QCoreApplication::instance()) {
+        const QString shared =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/../share/radu2/") + name;
+        if (filesystem::exists(shared))
+            return QDir::cleanPath(shared);
+    }
+    return QStringLiteral(":/radu2/") + name;
 }
 
 QString InstallFolder::pathFile() const {
