@@ -16,6 +16,8 @@ packages=(
   # a real X display where there is none (screenshots, running without a desktop), and a way to
   # find the installed program's window on it
   xvfb xauth imagemagick xdotool
+  # a CUPS server with a PDF printer, for printing through a real queue in the tests
+  cups printer-driver-cups-pdf
   # the Debian package: its library dependencies, and checks of its desktop entry and metainfo
   dpkg-dev desktop-file-utils appstream
 )

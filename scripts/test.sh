@@ -17,6 +17,7 @@ run_tests() {
   ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300
 }
 
+"$root/scripts/start-cups.sh"
 run_tests "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRADU2_WERROR=ON
 run_tests "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DRADU2_WERROR=ON -DRADU2_SANITIZE=ON
 "$root/scripts/package-check.sh" "$root/build/test"

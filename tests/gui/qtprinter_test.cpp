@@ -6,11 +6,14 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -144,6 +147,49 @@ TEST(QtPrinter, PrintsALineWiderThanThePageWholeOnTheNextLineIndented) {
         if (std::abs(word.y - last.y) <= 1)
             lineStart = std::min(lineStart, word.x);
     EXPECT_NEAR((lineStart - a02.x) / column, 4, 0.05);
+}
+
+// The road every printout takes in a warehouse: Qt, CUPS, the queue. The test script starts a
+// CUPS server whose default printer, a cups-pdf queue, writes each job as a PDF into the PDF
+// folder of the job's user; the sheet is read back from there.
+TEST(QtPrinter, PrintsThroughTheDefaultCupsQueue) {
+    qunsetenv("CUPS_SERVER");
+    const QPrinterInfo queue = QPrinterInfo::defaultPrinter();
+    ASSERT_FALSE(queue.isNull()) << "no default printer: scripts/test.sh starts a CUPS server with a "
+                                    "cups-pdf queue (scripts/start-cups.sh)";
+    const QDir output(QString::fromLocal8Bit(::getpwuid(::getuid())->pw_dir) + QStringLiteral("/PDF"));
+    const QStringList before = output.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+
+    Printout printout;
+    printout.name = QStringLiteral("Picking List");
+    printout.add(QStringLiteral("PICKING LIST"), true);
+    printout.addEmpty();
+    printout.add(QStringLiteral("A02         ABC123      B1          WIDGETS     4"));
+    printout.add(QStringLiteral("            ZZZZ text line"));
+    QtPrinter printer;
+    const PrintResult result = printer.print(printout);
+    ASSERT_EQ(result.outcome, PrintResult::Outcome::Printed) << result.detail.toStdString();
+
+    // The queue writes the job's PDF a moment later.
+    QString printed;
+    for (int wait = 0; wait < 600 && printed.isEmpty(); ++wait) {
+        QTest::qWait(100);
+        for (const QString& name : output.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time))
+            if (!before.contains(name)) {
+                printed = output.filePath(name);
+                break;
+            }
+    }
+    ASSERT_FALSE(printed.isEmpty()) << "the queue wrote no PDF into " << output.path().toStdString();
+    QStringList words;
+    for (int wait = 0; wait < 100 && words.size() < 9; ++wait) {  // until the queue has finished it
+        QTest::qWait(100);
+        words.clear();
+        for (const Word& word : readPdf(printed).words)
+            words.append(word.text);
+    }
+    EXPECT_EQ(words.join(u' '), QStringLiteral("PICKING LIST A02 ABC123 B1 WIDGETS 4 ZZZZ text line"));
+    QFile::remove(printed);
 }
 
 }  // namespace
