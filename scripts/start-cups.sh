@@ -8,20 +8,24 @@ sudo=""
 if [ "$(id -u)" -ne 0 ]; then
   sudo="sudo"
 fi
-if ! lpstat -r >/dev/null 2>&1; then
+# lpstat -r exits 0 either way; only its words tell.
+scheduler_running() {
+  lpstat -r 2>/dev/null | grep -q "^scheduler is running"
+}
+if ! scheduler_running; then
   $sudo cupsd || { echo "FAILED: cannot start the CUPS server (cupsd); the printing tests need it." >&2; exit 1; }
   for attempt in $(seq 1 50); do
-    lpstat -r >/dev/null 2>&1 && break
+    scheduler_running && break
     sleep 0.2
   done
 fi
-if ! lpstat -r >/dev/null 2>&1; then
+if ! scheduler_running; then
   echo "FAILED: the CUPS server does not answer; the printing tests need it." >&2
   exit 1
 fi
 if ! lpstat -p radu2-pdf >/dev/null 2>&1; then
   $sudo lpadmin -p radu2-pdf -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
-    -o pdftops-renderer-default=pdftocairo 2>/dev/null
+    -o pdftops-renderer-default=pdftocairo
 fi
 $sudo lpadmin -d radu2-pdf
 echo "CUPS: $(lpstat -d)"
