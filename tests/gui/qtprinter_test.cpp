@@ -63,15 +63,21 @@ PrintResult printWithoutPrinters(const Printout& printout) {
     return printer.print(printout);
 }
 
-// With no printer installed the printout becomes a PDF whose text keeps the columns.
-TEST(QtPrinter, SavesAPdfWithTheLinesInTheirColumnsWhenNoPrinterIsInstalled) {
-    TempHome home;
+// A short picking sheet: a bold title, an empty line, a picking line and a text line.
+Printout pickingSheet() {
     Printout printout;
     printout.name = QStringLiteral("Picking List");
     printout.add(QStringLiteral("PICKING LIST"), true);
     printout.addEmpty();
     printout.add(QStringLiteral("A02         ABC123      B1          WIDGETS     4"));
     printout.add(QStringLiteral("            ZZZZ text line"));
+    return printout;
+}
+
+// With no printer installed the printout becomes a PDF whose text keeps the columns.
+TEST(QtPrinter, SavesAPdfWithTheLinesInTheirColumnsWhenNoPrinterIsInstalled) {
+    TempHome home;
+    Printout printout = pickingSheet();
     for (int i = 0; i < 100; ++i)  // runs onto a second page
         printout.add(QStringLiteral("line %1").arg(i));
 
@@ -160,12 +166,7 @@ TEST(QtPrinter, PrintsThroughTheDefaultCupsQueue) {
     const QDir output(QString::fromLocal8Bit(::getpwuid(::getuid())->pw_dir) + QStringLiteral("/PDF"));
     const QStringList before = output.entryList({QStringLiteral("*.pdf")}, QDir::Files);
 
-    Printout printout;
-    printout.name = QStringLiteral("Picking List");
-    printout.add(QStringLiteral("PICKING LIST"), true);
-    printout.addEmpty();
-    printout.add(QStringLiteral("A02         ABC123      B1          WIDGETS     4"));
-    printout.add(QStringLiteral("            ZZZZ text line"));
+    const Printout printout = pickingSheet();
     QtPrinter printer;
     const PrintResult result = printer.print(printout);
     ASSERT_EQ(result.outcome, PrintResult::Outcome::Printed) << result.detail.toStdString();
