@@ -16,6 +16,9 @@ packages=(
   # a real X display where there is none (screenshots, running without a desktop), and a way to
   # find the installed program's window on it
   xvfb xauth imagemagick xdotool
+  # the end-to-end road: a window manager on the virtual display, a session bus with the
+  # accessibility bus, and Python's AT-SPI binding to read the program as a screen reader does
+  openbox dbus-daemon at-spi2-core python3-pyatspi
   # a CUPS server with a PDF printer, for printing through a real queue in the tests
   cups printer-driver-cups-pdf
   # the Debian package: its library dependencies, and checks of its desktop entry and metainfo

@@ -1,0 +1,291 @@
+"""One working day at a new workstation, driven through the real window with real key presses
+and read back through the accessibility bus: set-up, password, add stock, look it up in another
+letter case, issue part of it, print the picking list, print and clear the end-of-day report,
+back up and exit. Every message box met is compared whole (title, text, buttons); every printed
+sheet is compared line by line as it came out of the CUPS queue.
+
+Usage: road.py PROGRAM WORK_FOLDER"""
+
+import datetime
+import os
+import pwd
+import re
+import subprocess
+import sys
+import time
+from html import unescape
+
+import pyatspi
+
+from desktop import Desktop, RoadFailure
+
+PROGRAM, WORK = sys.argv[1], sys.argv[2]
+HOME = os.path.join(WORK, "home")
+SITE = os.path.join(WORK, "site")
+DATA = os.path.join(SITE, "Data")
+# cups-pdf writes each job into the PDF folder of the job's user.
+PRINTED = os.path.join(pwd.getpwuid(os.getuid()).pw_dir, "PDF")
+
+checks = []
+
+
+def expect(what, seen, wanted):
+    if seen != wanted:
+        raise RoadFailure(f"{what}:\n  seen:   {seen!r}\n  wanted: {wanted!r}")
+    checks.append(f"{what}: {seen!r}")
+
+
+def expect_message(desktop, title, text, buttons):
+    expect(f'message "{text}"', desktop.message(), {"title": title, "text": text, "buttons": buttons})
+
+
+def file_bytes(name):
+    with open(os.path.join(DATA, name), "rb") as file:
+        return file.read()
+
+
+def printed_sheets():
+    return set(os.listdir(PRINTED)) if os.path.isdir(PRINTED) else set()
+
+
+def sheet_text(desktop, before):
+    """Waits for the PDF the queue writes for the job just sent and returns its lines.
+
+    Each word goes back to the character column and the line its position on the page gives, in
+    the printer font's pitch (Liberation Mono for "Courier New": 0.6 em a character, 1.1333 em a
+    line), counted from the leftmost word and the top line of its page."""
+    def probe():
+        new = sorted(printed_sheets() - before)
+        if not new:
+            return None
+        path = os.path.join(PRINTED, new[0])
+        size = os.path.getsize(path)
+        time.sleep(0.3)
+        return path if size > 0 and os.path.getsize(path) == size else None
+    path = desktop.wait(f"a printed sheet in {PRINTED}", probe, 60)
+    html = subprocess.run(["pdftotext", "-bbox", path, "-"], check=True, capture_output=True, text=True).stdout
+    os.remove(path)
+    lines = []
+    for page in re.findall(r"<page.*?</page>", html, re.S):
+        words = [(float(x), float(y), float(x_end), unescape(word)) for x, y, x_end, word in
+                 re.findall(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">(.*?)</word>', page)]
+        if not words:
+            continue
+        advance = sorted((x_end - x) / len(word) for x, _, x_end, word in words)[len(words) // 2]
+        pitch = advance / 0.6 * 1.1333
+        left, top = min(w[0] for w in words), min(w[1] for w in words)
+        page_lines = {}
+        for x, y, _, word in words:
+            page_lines.setdefault(round((y - top) / pitch), []).append((round((x - left) / advance), word))
+        for number in range(max(page_lines) + 1):
+            line = ""
+            for column, word in sorted(page_lines.get(number, [])):
+                line = line.ljust(column) if len(line) <= column else line + " "
+                line += word
+            lines.append(line)
+    return lines
+
+
+def start_program():
+    os.makedirs(HOME)
+    os.makedirs(SITE)
+    environment = dict(os.environ, HOME=HOME, XDG_CONFIG_HOME=os.path.join(HOME, "config"),
+                       QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    log = open(os.path.join(WORK, "radu2.log"), "wb")
+    return subprocess.Popen([PROGRAM], cwd=SITE, env=environment, stdout=log, stderr=subprocess.STDOUT)
+
+
+def first_start(desktop):
+    dialog = desktop.window("RADU2 Data Path Setup", "dialog")
+    expect("set-up dialog's text",
+           [a.name for a in pyatspi.findAllDescendants(dialog, lambda a: a.getRoleName() == "label")],
+           ["Please Select Where ORB Data Will Be Stored,", "A Save Folder Called Data Will Be Created.",
+            "If you plan to use ORB on multiple machines over", "a network ensure the Data folder is held on the",
+            "servers global drive and that all machines running", "ORB are set up to point to the same location.",
+            "Destination Path"])
+    path_box = desktop.control(dialog, "text", "Destination Path")
+    expect("destination path at first", path_box.queryText().getText(0, -1), SITE + "/")
+    desktop.expect_focus("tree", "Folders")
+    desktop.tab_to("push button", "Save Path And Continue")
+    desktop.key("space")
+
+    expect_message(desktop, "Full or View Mode", "Allow This Workstation Full Access ?", ["Yes", "No"])
+    desktop.expect_focus("push button", "Yes")
+    desktop.key("Return")
+
+    expect("path file", open(os.path.join(HOME, "config/radu2/orbpath"), "rb").read(),
+           (DATA + "/\r\n").encode())
+    expect("new data folder", sorted(os.listdir(DATA)), ["Backup", "WARNING.TXT", "eod"])
+    expect("warning file", file_bytes("WARNING.TXT"), b"DO NOT MODIFY FILES IN THIS FOLDER\r\n")
+
+
+def password(desktop):
+    for attempt, answer in ((1, "KVTQ"), (2, "kvtq")):
+        # The first answer is in the wrong letter case, so a second prompt follows it.
+        prompt = f"Enter Password Attempt {attempt} of 3"
+        box = desktop.expect_focus("password text", prompt)
+        dialog = desktop.window("ORB V2.0 Security Message", "dialog")
+        expect(f"password prompt {attempt}",
+               ([a.name for a in pyatspi.findAllDescendants(dialog, lambda a: a.getRoleName() == "label")],
+                [a.name for a in pyatspi.findAllDescendants(dialog, lambda a: a.getRoleName() == "push button")]),
+               ([prompt], ["OK", "Cancel"]))
+        desktop.type(answer)
+        desktop.wait("the password typed", lambda: box.queryText().characterCount == len(answer))
+        expect("password shown to a screen reader", answer in box.queryText().getText(0, -1), False)
+        desktop.key("Return")
+
+
+def box_text(window, name, desktop):
+    return desktop.control(window, "text", name).queryText().getText(0, -1)
+
+
+STOCK_LINE = b"ab100       B4711       BLUE WIDGETS                              10      A07         "
+
+
+def add_stock(desktop, window):
+    expect("mode display", box_text(window, "Workstation Mode", desktop), "    Full Mode")
+    desktop.expect_focus("text", "Stock Code")
+    for role, name, typed in (("text", "Stock Code", "ab100"), ("text", "Batch", "B4711"),
+                              ("push button", "Clear Description", None),
+                              ("text", "Description", "blue widgets"), ("text", "Quantity", "10"),
+                              ("text", "Location", "a07")):
+        desktop.expect_focus(role, name)
+        if typed is not None:
+            desktop.type(typed)
+            desktop.wait(f"{typed!r} in {name}", lambda: box_text(window, name, desktop) == typed)
+        desktop.key("Tab")
+    desktop.expect_focus("push button", "Add to Stock")
+    desktop.key("space")
+    expect_message(desktop, "Info", "Stock File Updated", ["OK"])
+    desktop.key("Return")
+    desktop.expect_focus("text", "Stock Code")
+    expect("entry boxes after the add",
+           [box_text(window, name, desktop) for name in ("Stock Code", "Batch", "Description", "Quantity", "Location")],
+           [""] * 5)
+    expect("stock file after the add", file_bytes("AB100"), STOCK_LINE + b"\r\n")
+
+
+def look_up_and_issue(desktop, window):
+    desktop.type("AB100")
+    stock_lines = desktop.control(window, "list", "Stock Lines")
+    desktop.wait("the stock line listed", lambda: len(items_of_list(stock_lines)) == 1)
+    expect("stock lines of AB100", items_of_list(stock_lines), [STOCK_LINE.decode().rstrip()])
+    expect("total", box_text(window, "Total Of The Stock Lines", desktop), "Total: 10")
+    expect("description proposed", box_text(window, "Description", desktop), "BLUE WIDGETS".ljust(40))
+
+    desktop.tab_to("text", "Quantity")
+    desktop.type("4")
+    desktop.tab_to("list", "Stock Lines")
+    desktop.key("space")
+    desktop.wait("the stock line selected", lambda: selected_items(stock_lines) == [STOCK_LINE.decode().rstrip()])
+    desktop.key("shift+Tab")
+    desktop.tab_to("push button", "Issue Stock")
+    desktop.key("space")
+    desktop.expect_focus("text", "Quantity")
+    picking = desktop.control(window, "list", "Picking List")
+    desktop.wait("the picking line", lambda: len(items_of_list(picking)) == 1)
+    expect("picking list", items_of_list(picking), [PICKING_LINE])
+    expect("stock file after the issue", file_bytes("AB100"),
+           b"ab100       B4711       BLUE WIDGETS                              6       A07         \r\n")
+
+
+PICKING_LINE = "A07         ab100       B4711       BLUE WIDGETS                             4"
+
+
+def items_of_list(accessible):
+    accessible.clear_cache()
+    return [accessible.getChildAtIndex(i).name for i in range(accessible.childCount)]
+
+
+def selected_items(accessible):
+    accessible.clear_cache()
+    return [item.name for item in (accessible.getChildAtIndex(i) for i in range(accessible.childCount))
+            if item.getState().contains(pyatspi.STATE_SELECTED)]
+
+
+def print_picking_list(desktop):
+    before = printed_sheets()
+    desktop.tab_to("push button", "Print Pick List")
+    desktop.key("space")
+    dialog = desktop.window("Enter Details", "dialog")
+    expect("details prompt", [a.name for a in pyatspi.findAllDescendants(dialog, lambda a: a.getRoleName() == "label")],
+           ["Picking List Details:"])
+    desktop.type("DHL 0815")
+    desktop.key("Return")
+    expect("printed picking list", sheet_text(desktop, before),
+           ["                                    PICKING LIST", "",
+            "   PICKING LIST FOR DHL 0815", "",
+            "   PLEASE TICK QUANTITY WHEN PICKED AND ENSURE ALL CARRIER DETAILS ARE COMPLETED", "",
+            "Loc         Part No.    Batch       Description                              Qty", "",
+            PICKING_LINE])
+
+
+def print_end_of_day_report(desktop):
+    desktop.tab_to("push button", "Print End Of Day Report")
+    before = printed_sheets()
+    desktop.key("space")
+    expect_message(desktop, "Info", "Is The Printer Ready ?", ["Yes", "No"])
+    desktop.key("Return")
+    printed_at = datetime.datetime.now()
+    expect_message(desktop, "Info", "Clear The End Of Day Report File", ["Yes", "No"])
+    log = file_bytes("eod").decode("cp1252").split("\r\n")
+    lines = sheet_text(desktop, before)
+    expect("report heading", lines[0], "                                 ORB SYSTEM END OF DAY REPORT")
+    stamp = re.fullmatch(r"(\d\d/\d\d/\d\d\d\d) (\d\d:\d\d:\d\d)", lines[1])
+    expect("report date", stamp is not None and stamp.group(1), printed_at.strftime("%d/%m/%Y"))
+    # Blanks at the end of a line leave no mark on paper.
+    expect("report body", lines[2:], [""] + [line.rstrip() for line in log[:-1]])
+    expect("records in the log", [log[0], log[1], log[4], log[5]],
+           ["Addition To Stock", STOCK_LINE.decode(), "Issue From Stock",
+            "ab100       B4711       BLUE WIDGETS                              4       A07         "])
+    desktop.key("Return")
+    desktop.wait("the log emptied", lambda: file_bytes("eod") == b"")
+
+
+def back_up_and_exit(desktop, program):
+    desktop.tab_to("push button", "BackUp Files And Exit")
+    desktop.key("space")
+    expect_message(desktop, "Info", "Are You Sure Want To Quit ORB", ["Yes", "No"])
+    desktop.key("Return")
+    expect_message(desktop, "ORB AutoBackup", "ORB Will Now Backup All Stock Files", ["OK"])
+    desktop.key("Return")
+    expect_message(desktop, "AutoBackup Complete", "Backup Of 3 Files Complete!", ["OK"])
+    desktop.key("Return")
+    expect("exit status", program.wait(20), 0)
+    backup = os.path.join(DATA, "Backup")
+    expect("backed up stock file", open(os.path.join(backup, "AB100"), "rb").read(), file_bytes("AB100"))
+    expect("backed up files", sorted(n for n in os.listdir(backup) if not n.startswith(".")),
+           ["AB100", "Backup.txt", "WARNING.TXT", "eod"])
+
+
+def main():
+    started = time.monotonic()
+    program = start_program()
+    desktop = Desktop(os.environ["DISPLAY"], program.pid)
+    try:
+        first_start(desktop)
+        password(desktop)
+        window = desktop.window("RADU2.0.170704")
+        add_stock(desktop, window)
+        look_up_and_issue(desktop, window)
+        print_picking_list(desktop)
+        print_end_of_day_report(desktop)
+        back_up_and_exit(desktop, program)
+        expect("controls a screen reader cannot name", sorted(desktop.unnamed), [])
+    except RoadFailure as failure:
+        print("Read so far:\n" + "\n".join("  " + line for line in desktop.transcript), file=sys.stderr)
+        print(f"FAILED after {len(checks)} checks: {failure}", file=sys.stderr)
+        program.kill()
+        print(open(os.path.join(WORK, "radu2.log"), errors="replace").read(), file=sys.stderr)
+        return 1
+    print("What the road met on the screen:")
+    print("\n".join("  " + line for line in desktop.transcript))
+    print("What it compared (screen, printed sheets, files):")
+    print("\n".join("  " + line for line in checks))
+    print(f"{len(desktop.named)} controls met that a user can reach, every one with a name.")
+    print(f"The road passed: {len(checks)} checks in {time.monotonic() - started:.1f} s.")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
