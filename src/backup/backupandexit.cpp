@@ -4,6 +4,7 @@
 #include "backup/backup.h"
 #include "settings/sitefile.h"
 #include "log/transactionlog.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/waitbox.h"
 #include "ui_mainwindow.h"
@@ -100,7 +101,7 @@ void BackupAndExit::offerToEmptyLog(const QByteArray& backedUpLog) {
     if (dialogs.message(
             QStringLiteral("End Of Day Report File Is Not Empty\r\nClear The File Now ?"),
             Dialogs::Buttons::YesNo, messagetitle::info()) == Dialogs::Answer::Yes)
-        failed = transactionlog::empty(window_.dataFolder(), log);
+        failed = transactionlog::empty(window_.dataFolder(), log, services_.clock.today());
     if (failed)
         dialogs.inform(
             failed->kind == FileError::Kind::InUse

@@ -4,6 +4,7 @@
 #include "app/viewonlyrefusal.h"
 #include "log/logprintouts.h"
 #include "log/transactionlog.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/printing.h"
 #include "ui_mainwindow.h"
@@ -30,7 +31,7 @@ void EndOfDayReport::run() {
     if (dialogs.message(QStringLiteral("Clear The End Of Day Report File"), Dialogs::Buttons::YesNo,
                         messagetitle::info()) == Dialogs::Answer::No)
         return;
-    if (FileStatus failed = transactionlog::empty(window_.dataFolder(), log.value()))
+    if (FileStatus failed = transactionlog::empty(window_.dataFolder(), log.value(), services_.clock.today()))
         fail(*failed);
 }
 

@@ -38,8 +38,8 @@ bool exists(const DataFolder& folder) {
     return folder.logExists();
 }
 
-FileStatus empty(DataFolder& folder, const Contents& shown) {
-    return folder.emptyLog(shown.bytes);
+FileStatus empty(DataFolder& folder, const Contents& shown, const QDate& day) {
+    return folder.clearLogIntoHistory(shown.bytes, day);
 }
 
 }  // namespace transactionlog

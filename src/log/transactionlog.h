@@ -3,6 +3,7 @@
 #include "platform/fileerror.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -51,7 +52,8 @@ Contents contentsOf(const QByteArray& bytes);
 
 bool exists(const DataFolder& folder);
 
-// Empties the log of what `shown` holds; records appended since it was read stay.
-FileStatus empty(DataFolder& folder, const Contents& shown);
+// Empties the log of what `shown` holds into the history of `day`; records appended since it
+// was read stay in the log.
+FileStatus empty(DataFolder& folder, const Contents& shown, const QDate& day);
 
 }  // namespace transactionlog

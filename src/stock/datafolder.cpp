@@ -5,6 +5,7 @@
 #include "platform/filesystem.h"
 #include "platform/syscalls.h"
 #include "platform/textformat.h"
+#include "stock/historyfiles.h"
 #include "stock/redorecord.h"
 #include "stock/stockname.h"
 
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QThread>
+
+#include <algorithm>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -62,21 +65,22 @@ FileResult<QByteArray> readAt(const filesystem::OpenFile& file, const QString& p
     return bytes;
 }
 
-// Where the next log record goes, and whether the log's last line lacks its line end (the older
-// program leaves such cut records), so the record must start on a line of its own.
-struct LogEnd {
+// Where the next record goes in the log or a history file, and whether its last line lacks its
+// line end (the older program leaves such cut records), so the record must start on a line of
+// its own.
+struct FileEnd {
     qint64 size = 0;
     bool needsLineEnd = false;
 };
 
-FileResult<LogEnd> logEnd(const QString& logPath) {
-    const FileResult<filesystem::OpenFile> log = filesystem::openPlainFile(logPath, O_RDONLY);
-    if (!log.ok())
-        return log.error().errorNumber == ENOENT ? FileResult<LogEnd>(LogEnd{}) : log.error();
-    LogEnd end{log.value().size(), false};
+FileResult<FileEnd> fileEnd(const QString& path) {
+    const FileResult<filesystem::OpenFile> file = filesystem::openPlainFile(path, O_RDONLY);
+    if (!file.ok())
+        return file.error().errorNumber == ENOENT ? FileResult<FileEnd>(FileEnd{}) : file.error();
+    FileEnd end{file.value().size(), false};
     if (end.size == 0)
         return end;
-    const FileResult<QByteArray> last = readAt(log.value(), logPath, end.size - 1, 1);
+    const FileResult<QByteArray> last = readAt(file.value(), path, end.size - 1, 1);
     if (!last.ok())
         return last.error();
     end.needsLineEnd = last.value() != "\n";
@@ -117,34 +121,88 @@ FileStatus writeAllAt(int fd, const QString& path, const QByteArray& bytes, qint
     return std::nullopt;
 }
 
-// Puts the log record at its offset, unless it is already there. A torn record of an earlier
-// attempt beyond the offset is cut off first. Running it again changes nothing.
+// Puts `bytes` into the file at `offset`, unless they are already there; whatever stands beyond
+// them (a torn write of an earlier attempt) is cut off first. Running it again changes nothing.
+FileStatus putAt(const QString& path, const QByteArray& bytes, qint64 wantedOffset) {
+    const FileResult<filesystem::OpenFile> opened = filesystem::openPlainFile(path, O_RDWR | O_CREAT);
+    if (!opened.ok())
+        return opened.error();
+    const filesystem::OpenFile& file = opened.value();
+    // A file emptied by hand meanwhile: append rather than leave a hole.
+    const qint64 offset = std::min<qint64>(wantedOffset, file.size());
+    bool alreadyThere = false;
+    if (file.size() >= offset + bytes.size()) {
+        const FileResult<QByteArray> there = readAt(file, path, offset, bytes.size());
+        if (!there.ok())
+            return there.error();
+        alreadyThere = there.value() == bytes;
+    }
+    if (!alreadyThere) {
+        if (file.size() > offset && syscalls::ftruncate(file.fd(), off_t(offset)) != 0)
+            return FileError::fromErrno(path, QStringLiteral("write"), errno);
+        if (FileStatus failed = writeAllAt(file.fd(), path, bytes, offset))
+            return failed;
+    }
+    if (syscalls::fsync(file.fd()) != 0)
+        return FileError::fromErrno(path, QStringLiteral("write"), errno);
+    return std::nullopt;
+}
+
 FileStatus applyLogRecord(const QString& logPath, const RedoRecord& redo) {
     if (redo.logRecord.isEmpty())
         return std::nullopt;
-    const FileResult<filesystem::OpenFile> opened =
-        filesystem::openPlainFile(logPath, O_RDWR | O_CREAT);
-    if (!opened.ok())
-        return opened.error();
-    const filesystem::OpenFile& log = opened.value();
-    // A log emptied by hand meanwhile: append rather than leave a hole.
-    const qint64 offset = std::min<qint64>(redo.logOffset, log.size());
-    bool alreadyThere = false;
-    if (log.size() >= offset + redo.logRecord.size()) {
-        const FileResult<QByteArray> there = readAt(log, logPath, offset, redo.logRecord.size());
-        if (!there.ok())
-            return there.error();
-        alreadyThere = there.value() == redo.logRecord;
+    return putAt(logPath, redo.logRecord, redo.logOffset);
+}
+
+// The history folder, ending in '/'; made where it is missing. It must be a real folder of the
+// data folder: through a link the day's records would be written wherever it points.
+FileResult<QString> historyFolderOf(const DataFolder& folder) {
+    const QString path = folder.filePath(historyfiles::kFolder);
+    const FileResult<filesystem::EntryType> type = filesystem::entryType(path);
+    if (!type.ok())
+        return type.error();
+    if (type.value() == filesystem::EntryType::Missing) {
+        if (FileStatus failed = filesystem::makeFolder(path))
+            return *failed;
+        filesystem::flushFolderOf(path);
+    } else if (type.value() != filesystem::EntryType::Folder) {
+        return FileError::other(
+            path, QStringLiteral("keep the history in"),
+            type.value() == filesystem::EntryType::Link
+                ? QStringLiteral("it is a symbolic link, not a folder of the data folder; nothing "
+                                 "was written through it and the log was not cleared")
+                : QStringLiteral("it is not a folder; the log was not cleared"));
     }
-    if (!alreadyThere) {
-        if (log.size() > offset && syscalls::ftruncate(log.fd(), off_t(offset)) != 0)
-            return FileError::fromErrno(logPath, QStringLiteral("write"), errno);
-        if (FileStatus failed = writeAllAt(log.fd(), logPath, redo.logRecord, offset))
-            return failed;
-    }
-    if (syscalls::fsync(log.fd()) != 0)
-        return FileError::fromErrno(logPath, QStringLiteral("write"), errno);
+    return path + u'/';
+}
+
+FileStatus emptyInPlace(const QString& path) {
+    const FileResult<filesystem::OpenFile> file = filesystem::openPlainFile(path, O_WRONLY);
+    if (!file.ok())
+        return file.error();
+    if (syscalls::ftruncate(file.value().fd(), 0) != 0 || syscalls::fsync(file.value().fd()) != 0)
+        return FileError::fromErrno(path, QStringLiteral("empty"), errno);
     return std::nullopt;
+}
+
+// Completes a committed clearing of the log: the records into the history first, then out of
+// the log. Running it again changes nothing.
+FileStatus applyLogClear(const DataFolder& folder, const LogClearRecord& redo) {
+    const FileResult<QString> history = historyFolderOf(folder);
+    if (!history.ok())
+        return history.error();
+    const QString historyPath = history.value() + redo.historyFileName;
+    if (FileStatus failed = putAt(historyPath, redo.cleared, redo.historyOffset))
+        return failed;
+    filesystem::flushFolderOf(historyPath);
+    const QString logPath = folder.filePath(kLog);
+    if (FileStatus failed = redo.logRest.isEmpty()
+                                ? emptyInPlace(logPath)
+                                : filesystem::replaceFile(logPath, redo.logRest,
+                                                          filesystem::Access::Shared,
+                                                          folder.workFolder()))
+        return failed;
+    return filesystem::removeFile(folder.filePath(kRedoFile));
 }
 
 // Completes a committed change. Running it again changes nothing.
@@ -274,7 +332,7 @@ FileResult<DataFolder::Outcome> DataFolder::commitStockChange(const QString& cod
         }
         // No failure to look at the log may read as a size: the record would be written over
         // the day's records.
-        const FileResult<LogEnd> end = logEnd(filePath(kLog));
+        const FileResult<FileEnd> end = fileEnd(filePath(kLog));
         if (!end.ok())
             return end.error();
         QByteArray record = change->logRecord;
@@ -318,22 +376,95 @@ FileResult<QByteArray> DataFolder::readLog() {
     return log;
 }
 
-FileStatus DataFolder::emptyLog(const QByteArray& alreadyRead) {
+FileResult<DataFolder::LogAndHistory> DataFolder::readLogAndHistory(const QDate& from,
+                                                                     const QDate& to) {
+    LogAndHistory read;
+    const auto readHistory = [&]() -> FileStatus {
+        const QString folder = filePath(historyfiles::kFolder);
+        const FileResult<filesystem::EntryType> type = filesystem::entryType(folder);
+        if (!type.ok())
+            return type.error();
+        if (type.value() == filesystem::EntryType::Missing)
+            return std::nullopt;  // no day cleared yet
+        if (type.value() != filesystem::EntryType::Folder)
+            return FileError::other(folder, QStringLiteral("read the history from"),
+                                    type.value() == filesystem::EntryType::Link
+                                        ? QStringLiteral("it is a symbolic link, not a folder of "
+                                                         "the data folder")
+                                        : QStringLiteral("it is not a folder"));
+        DIR* dir = ::opendir(native(folder).constData());
+        if (!dir)
+            return FileError::fromErrno(folder, QStringLiteral("list"), errno);
+        errno = 0;
+        while (const dirent* entry = ::readdir(dir)) {
+            const QString name = filenames::decode(entry->d_name);
+            const std::optional<QDate> day = historyfiles::dayOf(name);
+            if (!day || *day < from || *day > to)
+                continue;
+            const QString path = folder + u'/' + name;
+            struct stat st {};
+            if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                read.unreadable.append(FileError::fromErrno(path, QStringLiteral("read"), errno));
+            else if (!S_ISREG(st.st_mode))
+                read.unreadable.append(FileError::other(
+                    path, QStringLiteral("read"), QStringLiteral("it is not a plain file")));
+            else
+                read.files.append({path, *day, qint64(st.st_size)});
+            errno = 0;
+        }
+        const int listingError = errno;
+        ::closedir(dir);
+        if (listingError != 0)
+            return FileError::fromErrno(folder, QStringLiteral("list"), listingError);
+        std::sort(read.files.begin(), read.files.end(),
+                  [](const HistoryFile& a, const HistoryFile& b) { return a.day < b.day; });
+        return std::nullopt;
+    };
+    const auto readBoth = [&]() -> FileStatus {
+        FileResult<QByteArray> log = readIfExists(filePath(kLog));
+        if (!log.ok())
+            return log.error();
+        read.log = log.value();
+        return readHistory();
+    };
+    // On a share this workstation may only read, as the log alone is read.
+    const auto readBothWithoutLock = [&]() -> FileStatus {
+        if (FileStatus failed = readBoth())
+            return failed;
+        read.log.truncate(endOfLastWholeRecord(read.log));
+        return std::nullopt;
+    };
+    if (const FileStatus failed = withWriterLock(readBoth, readBothWithoutLock))
+        return *failed;
+    return read;
+}
+
+FileStatus DataFolder::clearLogIntoHistory(const QByteArray& alreadyRead, const QDate& day) {
     return withWriterLock([&]() -> FileStatus {
-        const QString logPath = filePath(kLog);
-        const FileResult<QByteArray> now = readIfExists(logPath);
+        const FileResult<QByteArray> now = readIfExists(filePath(kLog));
         if (!now.ok())
             return now.error();
         if (!now.value().startsWith(alreadyRead) || alreadyRead.isEmpty())
-            return std::nullopt;  // emptied elsewhere meanwhile, or nothing to empty
-        if (now.value().size() > alreadyRead.size())
-            return filesystem::replaceFile(logPath, now.value().sliced(alreadyRead.size()),
-                                           filesystem::Access::Shared, workFolder());
-        const FileResult<filesystem::OpenFile> log = filesystem::openPlainFile(logPath, O_WRONLY);
-        if (!log.ok())
-            return log.error();
-        if (syscalls::ftruncate(log.value().fd(), 0) != 0 || syscalls::fsync(log.value().fd()) != 0)
-            return FileError::fromErrno(logPath, QStringLiteral("empty"), errno);
+            return std::nullopt;  // cleared elsewhere meanwhile, or nothing to clear
+        const FileResult<QString> history = historyFolderOf(*this);
+        if (!history.ok())
+            return history.error();
+        const QString name = historyfiles::fileName(day);
+        // As with the log: a failure to look at the file may not read as its size, and records
+        // after a last line without its end start on a line of their own.
+        const FileResult<FileEnd> end = fileEnd(history.value() + name);
+        if (!end.ok())
+            return end.error();
+        QByteArray cleared = alreadyRead;
+        if (end.value().needsLineEnd)
+            cleared.prepend("\r\n");
+        const LogClearRecord redo{name, end.value().size, cleared,
+                                  now.value().sliced(alreadyRead.size())};
+        // The commit point, as for a stock change.
+        if (FileStatus notCommitted = filesystem::replaceFile(
+                filePath(kRedoFile), redo.serialize(), filesystem::Access::Shared, workFolder()))
+            return notCommitted;
+        applyLogClear(*this, redo);
         return std::nullopt;
     });
 }
@@ -395,8 +526,16 @@ FileStatus DataFolder::recover() {
     const FileResult<QByteArray> left = filesystem::readWholeFile(redoPath);
     if (left.ok()) {
         const std::optional<RedoRecord> redo = RedoRecord::parse(left.value());
+        const std::optional<LogClearRecord> clear =
+            redo ? std::nullopt : LogClearRecord::parse(left.value());
+        if (clear) {
+            if (!historyfiles::dayOf(clear->historyFileName))
+                return setAside(redoPath, QStringLiteral("it names \"%1\", which is no history file")
+                                              .arg(clear->historyFileName));
+            if (FileStatus failed = applyLogClear(*this, *clear))
+                return failed;
         // A redo record that is not whole was never committed (it is written by rename).
-        if (!redo) {
+        } else if (!redo) {
             if (FileStatus failed = filesystem::removeFile(redoPath))
                 return failed;
         } else if (!stockname::isSafe(redo->stockFileName)) {

@@ -4,6 +4,8 @@
 #include "stock/stockfileindex.h"
 
 #include <QByteArray>
+#include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -85,10 +87,27 @@ public:
     // The log as it stands between two changes. On a share this workstation may only read, it is
     // read without the lock, less a record cut by a writer at that moment.
     FileResult<QByteArray> readLog();
-    // Empties the log of the records that were read (and printed or backed up) as `alreadyRead`.
-    // Records another workstation appended since stay in the log: emptying them would lose them
-    // from every report.
-    FileStatus emptyLog(const QByteArray& alreadyRead);
+    // Moves the records that were read (and printed or backed up) as `alreadyRead` out of the log
+    // and onto the end of the history file of `day`, both or neither (see LogClearRecord).
+    // Records another workstation appended since stay in the log: clearing them would lose them
+    // from every report. A history folder that is a link or no folder is refused.
+    FileStatus clearLogIntoHistory(const QByteArray& alreadyRead, const QDate& day);
+
+    // The log and the history files of the days from `from` to `to`, as they stood at one moment
+    // between two changes: the log's bytes, and how much of each history file there was. History
+    // files only grow, so reading each up to that size afterwards, without the lock, gives every
+    // record once, in the log or in the history.
+    struct HistoryFile {
+        QString path;
+        QDate day;
+        qint64 size = 0;
+    };
+    struct LogAndHistory {
+        QByteArray log;
+        QList<HistoryFile> files;      // oldest day first
+        QList<FileError> unreadable;  // entries of the history folder that are no plain files
+    };
+    FileResult<LogAndHistory> readLogAndHistory(const QDate& from, const QDate& to);
 
 private:
     // Runs `work` under the writer lock, after recovery. Where the lock file cannot be opened for

@@ -5,6 +5,7 @@
 namespace {
 
 const QByteArray kHeader = QByteArrayLiteral("RADU2-REDO 1\n");
+const QByteArray kClearHeader = QByteArrayLiteral("RADU2-CLEAR 1\n");
 const QByteArray kEnd = QByteArrayLiteral("END\n");
 
 void appendField(QByteArray& out, const char* tag, const QByteArray& value) {
@@ -64,6 +65,33 @@ std::optional<RedoRecord> RedoRecord::parse(const QByteArray& bytes) {
                     *record};
     if (!ok || redo.logOffset < 0 || redo.stockFileName.isEmpty() ||
         (*action != "remove" && *action != "replace"))
+        return std::nullopt;
+    return redo;
+}
+
+QByteArray LogClearRecord::serialize() const {
+    QByteArray out = kClearHeader;
+    appendField(out, "HISTORY", filenames::encode(historyFileName));
+    appendField(out, "AT", QByteArray::number(historyOffset));
+    appendField(out, "CLEARED", cleared);
+    appendField(out, "LOGREST", logRest);
+    out += kEnd;
+    return out;
+}
+
+std::optional<LogClearRecord> LogClearRecord::parse(const QByteArray& bytes) {
+    if (!bytes.startsWith(kClearHeader) || !bytes.endsWith(kEnd))
+        return std::nullopt;
+    qsizetype pos = kClearHeader.size();
+    const auto name = takeField(bytes, pos, "HISTORY");
+    const auto offset = name ? takeField(bytes, pos, "AT") : std::nullopt;
+    const auto cleared = offset ? takeField(bytes, pos, "CLEARED") : std::nullopt;
+    const auto rest = cleared ? takeField(bytes, pos, "LOGREST") : std::nullopt;
+    if (!rest || pos + kEnd.size() != bytes.size())
+        return std::nullopt;
+    bool ok = false;
+    LogClearRecord redo{filenames::decode(*name), offset->toLongLong(&ok), *cleared, *rest};
+    if (!ok || redo.historyOffset < 0)
         return std::nullopt;
     return redo;
 }

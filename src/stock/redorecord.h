@@ -19,3 +19,19 @@ struct RedoRecord {
     // Nothing for a record that is not whole.
     static std::optional<RedoRecord> parse(const QByteArray& bytes);
 };
+
+// What a committed clearing of the log is to leave behind: the records it cleared appended to the
+// history file of the day at the offset it was committed for, and the log holding only what was
+// appended after the records were read. Like a stock change's record, it is written whole into
+// ".intent" before anything changes, so every record ends up in the log or in the history,
+// exactly once, whenever the writer dies.
+struct LogClearRecord {
+    QString historyFileName;  // "yyyy-MM-dd.eod" inside the history folder
+    qint64 historyOffset = 0;
+    QByteArray cleared;
+    QByteArray logRest;
+
+    QByteArray serialize() const;
+    // Nothing for a record that is not whole.
+    static std::optional<LogClearRecord> parse(const QByteArray& bytes);
+};

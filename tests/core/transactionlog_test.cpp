@@ -37,8 +37,9 @@ TEST(TransactionLog, ReadsEmptiesAndTellsWhetherItIsEmpty) {
     const transactionlog::Contents shown = transactionlog::read(folder).value();
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown.fields.size(), 4);
-    ASSERT_FALSE(transactionlog::empty(folder, shown));
+    ASSERT_FALSE(transactionlog::empty(folder, shown, QDate(2026, 3, 9)));
     EXPECT_EQ(fileBytes(folder.filePath(QStringLiteral("eod"))), QByteArray());
+    EXPECT_EQ(fileBytes(folder.filePath(QStringLiteral("History/2026-03-09.eod"))), one);
     EXPECT_TRUE(transactionlog::read(folder).value().isEmpty());
 }
 
@@ -50,12 +51,15 @@ TEST(TransactionLog, EmptyingKeepsRecordsAppendedSinceTheRead) {
     writeBytes(folder.filePath(QStringLiteral("eod")), printed);
     const transactionlog::Contents shown = transactionlog::read(folder).value();
     writeBytes(folder.filePath(QStringLiteral("eod")), printed + later);  // another workstation
-    ASSERT_FALSE(transactionlog::empty(folder, shown));
+    const QDate day(2026, 3, 9);
+    ASSERT_FALSE(transactionlog::empty(folder, shown, day));
     EXPECT_EQ(fileBytes(folder.filePath(QStringLiteral("eod"))), later);
+    EXPECT_EQ(fileBytes(folder.filePath(QStringLiteral("History/2026-03-09.eod"))), printed);
     // Emptied elsewhere in between: nothing of the new log goes.
     writeBytes(folder.filePath(QStringLiteral("eod")), later);
-    ASSERT_FALSE(transactionlog::empty(folder, shown));
+    ASSERT_FALSE(transactionlog::empty(folder, shown, day));
     EXPECT_EQ(fileBytes(folder.filePath(QStringLiteral("eod"))), later);
+    EXPECT_EQ(fileBytes(folder.filePath(QStringLiteral("History/2026-03-09.eod"))), printed);
 }
 
 TEST(TransactionLog, MissingIsNotAnExistingEmptyLog) {

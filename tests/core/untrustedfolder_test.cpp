@@ -204,7 +204,7 @@ TEST_P(LinkInTheFolder, IsRefusedByEveryChangeWithItsName) {
     EXPECT_EQ(refusalOfAdd(QStringLiteral("ABC")), expected);
     const FileResult<QByteArray> read = folder.readLog();
     EXPECT_EQ(read.ok() ? QString() : read.error().message(), expected);
-    const FileStatus emptied = folder.emptyLog(kTwoRecords);
+    const FileStatus emptied = folder.clearLogIntoHistory(kTwoRecords, QDate(2026, 3, 9));
     EXPECT_EQ(emptied ? emptied->message() : QString(), expected);
     EXPECT_FALSE(QFile::exists(data(QStringLiteral("ABC"))));
 }
