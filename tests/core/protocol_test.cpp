@@ -368,4 +368,91 @@ INSTANTIATE_TEST_SUITE_P(Modes, EveryFilePointOfAnAdd,
                              return std::string(info.param.name);
                          });
 
+
+class EveryFilePointOfAClear : public ::testing::TestWithParam<FaultMode> {};
+
+QByteArray additionRecord(const QString& id) {
+    return transactionlog::record(transactionlog::kAddition,
+                                  stockline::build(QStringLiteral("P000"), id, QStringLiteral("ITEM"),
+                                                   QStringLiteral("1"), QStringLiteral("A1")),
+                                  QStringLiteral("12:00:00"));
+}
+
+QStringList recordIds(const QByteArray& bytes) {
+    QStringList ids;
+    const transactionlog::Grouped grouped = transactionlog::groupRecords(readFields(decodeFileText(bytes)));
+    EXPECT_FALSE(grouped.cutInsideRecord);
+    for (const transactionlog::Record& record : grouped.records)
+        ids.append(record.detail.mid(12, 12).trimmed());
+    return ids;
+}
+
+// Each file operation of clearing the log into the history in turn fails (with a torn write
+// where it writes) or is where the process dies: afterwards each record is in the log or in the
+// history, exactly once, and a reported failure changed nothing.
+TEST_P(EveryFilePointOfAClear, LeavesEachRecordInTheLogOrInTheHistoryOnce) {
+    const QByteArray printed = additionRecord(QStringLiteral("R1")) + additionRecord(QStringLiteral("R2")) +
+                               additionRecord(QStringLiteral("R3"));
+    const QByteArray earlier = additionRecord(QStringLiteral("EARLIER"));
+    const QByteArray later = additionRecord(QStringLiteral("LATER"));  // appended after the print
+    int points = 0;
+    for (long failAt = 1;; ++failAt) {
+        TempHome home;
+        const QString data = createDataFolder(home.path()).value();
+        ASSERT_TRUE(QDir(data).mkdir(QStringLiteral("History")));
+        const QString historyFile = data + QStringLiteral("History/2026-12-01.eod");
+        writeBytes(historyFile, earlier);
+        writeBytes(data + QStringLiteral("eod"), printed + later);
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            DataFolder folder(data);
+            syscalls::planFault({failAt, GetParam().error, GetParam().kill});
+            const bool ok = !folder.clearLogIntoHistory(printed, QDate(2026, 12, 1));
+            const char report[2] = {ok ? 'o' : 'f', syscalls::callsSincePlan() >= failAt ? 'h' : 'p'};
+            (void)!::write(pipeFds[1], report, 2);
+            ::_exit(0);
+        }
+        ::close(pipeFds[1]);
+        char report[2] = {'k', 'h'};  // nothing written back: killed at the point
+        (void)!::read(pipeFds[0], report, 2);
+        ::close(pipeFds[0]);
+        ::waitpid(child, nullptr, 0);
+
+        DataFolder folder(data);
+        ASSERT_TRUE(folder.readLog().ok());  // the next writer completes a committed clear
+        const QByteArray log = fileBytes(data + QStringLiteral("eod"));
+        const QByteArray history = fileBytes(historyFile);
+        QStringList ids = recordIds(history) + recordIds(log);
+        ids.sort();
+        EXPECT_EQ(ids, QStringList({QStringLiteral("EARLIER"), QStringLiteral("LATER"), QStringLiteral("R1"),
+                                    QStringLiteral("R2"), QStringLiteral("R3")}))
+            << "records lost or doubled, fault at point " << failAt;
+        if (report[0] == 'o') {
+            EXPECT_EQ(log, later) << "acknowledged clear not made, fault at point " << failAt;
+            EXPECT_EQ(history, earlier + printed) << "fault at point " << failAt;
+        }
+        if (report[0] == 'f') {
+            EXPECT_EQ(log, printed + later) << "clear reported failed but made, fault at point " << failAt;
+            EXPECT_EQ(history, earlier) << "fault at point " << failAt;
+        }
+        if (report[1] == 'p')
+            break;  // the clear ran past every point
+        ++points;
+    }
+    EXPECT_GE(points, 8);
+    std::printf("%d file operations of a clear failed in turn\n", points);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, EveryFilePointOfAClear,
+                         ::testing::Values(FaultMode{"IoError", EIO, false},
+                                           FaultMode{"DiskFull", ENOSPC, false},
+                                           FaultMode{"StaleHandle", ESTALE, false},
+                                           FaultMode{"Killed", 0, true}),
+                         [](const ::testing::TestParamInfo<FaultMode>& info) {
+                             return std::string(info.param.name);
+                         });
+
 }  // namespace

@@ -1,0 +1,213 @@
+#include "log/history.h"
+
+#include "platform/codepage.h"
+#include "platform/filesystem.h"
+#include "platform/numbers.h"
+#include "stock/datafolder.h"
+#include "stock/historyfiles.h"
+
+#include <QMap>
+
+#include <cstring>
+#include <utility>
+
+namespace history {
+
+namespace {
+
+const QByteArray kSeparator = QByteArrayLiteral("-----------");
+const QByteArray kTimePrefix = QByteArrayLiteral("At ");
+constexpr qsizetype kBatchColumn = 12;
+constexpr qsizetype kFieldWidth = 12;
+constexpr qsizetype kQuantityColumn = 66;
+constexpr qsizetype kQuantityWidth = 8;
+constexpr int kKindWidth = 26;
+
+bool isKind(QByteArrayView line) {
+    static const QList<QByteArray> kinds = {
+        transactionlog::kAddition.toLatin1(), transactionlog::kAmend.toLatin1(),
+        transactionlog::kAmendedToZero.toLatin1(), transactionlog::kIssue.toLatin1(),
+        transactionlog::kIssueAll.toLatin1()};
+    for (const QByteArray& kind : kinds)
+        if (line == kind)
+            return true;
+    return false;
+}
+
+// Decides, on the detail line's bytes, whether a record is wanted; the text is put into the
+// data folder's code page once, so nothing is decoded but what is found.
+class Matcher {
+public:
+    explicit Matcher(const Query& query) : batch_(query.match == Query::Match::Batch) {
+        if (batch_) {
+            patterns_.append(codepage::encode(query.text));
+            return;
+        }
+        if (query.text.isEmpty())
+            return;
+        patterns_.append(codepage::encode(query.text));
+        const QByteArray upper = codepage::encode(codepage::toUpper(query.text));
+        if (upper != patterns_.constFirst())
+            patterns_.append(upper);
+    }
+
+    bool wants(QByteArrayView detail) const {
+        if (batch_) {
+            QByteArrayView batch = detail.sliced(std::min(kBatchColumn, detail.size()));
+            batch = batch.first(std::min(kFieldWidth, batch.size()));
+            while (!batch.isEmpty() && batch.back() == ' ')
+                batch.chop(1);
+            return batch == QByteArrayView(patterns_.constFirst());
+        }
+        if (patterns_.isEmpty())
+            return true;
+        for (const QByteArray& pattern : patterns_)
+            if (detail.contains(pattern))
+                return true;
+        return false;
+    }
+
+private:
+    bool batch_;
+    QList<QByteArray> patterns_;
+};
+
+QString decodeLine(QByteArrayView line) {
+    return codepage::decode(line);
+}
+
+// Reads the records of one file of the log's form. A file that is cut inside a record, or holds
+// lines that are no record, is read up to there; the rest is reported with the file's name.
+void scan(QByteArrayView bytes, const QString& shownName, const QDate& day,
+          const Matcher& matcher, Found& found) {
+    QByteArrayView lines[4];
+    int inRecord = 0;
+    qsizetype pos = 0;
+    qsizetype lineNumber = 0;
+    qsizetype recordLine = 1;
+    const auto refuse = [&](const QString& why) {
+        found.problems.append(QStringLiteral("%1: %2; the rest of the file was left out")
+                                  .arg(shownName, why.arg(recordLine)));
+    };
+    while (pos < bytes.size()) {
+        const void* end = std::memchr(bytes.data() + pos, '\n', size_t(bytes.size() - pos));
+        const qsizetype lineEnd =
+            end ? static_cast<const char*>(end) - bytes.data() : bytes.size();
+        QByteArrayView line = bytes.sliced(pos, lineEnd - pos);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        pos = lineEnd + 1;
+        ++lineNumber;
+        lines[inRecord++] = line;
+        if (inRecord == 1 && !isKind(line))
+            return refuse(QStringLiteral("line %1 does not begin a record of the log"));
+        if (inRecord < 4)
+            continue;
+        inRecord = 0;
+        if (!lines[2].startsWith(kTimePrefix) || lines[3] != kSeparator)
+            return refuse(QStringLiteral("the record from line %1 on is not whole"));
+        if (matcher.wants(lines[1]))
+            found.entries.append(
+                {day,
+                 {decodeLine(lines[0]), decodeLine(lines[1]), decodeLine(lines[2]),
+                  decodeLine(lines[3])}});
+        recordLine = lineNumber + 1;
+    }
+    if (inRecord != 0)
+        refuse(QStringLiteral("it ends inside the record from line %1 on"));
+}
+
+}  // namespace
+
+FileResult<Found> find(DataFolder& folder, const Query& query, const QDate& today) {
+    const FileResult<DataFolder::LogAndHistory> read = folder.readLogAndHistory(query.from, query.to);
+    if (!read.ok())
+        return read.error();
+    Found found;
+    for (const FileError& unreadable : read.value().unreadable)
+        found.problems.append(unreadable.message());
+    const Matcher matcher(query);
+    const QString folderPrefix = historyfiles::kFolder + u'/';
+    for (const DataFolder::HistoryFile& file : read.value().files) {
+        const QString shownName = folderPrefix + historyfiles::fileName(file.day);
+        const FileResult<QByteArray> bytes = filesystem::readWholeFile(file.path);
+        if (!bytes.ok()) {
+            found.problems.append(bytes.error().message());
+            continue;
+        }
+        // What was added after the moment of reading belongs to the log's records read then.
+        scan(QByteArrayView(bytes.value()).first(std::min<qsizetype>(file.size, bytes.value().size())),
+             shownName, file.day, matcher, found);
+    }
+    if (query.from <= today && today <= query.to)
+        scan(read.value().log, QStringLiteral("eod"), today, matcher, found);
+    return found;
+}
+
+QList<Total> totals(const QList<Entry>& entries) {
+    QMap<std::pair<QString, QString>, Total> byLine;
+    for (const Entry& entry : entries) {
+        const QString& detail = entry.record.detail;
+        const QString code = detail.first(std::min(kFieldWidth, detail.size())).trimmed();
+        const QString batch = detail.mid(kBatchColumn, kFieldWidth).trimmed();
+        Total& total = byLine[{code, batch}];
+        total.stockCode = code;
+        total.batch = batch;
+        const double quantity = numberValue(detail.mid(kQuantityColumn, kQuantityWidth));
+        const QString& kind = entry.record.kind;
+        if (kind == transactionlog::kAddition)
+            total.added += quantity;
+        else if (kind == transactionlog::kIssue || kind == transactionlog::kIssueAll)
+            total.issued += quantity;
+        else
+            ++total.amendments;
+    }
+    return byLine.values();
+}
+
+QString lineOf(const Entry& entry) {
+    QString time = entry.record.time;
+    time.remove(0, kTimePrefix.size());
+    return entry.day.toString(QStringLiteral("dd/MM/yyyy")) + u' ' + time.leftJustified(8) +
+           QStringLiteral("  ") + entry.record.kind.leftJustified(kKindWidth) + u' ' +
+           entry.record.detail;
+}
+
+QString totalsHeading() {
+    return QStringLiteral("Stock Code  Batch       Added       Issued      Amendments");
+}
+
+QString lineOf(const Total& total) {
+    return total.stockCode.leftJustified(kFieldWidth) + total.batch.leftJustified(kFieldWidth) +
+           numberText(total.added).leftJustified(kFieldWidth) +
+           numberText(total.issued).leftJustified(kFieldWidth) + QString::number(total.amendments);
+}
+
+Printout printout(const Query& query, const QList<Entry>& entries, const QDate& printedOn) {
+    Printout printout = Printout::titled(QStringLiteral("Transaction History"), 11, 34,
+                                         QStringLiteral("TRANSACTION HISTORY"));
+    printout.addEmpty();
+    printout.add(printedOn.toString(QStringLiteral("dd/MM/yyyy")));
+    printout.addEmpty();
+    const QString range = QStringLiteral("From ") + query.from.toString(QStringLiteral("dd/MM/yyyy")) +
+                          QStringLiteral(" To ") + query.to.toString(QStringLiteral("dd/MM/yyyy"));
+    if (query.text.isEmpty())
+        printout.add(range + QStringLiteral(", All Records"));
+    else
+        printout.add(range + (query.match == Query::Match::Batch ? QStringLiteral(", Batch ")
+                                                                 : QStringLiteral(", Search ")) +
+                     query.text);
+    printout.addEmpty();
+    QStringList lines;
+    lines.reserve(entries.size());
+    for (const Entry& entry : entries)
+        lines.append(lineOf(entry));
+    printout.addDoubleSpaced(lines);
+    printout.add(totalsHeading());
+    printout.addEmpty();
+    for (const Total& total : totals(entries))
+        printout.add(lineOf(total));
+    return printout;
+}
+
+}  // namespace history

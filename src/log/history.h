@@ -1,0 +1,61 @@
+#pragma once
+
+#include "log/transactionlog.h"
+#include "platform/fileerror.h"
+#include "platform/printout.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class DataFolder;
+
+// The history of every cleared day together with today's log: what was added, amended and
+// issued, when, and how much, answered for any stock code, batch or text of the detail lines.
+namespace history {
+
+struct Query {
+    QDate from;
+    QDate to;
+    enum class Match {
+        Text,   // the detail line holds the text, as typed or in upper case; empty finds all
+        Batch,  // the record's batch is exactly the text
+    };
+    Match match = Match::Text;
+    QString text;
+};
+
+struct Entry {
+    QDate day;  // the day the record was cleared on; today for the records still in the log
+    transactionlog::Record record;
+};
+
+struct Found {
+    QList<Entry> entries;  // oldest day first, in the order written within a day
+    // History files or parts of them that could not be read, each naming its file and why; the
+    // records of every other file are found all the same.
+    QStringList problems;
+};
+
+// Searches the history files of the query's days and, when `today` is within them, the log.
+FileResult<Found> find(DataFolder& folder, const Query& query, const QDate& today);
+
+// What was added and issued, and how often amended, for each stock code and batch.
+struct Total {
+    QString stockCode;
+    QString batch;
+    double added = 0;
+    double issued = 0;
+    int amendments = 0;
+};
+QList<Total> totals(const QList<Entry>& entries);
+
+// One found record as one line: its day, time, kind and detail line.
+QString lineOf(const Entry& entry);
+QString totalsHeading();
+QString lineOf(const Total& total);
+
+Printout printout(const Query& query, const QList<Entry>& entries, const QDate& printedOn);
+
+}  // namespace history
