@@ -7,6 +7,7 @@
 #include "platform/filesystem.h"
 #include "platform/textformat.h"
 #include "stock/datafolder.h"
+#include "stock/historyfiles.h"
 #include "stock/stockname.h"
 
 #include <QDateTime>
@@ -47,6 +48,20 @@ FileResult<QString> backupFolderOf(const DataFolder& folder) {
     if (FileStatus failed = filesystem::makeFolder(standard))
         return *failed;
     return standard + u'/';
+}
+
+// Made where missing; a link in its place would take the copies wherever it points.
+FileStatus historyCopyFolder(const QString& backup) {
+    const QString path = backup + historyfiles::kFolder;
+    const FileResult<filesystem::EntryType> type = filesystem::entryType(path);
+    if (!type.ok())
+        return type.error();
+    if (type.value() == filesystem::EntryType::Missing)
+        return filesystem::makeFolder(path);
+    if (type.value() != filesystem::EntryType::Folder)
+        return FileError::other(path, QStringLiteral("back up the history into"),
+                                QStringLiteral("it is not a folder of the backup folder"));
+    return std::nullopt;
 }
 
 QByteArray backupNote(const Clock& clock) {
@@ -101,10 +116,20 @@ BackupReport backUpDataFolder(DataFolder& folder, const Clock& clock, const Back
         return report;
     }
     const QString backup = backupFolder.value();
-    const FileResult<QStringList> names = folder.listPlainFiles();
+    FileResult<QStringList> names = folder.listPlainFiles();
     if (!names.ok()) {
         report.failures.append(names.error());
         return report;
+    }
+    // The history of cleared days is backed up beside them, in a history folder of its own.
+    const FileResult<QStringList> history = folder.listHistoryFiles();
+    if (!history.ok())
+        report.failures.append(history.error());
+    else if (!history.value().isEmpty()) {
+        if (FileStatus failed = historyCopyFolder(backup))
+            report.failures.append(*failed);
+        else
+            names.value().append(history.value());
     }
     const int total = int(names.value().size());
     Generations generations(backup, generationName(clock));
@@ -112,6 +137,7 @@ BackupReport backUpDataFolder(DataFolder& folder, const Clock& clock, const Back
     // Copies of files the data folder no longer has go to this backup's generation.
     progress.stage(QStringLiteral("Removing Old Data.."));
     removeLeftOverWorkFiles(backup);
+    removeLeftOverWorkFiles(backup + historyfiles::kFolder + u'/');
     const FileResult<QStringList> old = filesystem::plainFileNames(backup);
     if (!old.ok()) {
         report.failures.append(old.error());

@@ -35,6 +35,11 @@ FileStatus Generations::ensureFolder() {
 FileStatus Generations::keep(const QString& fileName) {
     if (FileStatus failed = ensureFolder())
         return failed;
+    // A file of a subfolder (the history's) keeps its folder in the generation.
+    const qsizetype slash = fileName.lastIndexOf(u'/');
+    if (slash > 0)
+        if (FileStatus failed = filesystem::makeFolderPath(backup_ + keptAs(fileName.first(slash))))
+            return failed;
     return filesystem::linkOrCopy(backup_ + fileName, backup_ + keptAs(fileName));
 }
 

@@ -154,25 +154,35 @@ FileStatus applyLogRecord(const QString& logPath, const RedoRecord& redo) {
     return putAt(logPath, redo.logRecord, redo.logOffset);
 }
 
-// The history folder, ending in '/'; made where it is missing. It must be a real folder of the
-// data folder: through a link the day's records would be written wherever it points.
-FileResult<QString> historyFolderOf(const DataFolder& folder) {
+// The history folder, ending in '/', or empty where there is none yet. It must be a real folder
+// of the data folder: through a link the day's records would be written wherever it points.
+FileResult<QString> existingHistoryFolderOf(const DataFolder& folder, const QString& action) {
     const QString path = folder.filePath(historyfiles::kFolder);
     const FileResult<filesystem::EntryType> type = filesystem::entryType(path);
     if (!type.ok())
         return type.error();
-    if (type.value() == filesystem::EntryType::Missing) {
-        if (FileStatus failed = filesystem::makeFolder(path))
-            return *failed;
-        filesystem::flushFolderOf(path);
-    } else if (type.value() != filesystem::EntryType::Folder) {
-        return FileError::other(
-            path, QStringLiteral("keep the history in"),
-            type.value() == filesystem::EntryType::Link
-                ? QStringLiteral("it is a symbolic link, not a folder of the data folder; nothing "
-                                 "was written through it and the log was not cleared")
-                : QStringLiteral("it is not a folder; the log was not cleared"));
-    }
+    if (type.value() == filesystem::EntryType::Missing)
+        return QString();
+    if (type.value() != filesystem::EntryType::Folder)
+        return FileError::other(path, action,
+                                type.value() == filesystem::EntryType::Link
+                                    ? QStringLiteral("it is a symbolic link, not a folder of the "
+                                                     "data folder; nothing is read or written "
+                                                     "through it")
+                                    : QStringLiteral("it is not a folder"));
+    return path + u'/';
+}
+
+// The history folder, made where it is missing.
+FileResult<QString> historyFolderOf(const DataFolder& folder) {
+    const FileResult<QString> existing =
+        existingHistoryFolderOf(folder, QStringLiteral("keep the history in"));
+    if (!existing.ok() || !existing.value().isEmpty())
+        return existing;
+    const QString path = folder.filePath(historyfiles::kFolder);
+    if (FileStatus failed = filesystem::makeFolder(path))
+        return *failed;
+    filesystem::flushFolderOf(path);
     return path + u'/';
 }
 
@@ -309,6 +319,22 @@ FileResult<QStringList> DataFolder::listStockFiles() const {
     return names;
 }
 
+FileResult<QStringList> DataFolder::listHistoryFiles() const {
+    const FileResult<QString> history =
+        existingHistoryFolderOf(*this, QStringLiteral("back up the history from"));
+    if (!history.ok())
+        return history.error();
+    if (history.value().isEmpty())
+        return QStringList();
+    FileResult<QStringList> names = filesystem::plainFileNames(history.value());
+    if (!names.ok())
+        return names;
+    names.value().removeIf([](const QString& name) { return !historyfiles::dayOf(name); });
+    for (QString& name : names.value())
+        name.prepend(historyfiles::kFolder + u'/');
+    return names;
+}
+
 QString DataFolder::existingOrNewName(const QString& name) {
     return findStockFile(name, StockFileIndex::Refresh::Never).value_or(codepage::toUpper(name));
 }
@@ -380,18 +406,13 @@ FileResult<DataFolder::LogAndHistory> DataFolder::readLogAndHistory(const QDate&
                                                                      const QDate& to) {
     LogAndHistory read;
     const auto readHistory = [&]() -> FileStatus {
-        const QString folder = filePath(historyfiles::kFolder);
-        const FileResult<filesystem::EntryType> type = filesystem::entryType(folder);
-        if (!type.ok())
-            return type.error();
-        if (type.value() == filesystem::EntryType::Missing)
+        const FileResult<QString> history =
+            existingHistoryFolderOf(*this, QStringLiteral("read the history from"));
+        if (!history.ok())
+            return history.error();
+        if (history.value().isEmpty())
             return std::nullopt;  // no day cleared yet
-        if (type.value() != filesystem::EntryType::Folder)
-            return FileError::other(folder, QStringLiteral("read the history from"),
-                                    type.value() == filesystem::EntryType::Link
-                                        ? QStringLiteral("it is a symbolic link, not a folder of "
-                                                         "the data folder")
-                                        : QStringLiteral("it is not a folder"));
+        const QString folder = history.value().chopped(1);
         DIR* dir = ::opendir(native(folder).constData());
         if (!dir)
             return FileError::fromErrno(folder, QStringLiteral("list"), errno);

@@ -197,6 +197,33 @@ TEST_F(BackupTest, ASecondBackupOfAnUnchangedFolderWritesNoCopy) {
     EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/2026-12-12 17.05/P7"))), QByteArray("P line\r\n"));
 }
 
+// The history only ever grows: a day's copy is rewritten when its day was cleared into again, and
+// an unchanged history costs no copy.
+TEST_F(BackupTest, TheHistoryIsBackedUpInAFolderOfItsOwnWhenItGrew) {
+    const QByteArray first = "Addition To Stock\r\nX\r\nAt 10:00:00\r\n-----------\r\n";
+    const QByteArray second = "Issue From Stock\r\nX\r\nAt 11:00:00\r\n-----------\r\n";
+    writeBytes(data(QStringLiteral("eod")), first);
+    ASSERT_FALSE(folder.clearLogIntoHistory(first, QDate(2026, 12, 11)));
+    writeBytes(data(QStringLiteral("History/notes.txt")), "not a day of the history\r\n");
+
+    BackupReport report = run();
+    EXPECT_TRUE(report.failures.isEmpty());
+    EXPECT_EQ(report.copied, 3);  // the log, the notice and the day of the history
+    EXPECT_EQ(folderEntries(backup(QStringLiteral("History"))), QStringList({QStringLiteral("2026-12-11.eod")}));
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("History/2026-12-11.eod"))), first);
+
+    syscalls::planFault({});
+    ASSERT_TRUE(run().failures.isEmpty());
+    EXPECT_EQ(syscalls::changesSincePlan(), 2) << "only the note is written again";
+
+    writeBytes(data(QStringLiteral("eod")), second);
+    ASSERT_FALSE(folder.clearLogIntoHistory(second, QDate(2026, 12, 11)));
+    report = run();
+    EXPECT_TRUE(report.failures.isEmpty());
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("History/2026-12-11.eod"))), first + second);
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/2026-12-12 17.05/History/2026-12-11.eod"))), first);
+}
+
 TEST_F(BackupTest, KeepsTheNewestGenerationsAndRemovesTheOldestFirst) {
     for (int minute = 0; minute < 5; ++minute) {
         writeBytes(data(QStringLiteral("ABC")), "version " + QByteArray::number(minute) + "\r\n");

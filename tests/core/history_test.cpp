@@ -134,7 +134,7 @@ TEST_F(History, ACutOrGarbledFileIsReadUpToTheFaultAndTheRestIsReported) {
 struct NoFolder {
     const char* name;
     bool link;
-    const char* clearRefusal;
+    const char* refusal;
 };
 
 class HistoryThatIsNoFolder : public History, public ::testing::WithParamInterface<NoFolder> {};
@@ -153,22 +153,23 @@ TEST_P(HistoryThatIsNoFolder, IsRefusedAndTheLogKept) {
 
     const FileStatus cleared = folder.clearLogIntoHistory(records, today);
     EXPECT_EQ(cleared ? cleared->message() : QString(),
-              QStringLiteral("Cannot keep the history in \"%1\": %2").arg(history, QString::fromLatin1(GetParam().clearRefusal)));
+              QStringLiteral("Cannot keep the history in \"%1\": %2").arg(history, QString::fromLatin1(GetParam().refusal)));
     EXPECT_EQ(fileBytes(folder.filePath(QStringLiteral("eod"))), records);
     EXPECT_TRUE(folderEntries(outside).isEmpty());
     EXPECT_FALSE(QFile::exists(data + QStringLiteral(".intent")));
 
     const FileResult<history::Found> found =
         history::find(folder, {QDate(2026, 9, 4), today, history::Query::Match::Text, QString()}, today);
-    EXPECT_FALSE(found.ok());
+    EXPECT_EQ(found.ok() ? QString() : found.error().message(),
+              QStringLiteral("Cannot read the history from \"%1\": %2").arg(history, QString::fromLatin1(GetParam().refusal)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, HistoryThatIsNoFolder,
     ::testing::Values(NoFolder{"Link", true,
-                               "it is a symbolic link, not a folder of the data folder; nothing was "
-                               "written through it and the log was not cleared"},
-                      NoFolder{"PlainFile", false, "it is not a folder; the log was not cleared"}),
+                               "it is a symbolic link, not a folder of the data folder; nothing is "
+                               "read or written through it"},
+                      NoFolder{"PlainFile", false, "it is not a folder"}),
     [](const ::testing::TestParamInfo<NoFolder>& info) { return std::string(info.param.name); });
 
 }  // namespace
