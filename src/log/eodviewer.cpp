@@ -1,12 +1,14 @@
 #include "log/eodviewer.h"
 
 #include "app/mainwindow.h"
+#include "log/historyviewer.h"
 #include "log/logprintouts.h"
 #include "log/logselection.h"
 #include "log/transactionlog.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/listheadings.h"
+#include "platform/modelesslauncher.h"
 #include "platform/printing.h"
 #include "platform/waitbox.h"
 #include "platform/windowsetup.h"
@@ -47,6 +49,10 @@ EodViewer::EodViewer(MainWindow& mainWindow, Services services)
             [this] { viewKind(QStringLiteral("Amend")); });
     connect(ui_->printButton, &QPushButton::clicked, this, &EodViewer::print);
     connect(ui_->closeButton, &QPushButton::clicked, this, &EodViewer::closeViewer);
+    auto* history = new ModelessLauncher(this, [this] {
+        return new HistoryViewer(mainWindow_.dataFolder(), services_);
+    });
+    connect(ui_->historyButton, &QPushButton::clicked, history, &ModelessLauncher::open);
 }
 
 EodViewer::~EodViewer() = default;

@@ -189,8 +189,11 @@ Printout printout(const Query& query, const QList<Entry>& entries, const QDate& 
     printout.addEmpty();
     printout.add(printedOn.toString(QStringLiteral("dd/MM/yyyy")));
     printout.addEmpty();
-    const QString range = QStringLiteral("From ") + query.from.toString(QStringLiteral("dd/MM/yyyy")) +
-                          QStringLiteral(" To ") + query.to.toString(QStringLiteral("dd/MM/yyyy"));
+    const QString range =
+        query.from.isNull()
+            ? QStringLiteral("All Days To ") + query.to.toString(QStringLiteral("dd/MM/yyyy"))
+            : QStringLiteral("From ") + query.from.toString(QStringLiteral("dd/MM/yyyy")) +
+                  QStringLiteral(" To ") + query.to.toString(QStringLiteral("dd/MM/yyyy"));
     if (query.text.isEmpty())
         printout.add(range + QStringLiteral(", All Records"));
     else

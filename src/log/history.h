@@ -16,7 +16,7 @@ class DataFolder;
 namespace history {
 
 struct Query {
-    QDate from;
+    QDate from;  // a null date reaches back to the first day there is (a null date sorts first)
     QDate to;
     enum class Match {
         Text,   // the detail line holds the text, as typed or in upper case; empty finds all

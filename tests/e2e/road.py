@@ -238,8 +238,11 @@ def print_end_of_day_report(desktop):
     expect("records in the log", [log[0], log[1], log[4], log[5]],
            ["Addition To Stock", STOCK_LINE.decode(), "Issue From Stock",
             "ab100       B4711       BLUE WIDGETS                              4       A07         "])
+    log_bytes = file_bytes("eod")
     desktop.key("Return")
     desktop.wait("the log emptied", lambda: file_bytes("eod") == b"")
+    # The cleared records are kept in the history of the day, unchanged.
+    expect("history of the day", file_bytes(f"History/{printed_at:%Y-%m-%d}.eod"), log_bytes)
 
 
 def back_up_and_exit(desktop, program):
@@ -249,13 +252,15 @@ def back_up_and_exit(desktop, program):
     desktop.key("Return")
     expect_message(desktop, "ORB AutoBackup", "ORB Will Now Backup All Stock Files", ["OK"])
     desktop.key("Return")
-    expect_message(desktop, "AutoBackup Complete", "Backup Of 3 Files Complete!", ["OK"])
+    # The stock file, the log, the notice and the day's history.
+    expect_message(desktop, "AutoBackup Complete", "Backup Of 4 Files Complete!", ["OK"])
     desktop.key("Return")
     expect("exit status", program.wait(20), 0)
     backup = os.path.join(DATA, "Backup")
     expect("backed up stock file", open(os.path.join(backup, "AB100"), "rb").read(), file_bytes("AB100"))
     expect("backed up files", sorted(n for n in os.listdir(backup) if not n.startswith(".")),
-           ["AB100", "Backup.txt", "WARNING.TXT", "eod"])
+           ["AB100", "Backup.txt", "History", "WARNING.TXT", "eod"])
+    expect("backed up history", os.listdir(os.path.join(backup, "History")), [f"{datetime.date.today():%Y-%m-%d}.eod"])
 
 
 def main():

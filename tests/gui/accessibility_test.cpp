@@ -1,5 +1,6 @@
 #include "app/datapathsetupdialog.h"
 #include "log/eodviewer.h"
+#include "log/historyviewer.h"
 #include "reports/stocksheetoptionsdialog.h"
 #include "support/windowfixture.h"
 
@@ -36,6 +37,8 @@ TEST_F(AccessibleNames, EveryControlAUserCanReachHasOne) {
     EXPECT_EQ(unnamedControls(window), QStringList()) << "main window";
     EodViewer viewer(window, services());
     EXPECT_EQ(unnamedControls(viewer), QStringList()) << "log viewer";
+    HistoryViewer history(window.dataFolder(), services());
+    EXPECT_EQ(unnamedControls(history), QStringList()) << "history";
     StockSheetOptionsDialog options(window, services());
     EXPECT_EQ(unnamedControls(options), QStringList()) << "stock sheet options";
     DataPathSetupDialog setup(dialogs, home.install());
