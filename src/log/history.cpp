@@ -34,13 +34,36 @@ bool isKind(QByteArrayView line) {
     return false;
 }
 
+// Each byte of the code page as its upper case, where that is one byte too.
+struct UpperBytes {
+    char of[256];
+    UpperBytes() {
+        for (int byte = 0; byte < 256; ++byte) {
+            const char original = char(byte);
+            const QByteArray upper = codepage::encode(codepage::toUpper(codepage::decode(QByteArrayView(&original, 1))));
+            of[byte] = upper.size() == 1 ? upper[0] : original;
+        }
+    }
+    QByteArray applied(QByteArray bytes) const {
+        for (char& c : bytes)
+            c = of[static_cast<unsigned char>(c)];
+        return bytes;
+    }
+};
+
+const UpperBytes& upperBytes() {
+    static const UpperBytes table;
+    return table;
+}
+
 // Decides, on the detail line's bytes, whether a record is wanted; the text is put into the
 // data folder's code page once, so nothing is decoded but what is found.
 class Matcher {
 public:
     explicit Matcher(const Query& query) : batch_(query.match == Query::Match::Batch) {
         if (batch_) {
-            patterns_.append(codepage::encode(query.text));
+            // A batch is kept as it was typed; it is traced in whatever letter case it is typed.
+            patterns_.append(upperBytes().applied(codepage::encode(query.text)));
             return;
         }
         if (query.text.isEmpty())
@@ -57,7 +80,14 @@ public:
             batch = batch.first(std::min(kFieldWidth, batch.size()));
             while (!batch.isEmpty() && batch.back() == ' ')
                 batch.chop(1);
-            return batch == QByteArrayView(patterns_.constFirst());
+            const QByteArray& wanted = patterns_.constFirst();
+            if (batch.size() != wanted.size())
+                return false;
+            const UpperBytes& upper = upperBytes();
+            for (qsizetype i = 0; i < batch.size(); ++i)
+                if (upper.of[static_cast<unsigned char>(batch[i])] != wanted[i])
+                    return false;
+            return true;
         }
         if (patterns_.isEmpty())
             return true;

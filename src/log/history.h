@@ -20,7 +20,7 @@ struct Query {
     QDate to;
     enum class Match {
         Text,   // the detail line holds the text, as typed or in upper case; empty finds all
-        Batch,  // the record's batch is exactly the text
+        Batch,  // the record's batch is the text, in any letter case
     };
     Match match = Match::Text;
     QString text;

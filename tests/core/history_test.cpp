@@ -83,7 +83,8 @@ TEST_F(History, BatchTraceTotalsWhatWasAddedAmendedAndIssuedAcrossDays) {
                recordOf(transactionlog::kIssueAll, QStringLiteral("AB100"), QStringLiteral("B4711"), QStringLiteral("5.5")) +
                    recordOf(transactionlog::kIssue, QStringLiteral("CD200"), QStringLiteral("X4711"), QStringLiteral("1")));
 
-    const history::Query trace{QDate(2026, 9, 4), today, history::Query::Match::Batch, QStringLiteral("B4711")};
+    // Typed in lower case; kept as typed in upper case.
+    const history::Query trace{QDate(2026, 9, 4), today, history::Query::Match::Batch, QStringLiteral("b4711")};
     const FileResult<history::Found> found = history::find(folder, trace, today);
     ASSERT_TRUE(found.ok());
     QList<QDate> days;
