@@ -24,6 +24,7 @@
 #include "app/mainwindow.h"
 #include "backup/backup.h"
 #include "log/eodviewer.h"
+#include "log/history.h"
 #include "log/transactionlog.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
@@ -35,11 +36,13 @@
 #include "reports/stockprintouts.h"
 #include "reports/stocksheetrows.h"
 #include "stock/datafolder.h"
+#include "stock/historyfiles.h"
 #include "stock/rewrite.h"
 #include "stock/stockchanges.h"
 #include "stock/stockline.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QListView>
 #include <QPushButton>
@@ -278,6 +281,78 @@ void changeSome(const QString& folder, int percent) {
     }
 }
 
+// A year of cleared days: `days` history files of 2,000 records each, with the traced batch
+// "T4711" in one record of each day.
+const QDate kFirstDay(2026, 1, 1);
+constexpr int kRecordsPerDay = 2000;
+
+void generateHistory(const QString& folder, int days) {
+    const QString history = folder + QStringLiteral("History/");
+    if (!QDir().mkpath(history))
+        fail("history folder");
+    for (int day = 0; day < days; ++day) {
+        QByteArray records;
+        records.reserve(kRecordsPerDay * 140);
+        for (int n = 0; n < kRecordsPerDay; ++n) {
+            const QString code = codeOf((day * kRecordsPerDay + n) % 200000);
+            const QString batch = n == day % kRecordsPerDay ? QStringLiteral("T4711")
+                                                            : QStringLiteral("B%1").arg(n);
+            records += transactionlog::record(n % 3 ? transactionlog::kIssue : transactionlog::kAddition,
+                                              stockline::build(code, batch, QStringLiteral("WIDGET"),
+                                                               QString::number(1 + n % 9),
+                                                               QStringLiteral("A%1").arg(n % 5000)),
+                                              QStringLiteral("12:00:00"));
+        }
+        writeFile(history + historyfiles::fileName(kFirstDay.addDays(day)), records);
+    }
+    writeFile(folder + QStringLiteral("eod"), QByteArray());
+}
+
+int traceBatch(DataFolder& folder) {
+    const FileResult<history::Found> found = history::find(
+        folder, {QDate(), kFirstDay.addDays(400), history::Query::Match::Batch, QStringLiteral("T4711")},
+        kFirstDay.addDays(400));
+    if (!found.ok() || !found.value().problems.isEmpty())
+        fail("trace");
+    return int(found.value().entries.size());
+}
+
+// The log as a day of `records` records leaves it, before it is cleared.
+void prepareClear(const QString& folder, int records) {
+    QByteArray log;
+    log.reserve(records * 140);
+    for (int n = 0; n < records; ++n)
+        log += transactionlog::record(transactionlog::kIssue, stockLineOf(codeOf(n), 0),
+                                      QStringLiteral("12:00:00"));
+    writeFile(folder + QStringLiteral("eod"), log);
+}
+
+const QDate kClearDay(2027, 6, 1);
+
+// The log as the report read it, then cleared into the day's history.
+void clearIntoHistory(DataFolder& folder) {
+    const FileResult<QByteArray> log = folder.readLog();
+    if (!log.ok() || folder.clearLogIntoHistory(log.value(), kClearDay))
+        fail("clear");
+}
+
+// cat eod >> the day's file, and one fsync of it.
+void peerClear(const QString& folder) {
+    QFile log(folder + QStringLiteral("eod"));
+    if (!log.open(QIODevice::ReadOnly))
+        fail("peer read");
+    const QByteArray bytes = log.readAll();
+    QDir().mkpath(folder + QStringLiteral("History"));
+    const int fd = ::open(QFile::encodeName(folder + QStringLiteral("History/") +
+                                            historyfiles::fileName(kClearDay.addDays(1)))
+                              .constData(),
+                          O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size() ||
+        ::fsync(fd) != 0)
+        fail("peer append");
+    ::close(fd);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -331,6 +406,16 @@ int main(int argc, char** argv) {
         std::printf("%d\n", peerViewer(folderPath));
     else if (operation == "backup")
         std::printf("%d\n", backup(folder));
+    else if (operation == "generate-history")
+        generateHistory(folderPath, count);
+    else if (operation == "trace")
+        std::printf("%d\n", traceBatch(folder));
+    else if (operation == "prepare-clear")
+        prepareClear(folderPath, count);
+    else if (operation == "clear")
+        clearIntoHistory(folder);
+    else if (operation == "peer-clear")
+        peerClear(folderPath);
     else if (operation == "change-some")
         changeSome(folderPath, count);
     else

@@ -5,6 +5,7 @@ prints the ratio program / peer as min / median / max over the pairs, with the m
     bench/run.py [--tool build/test/bench/radu2_bench] [--sizes 2000,20000,200000] [--pairs 7]
                  [--work /tmp/radu2-bench] [--only TEXT]
 
+Then the backup, and a year of history: a batch trace and clearing the log into the history.
 Warehouses are generated once into the work folder and kept for later runs. Run it on an idle
 machine; nothing here is a test.
 """
@@ -56,7 +57,7 @@ def main():
     tool = os.path.abspath(args.tool)
 
     print(f"{'operation':<34}{'codes':>8}{'program':>12}{'peer':>12}   ratio min / median / max")
-    for size in [int(s) for s in args.sizes.split(",")]:
+    for size in [int(s) for s in args.sizes.split(",") if s]:
         folder = os.path.join(args.work, f"warehouse-{size}") + "/"
         if not os.path.isdir(folder):
             os.makedirs(folder)
@@ -84,6 +85,27 @@ def main():
             print(f"{name:<34}{size:>8}{ours * unit:>10.2f}ms{theirs * unit:>10.2f}ms   "
                   f"{min(ratios):.2f} / {statistics.median(ratios):.2f} / {max(ratios):.2f}", flush=True)
     backup_figures(tool, args.work, [int(s) for s in args.backup_sizes.split(",") if s], args.pairs, args.only)
+    history_figures(tool, args.work, args.pairs, args.only)
+
+
+def history_figures(tool, work, pairs, only):
+    """A year of history (365 days of 2,000 records): a batch trace beside grep -rF over the same
+    files, and clearing a log of 10,000 records into the history beside cat >> and one fsync."""
+    folder = os.path.join(work, "history-year") + "/"
+    if not os.path.isdir(folder):
+        os.makedirs(folder)
+        subprocess.run([tool, "generate-history", folder, "365"], check=True)
+    figures = [
+        ("batch trace vs grep -rF", [tool, "trace", folder], ["grep", "-rF", "T4711", folder + "History"], (None, None)),
+        ("clear 10,000 records vs cat >>+fsync", [tool, "clear", folder], [tool, "peer-clear", folder],
+         ([tool, "prepare-clear", folder, "10000"], [tool, "prepare-clear", folder, "10000"])),
+    ]
+    for name, program, peer, prepare in figures:
+        if only not in name:
+            continue
+        ours, theirs, ratios = paired(program, peer, pairs, False, prepare)
+        print(f"{name:<34}{'365 d':>8}{ours * 1e3:>10.2f}ms{theirs * 1e3:>10.2f}ms   "
+              f"{min(ratios):.2f} / {statistics.median(ratios):.2f} / {max(ratios):.2f}", flush=True)
 
 
 def backup_figures(tool, work, sizes, pairs, only):
