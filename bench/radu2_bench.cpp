@@ -295,13 +295,13 @@ void generateHistory(const QString& folder, int days) {
         records.reserve(kRecordsPerDay * 140);
         for (int n = 0; n < kRecordsPerDay; ++n) {
             const QString code = codeOf((day * kRecordsPerDay + n) % 200000);
-            const QString batch = n == day % kRecordsPerDay ? QStringLiteral("T4711")
-                                                            : QStringLiteral("B%1").arg(n);
-            records += transactionlog::record(n % 3 ? transactionlog::kIssue : transactionlog::kAddition,
-                                              stockline::build(code, batch, QStringLiteral("WIDGET"),
-                                                               QString::number(1 + n % 9),
-                                                               QStringLiteral("A%1").arg(n % 5000)),
-                                              QStringLiteral("12:00:00"));
+            const QString batch =
+                n == day % kRecordsPerDay ? QStringLiteral("T4711") : QStringLiteral("B%1").arg(n);
+            records += transactionlog::record(
+                n % 3 ? transactionlog::kIssue : transactionlog::kAddition,
+                stockline::build(code, batch, QStringLiteral("WIDGET"), QString::number(1 + n % 9),
+                                 QStringLiteral("A%1").arg(n % 5000)),
+                QStringLiteral("12:00:00"));
         }
         writeFile(history + historyfiles::fileName(kFirstDay.addDays(day)), records);
     }
@@ -310,7 +310,8 @@ void generateHistory(const QString& folder, int days) {
 
 int traceBatch(DataFolder& folder) {
     const FileResult<history::Found> found = history::find(
-        folder, {QDate(), kFirstDay.addDays(400), history::Query::Match::Batch, QStringLiteral("T4711")},
+        folder,
+        {QDate(), kFirstDay.addDays(400), history::Query::Match::Batch, QStringLiteral("T4711")},
         kFirstDay.addDays(400));
     if (!found.ok() || !found.value().problems.isEmpty())
         fail("trace");

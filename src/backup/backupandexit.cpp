@@ -2,11 +2,11 @@
 
 #include "app/mainwindow.h"
 #include "backup/backup.h"
-#include "settings/sitefile.h"
 #include "log/transactionlog.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/waitbox.h"
+#include "settings/sitefile.h"
 #include "ui_mainwindow.h"
 
 #include <QApplication>

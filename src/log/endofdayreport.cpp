@@ -31,7 +31,8 @@ void EndOfDayReport::run() {
     if (dialogs.message(QStringLiteral("Clear The End Of Day Report File"), Dialogs::Buttons::YesNo,
                         messagetitle::info()) == Dialogs::Answer::No)
         return;
-    if (FileStatus failed = transactionlog::empty(window_.dataFolder(), log.value(), services_.clock.today()))
+    if (FileStatus failed =
+            transactionlog::empty(window_.dataFolder(), log.value(), services_.clock.today()))
         fail(*failed);
 }
 

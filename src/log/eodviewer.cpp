@@ -49,9 +49,8 @@ EodViewer::EodViewer(MainWindow& mainWindow, Services services)
             [this] { viewKind(QStringLiteral("Amend")); });
     connect(ui_->printButton, &QPushButton::clicked, this, &EodViewer::print);
     connect(ui_->closeButton, &QPushButton::clicked, this, &EodViewer::closeViewer);
-    auto* history = new ModelessLauncher(this, [this] {
-        return new HistoryViewer(mainWindow_.dataFolder(), services_);
-    });
+    auto* history = new ModelessLauncher(
+        this, [this] { return new HistoryViewer(mainWindow_.dataFolder(), services_); });
     connect(ui_->historyButton, &QPushButton::clicked, history, &ModelessLauncher::open);
 }
 

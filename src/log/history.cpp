@@ -40,7 +40,8 @@ struct UpperBytes {
     UpperBytes() {
         for (int byte = 0; byte < 256; ++byte) {
             const char original = char(byte);
-            const QByteArray upper = codepage::encode(codepage::toUpper(codepage::decode(QByteArrayView(&original, 1))));
+            const QByteArray upper =
+                codepage::encode(codepage::toUpper(codepage::decode(QByteArrayView(&original, 1))));
             of[byte] = upper.size() == 1 ? upper[0] : original;
         }
     }
@@ -108,8 +109,8 @@ QString decodeLine(QByteArrayView line) {
 
 // Reads the records of one file of the log's form. A file that is cut inside a record, or holds
 // lines that are no record, is read up to there; the rest is reported with the file's name.
-void scan(QByteArrayView bytes, const QString& shownName, const QDate& day,
-          const Matcher& matcher, Found& found) {
+void scan(QByteArrayView bytes, const QString& shownName, const QDate& day, const Matcher& matcher,
+          Found& found) {
     QByteArrayView lines[4];
     int inRecord = 0;
     qsizetype pos = 0;
@@ -121,8 +122,7 @@ void scan(QByteArrayView bytes, const QString& shownName, const QDate& day,
     };
     while (pos < bytes.size()) {
         const void* end = std::memchr(bytes.data() + pos, '\n', size_t(bytes.size() - pos));
-        const qsizetype lineEnd =
-            end ? static_cast<const char*>(end) - bytes.data() : bytes.size();
+        const qsizetype lineEnd = end ? static_cast<const char*>(end) - bytes.data() : bytes.size();
         QByteArrayView line = bytes.sliced(pos, lineEnd - pos);
         if (line.endsWith('\r'))
             line.chop(1);
@@ -137,10 +137,9 @@ void scan(QByteArrayView bytes, const QString& shownName, const QDate& day,
         if (!lines[2].startsWith(kTimePrefix) || lines[3] != kSeparator)
             return refuse(QStringLiteral("the record from line %1 on is not whole"));
         if (matcher.wants(lines[1]))
-            found.entries.append(
-                {day,
-                 {decodeLine(lines[0]), decodeLine(lines[1]), decodeLine(lines[2]),
-                  decodeLine(lines[3])}});
+            found.entries.append({day,
+                                  {decodeLine(lines[0]), decodeLine(lines[1]), decodeLine(lines[2]),
+                                   decodeLine(lines[3])}});
         recordLine = lineNumber + 1;
     }
     if (inRecord != 0)
@@ -150,7 +149,8 @@ void scan(QByteArrayView bytes, const QString& shownName, const QDate& day,
 }  // namespace
 
 FileResult<Found> find(DataFolder& folder, const Query& query, const QDate& today) {
-    const FileResult<DataFolder::LogAndHistory> read = folder.readLogAndHistory(query.from, query.to);
+    const FileResult<DataFolder::LogAndHistory> read =
+        folder.readLogAndHistory(query.from, query.to);
     if (!read.ok())
         return read.error();
     Found found;
@@ -166,7 +166,8 @@ FileResult<Found> find(DataFolder& folder, const Query& query, const QDate& toda
             continue;
         }
         // What was added after the moment of reading belongs to the log's records read then.
-        scan(QByteArrayView(bytes.value()).first(std::min<qsizetype>(file.size, bytes.value().size())),
+        scan(QByteArrayView(bytes.value())
+                 .first(std::min<qsizetype>(file.size, bytes.value().size())),
              shownName, file.day, matcher, found);
     }
     if (query.from <= today && today <= query.to)
@@ -227,8 +228,9 @@ Printout printout(const Query& query, const QList<Entry>& entries, const QDate& 
     if (query.text.isEmpty())
         printout.add(range + QStringLiteral(", All Records"));
     else
-        printout.add(range + (query.match == Query::Match::Batch ? QStringLiteral(", Batch ")
-                                                                 : QStringLiteral(", Search ")) +
+        printout.add(range +
+                     (query.match == Query::Match::Batch ? QStringLiteral(", Batch ")
+                                                         : QStringLiteral(", Search ")) +
                      query.text);
     printout.addEmpty();
     QStringList lines;

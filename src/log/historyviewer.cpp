@@ -67,17 +67,21 @@ HistoryViewer::HistoryViewer(DataFolder& folder, Services services)
     setWindowTitle(QStringLiteral("ORB V2.0 Transaction History"));
     searchBox_->setObjectName(QStringLiteral("historySearchBox"));
     resultList_ = listView(this, "historyList", QStringLiteral("Records Found"), results_);
-    totalsList_ = listView(this, "totalsList", QStringLiteral("Totals By Stock Code And Batch"), totals_);
+    totalsList_ =
+        listView(this, "totalsList", QStringLiteral("Totals By Stock Code And Batch"), totals_);
     auto* instruction = new QLabel(
-        QStringLiteral("Type A Stock Code, A Batch Or Any Text Of The Stock Line, Or Trace One Batch"),
+        QStringLiteral(
+            "Type A Stock Code, A Batch Or Any Text Of The Stock Line, Or Trace One Batch"),
         this);
     QFont bold = instruction->font();
     bold.setBold(true);
     instruction->setFont(bold);
-    QPushButton* search = button(this, "searchHistoryButton", QStringLiteral("Search History"),
-                                 QStringLiteral("Find The Records Between The Dates That Hold The Text"));
-    QPushButton* trace = button(this, "traceBatchButton", QStringLiteral("Trace Batch"),
-                                QStringLiteral("Every Addition, Amendment And Issue Of The Batch, Oldest First"));
+    QPushButton* search =
+        button(this, "searchHistoryButton", QStringLiteral("Search History"),
+               QStringLiteral("Find The Records Between The Dates That Hold The Text"));
+    QPushButton* trace =
+        button(this, "traceBatchButton", QStringLiteral("Trace Batch"),
+               QStringLiteral("Every Addition, Amendment And Issue Of The Batch, Oldest First"));
     QPushButton* print = button(this, "printButton", QStringLiteral("Print"),
                                 QStringLiteral("Print The Records And Totals Shown"));
     QPushButton* close = button(this, "closeButton", QStringLiteral("Close"),
@@ -166,7 +170,8 @@ void HistoryViewer::run(const history::Query& query) {
     totals_->setStringList(totals);
     if (!found.value().problems.isEmpty())
         services_.dialogs.inform(
-            QStringLiteral("Part Of The History Could Not Be Read, The Records Shown Leave It Out:\r\n") +
+            QStringLiteral(
+                "Part Of The History Could Not Be Read, The Records Shown Leave It Out:\r\n") +
                 found.value().problems.join(QStringLiteral("\r\n")),
             messagetitle::orbError());
     else if (shown_.isEmpty())

@@ -124,7 +124,8 @@ FileStatus writeAllAt(int fd, const QString& path, const QByteArray& bytes, qint
 // Puts `bytes` into the file at `offset`, unless they are already there; whatever stands beyond
 // them (a torn write of an earlier attempt) is cut off first. Running it again changes nothing.
 FileStatus putAt(const QString& path, const QByteArray& bytes, qint64 wantedOffset) {
-    const FileResult<filesystem::OpenFile> opened = filesystem::openPlainFile(path, O_RDWR | O_CREAT);
+    const FileResult<filesystem::OpenFile> opened =
+        filesystem::openPlainFile(path, O_RDWR | O_CREAT);
     if (!opened.ok())
         return opened.error();
     const filesystem::OpenFile& file = opened.value();
@@ -206,11 +207,11 @@ FileStatus applyLogClear(const DataFolder& folder, const LogClearRecord& redo) {
         return failed;
     filesystem::flushFolderOf(historyPath);
     const QString logPath = folder.filePath(kLog);
-    if (FileStatus failed = redo.logRest.isEmpty()
-                                ? emptyInPlace(logPath)
-                                : filesystem::replaceFile(logPath, redo.logRest,
-                                                          filesystem::Access::Shared,
-                                                          folder.workFolder()))
+    if (FileStatus failed =
+            redo.logRest.isEmpty()
+                ? emptyInPlace(logPath)
+                : filesystem::replaceFile(logPath, redo.logRest, filesystem::Access::Shared,
+                                          folder.workFolder()))
         return failed;
     return filesystem::removeFile(folder.filePath(kRedoFile));
 }
@@ -403,7 +404,7 @@ FileResult<QByteArray> DataFolder::readLog() {
 }
 
 FileResult<DataFolder::LogAndHistory> DataFolder::readLogAndHistory(const QDate& from,
-                                                                     const QDate& to) {
+                                                                    const QDate& to) {
     LogAndHistory read;
     const auto readHistory = [&]() -> FileStatus {
         const FileResult<QString> history =
@@ -427,8 +428,8 @@ FileResult<DataFolder::LogAndHistory> DataFolder::readLogAndHistory(const QDate&
             if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
                 read.unreadable.append(FileError::fromErrno(path, QStringLiteral("read"), errno));
             else if (!S_ISREG(st.st_mode))
-                read.unreadable.append(FileError::other(
-                    path, QStringLiteral("read"), QStringLiteral("it is not a plain file")));
+                read.unreadable.append(FileError::other(path, QStringLiteral("read"),
+                                                        QStringLiteral("it is not a plain file")));
             else
                 read.files.append({path, *day, qint64(st.st_size)});
             errno = 0;
@@ -551,11 +552,12 @@ FileStatus DataFolder::recover() {
             redo ? std::nullopt : LogClearRecord::parse(left.value());
         if (clear) {
             if (!historyfiles::dayOf(clear->historyFileName))
-                return setAside(redoPath, QStringLiteral("it names \"%1\", which is no history file")
-                                              .arg(clear->historyFileName));
+                return setAside(redoPath,
+                                QStringLiteral("it names \"%1\", which is no history file")
+                                    .arg(clear->historyFileName));
             if (FileStatus failed = applyLogClear(*this, *clear))
                 return failed;
-        // A redo record that is not whole was never committed (it is written by rename).
+            // A redo record that is not whole was never committed (it is written by rename).
         } else if (!redo) {
             if (FileStatus failed = filesystem::removeFile(redoPath))
                 return failed;

@@ -108,7 +108,7 @@ public:
     };
     struct LogAndHistory {
         QByteArray log;
-        QList<HistoryFile> files;      // oldest day first
+        QList<HistoryFile> files;     // oldest day first
         QList<FileError> unreadable;  // entries of the history folder that are no plain files
     };
     FileResult<LogAndHistory> readLogAndHistory(const QDate& from, const QDate& to);
