@@ -50,20 +50,6 @@ FileResult<QString> backupFolderOf(const DataFolder& folder) {
     return standard + u'/';
 }
 
-// Made where missing; a link in its place would take the copies wherever it points.
-FileStatus historyCopyFolder(const QString& backup) {
-    const QString path = backup + historyfiles::kFolder;
-    const FileResult<filesystem::EntryType> type = filesystem::entryType(path);
-    if (!type.ok())
-        return type.error();
-    if (type.value() == filesystem::EntryType::Missing)
-        return filesystem::makeFolder(path);
-    if (type.value() != filesystem::EntryType::Folder)
-        return FileError::other(path, QStringLiteral("back up the history into"),
-                                QStringLiteral("it is not a folder of the backup folder"));
-    return std::nullopt;
-}
-
 QByteArray backupNote(const Clock& clock) {
     return crlfLines({QStringLiteral("In the event of a corrupt data file"),
                       QStringLiteral("copy the file from here to the data folder."),
@@ -126,8 +112,12 @@ BackupReport backUpDataFolder(DataFolder& folder, const Clock& clock, const Back
     if (!history.ok())
         report.failures.append(history.error());
     else if (!history.value().isEmpty()) {
-        if (FileStatus failed = historyCopyFolder(backup))
-            report.failures.append(*failed);
+        // Made where missing; a link in its place would take the copies wherever it points.
+        const FileResult<bool> copies = filesystem::realFolderAt(
+            backup + historyfiles::kFolder, filesystem::MakeMissing::Yes,
+            QStringLiteral("back up the history into"), QStringLiteral("the backup folder"));
+        if (!copies.ok())
+            report.failures.append(copies.error());
         else
             names.value().append(history.value());
     }

@@ -340,6 +340,30 @@ FileStatus makeFolder(const QString& path) {
     return std::nullopt;
 }
 
+FileResult<bool> realFolderAt(const QString& path, MakeMissing make, const QString& action,
+                              const QString& partOf) {
+    const FileResult<EntryType> type = entryType(path);
+    if (!type.ok())
+        return type.error();
+    switch (type.value()) {
+    case EntryType::Folder:
+        return true;
+    case EntryType::Missing:
+        if (make == MakeMissing::No)
+            return false;
+        if (FileStatus failed = makeFolder(path))
+            return *failed;
+        return true;
+    case EntryType::Link:
+        return FileError::other(path, action,
+                                QStringLiteral("it is a symbolic link, not a folder of %1; nothing "
+                                               "is read or written through it")
+                                    .arg(partOf));
+    default:
+        return FileError::other(path, action, QStringLiteral("it is not a folder"));
+    }
+}
+
 FileStatus makeFolderPath(const QString& folder, Access access) {
     const QString path = QDir::cleanPath(folder);
     if (isFolder(path))

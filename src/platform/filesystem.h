@@ -102,6 +102,13 @@ FileStatus removeFile(const QString& path);
 // Creates one folder; fails when it already exists.
 FileStatus makeFolder(const QString& path);
 
+// Whether a real folder stands at `path`, made first where it is missing and `make` says so. A
+// link or anything but a folder in its place is refused (`action`, and what it should be a
+// folder of), so nothing is read or written through it.
+enum class MakeMissing { No, Yes };
+FileResult<bool> realFolderAt(const QString& path, MakeMissing make, const QString& action,
+                              const QString& partOf);
+
 // Creates the folder and any missing parents.
 FileStatus makeFolderPath(const QString& path, Access access = Access::Shared);
 

@@ -155,36 +155,17 @@ FileStatus applyLogRecord(const QString& logPath, const RedoRecord& redo) {
     return putAt(logPath, redo.logRecord, redo.logOffset);
 }
 
-// The history folder, ending in '/', or empty where there is none yet. It must be a real folder
-// of the data folder: through a link the day's records would be written wherever it points.
-FileResult<QString> existingHistoryFolderOf(const DataFolder& folder, const QString& action) {
+// The history folder, ending in '/', or empty where there is none yet (or made where `make`
+// says so). It must be a real folder of the data folder: through a link the day's records would
+// be written wherever it points.
+FileResult<QString> historyFolderOf(const DataFolder& folder, filesystem::MakeMissing make,
+                                    const QString& action) {
     const QString path = folder.filePath(historyfiles::kFolder);
-    const FileResult<filesystem::EntryType> type = filesystem::entryType(path);
-    if (!type.ok())
-        return type.error();
-    if (type.value() == filesystem::EntryType::Missing)
-        return QString();
-    if (type.value() != filesystem::EntryType::Folder)
-        return FileError::other(path, action,
-                                type.value() == filesystem::EntryType::Link
-                                    ? QStringLiteral("it is a symbolic link, not a folder of the "
-                                                     "data folder; nothing is read or written "
-                                                     "through it")
-                                    : QStringLiteral("it is not a folder"));
-    return path + u'/';
-}
-
-// The history folder, made where it is missing.
-FileResult<QString> historyFolderOf(const DataFolder& folder) {
-    const FileResult<QString> existing =
-        existingHistoryFolderOf(folder, QStringLiteral("keep the history in"));
-    if (!existing.ok() || !existing.value().isEmpty())
-        return existing;
-    const QString path = folder.filePath(historyfiles::kFolder);
-    if (FileStatus failed = filesystem::makeFolder(path))
-        return *failed;
-    filesystem::flushFolderOf(path);
-    return path + u'/';
+    const FileResult<bool> there =
+        filesystem::realFolderAt(path, make, action, QStringLiteral("the data folder"));
+    if (!there.ok())
+        return there.error();
+    return there.value() ? path + u'/' : QString();
 }
 
 FileStatus emptyInPlace(const QString& path) {
@@ -199,7 +180,8 @@ FileStatus emptyInPlace(const QString& path) {
 // Completes a committed clearing of the log: the records into the history first, then out of
 // the log. Running it again changes nothing.
 FileStatus applyLogClear(const DataFolder& folder, const LogClearRecord& redo) {
-    const FileResult<QString> history = historyFolderOf(folder);
+    const FileResult<QString> history = historyFolderOf(folder, filesystem::MakeMissing::Yes,
+                                                        QStringLiteral("keep the history in"));
     if (!history.ok())
         return history.error();
     const QString historyPath = history.value() + redo.historyFileName;
@@ -321,8 +303,8 @@ FileResult<QStringList> DataFolder::listStockFiles() const {
 }
 
 FileResult<QStringList> DataFolder::listHistoryFiles() const {
-    const FileResult<QString> history =
-        existingHistoryFolderOf(*this, QStringLiteral("back up the history from"));
+    const FileResult<QString> history = historyFolderOf(*this, filesystem::MakeMissing::No,
+                                                        QStringLiteral("back up the history from"));
     if (!history.ok())
         return history.error();
     if (history.value().isEmpty())
@@ -407,8 +389,8 @@ FileResult<DataFolder::LogAndHistory> DataFolder::readLogAndHistory(const QDate&
                                                                     const QDate& to) {
     LogAndHistory read;
     const auto readHistory = [&]() -> FileStatus {
-        const FileResult<QString> history =
-            existingHistoryFolderOf(*this, QStringLiteral("read the history from"));
+        const FileResult<QString> history = historyFolderOf(
+            *this, filesystem::MakeMissing::No, QStringLiteral("read the history from"));
         if (!history.ok())
             return history.error();
         if (history.value().isEmpty())
@@ -468,7 +450,8 @@ FileStatus DataFolder::clearLogIntoHistory(const QByteArray& alreadyRead, const 
             return now.error();
         if (!now.value().startsWith(alreadyRead) || alreadyRead.isEmpty())
             return std::nullopt;  // cleared elsewhere meanwhile, or nothing to clear
-        const FileResult<QString> history = historyFolderOf(*this);
+        const FileResult<QString> history = historyFolderOf(
+            *this, filesystem::MakeMissing::Yes, QStringLiteral("keep the history in"));
         if (!history.ok())
             return history.error();
         const QString name = historyfiles::fileName(day);

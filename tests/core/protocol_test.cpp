@@ -304,69 +304,105 @@ struct FaultMode {
     bool kill;
 };
 
+// What became of one run of an operation in a child process whose file operation number
+// `failAt` failed (or killed it).
+struct FaultedRun {
+    enum class Outcome { Succeeded, Failed, Killed } outcome;
+    bool reachedThePoint;  // false once the operation has fewer file operations than `failAt`
+};
+
+FaultedRun runWithFaultAt(long failAt, const FaultMode& mode, const std::function<bool()>& operation) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        std::abort();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        syscalls::planFault({failAt, mode.error, mode.kill});
+        const bool ok = operation();
+        const char report[2] = {ok ? 'o' : 'f', syscalls::callsSincePlan() >= failAt ? 'h' : 'p'};
+        (void)!::write(pipeFds[1], report, 2);
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    char report[2] = {'k', 'h'};  // nothing written back: killed at the point
+    (void)!::read(pipeFds[0], report, 2);
+    ::close(pipeFds[0]);
+    ::waitpid(child, nullptr, 0);
+    return {report[0] == 'o'   ? FaultedRun::Outcome::Succeeded
+            : report[0] == 'f' ? FaultedRun::Outcome::Failed
+                               : FaultedRun::Outcome::Killed,
+            report[1] == 'h'};
+}
+
+const auto kFaultModes = ::testing::Values(FaultMode{"IoError", EIO, false}, FaultMode{"DiskFull", ENOSPC, false},
+                                           // a network share's handle gone stale under a look at a size
+                                           FaultMode{"StaleHandle", ESTALE, false}, FaultMode{"Killed", 0, true});
+
+std::string faultModeName(const ::testing::TestParamInfo<FaultMode>& info) {
+    return std::string(info.param.name);
+}
+
+// Runs an operation on a fresh data folder once for each of its file operations failing in turn,
+// until it runs past every point, and checks the folder the next writer finds after each run.
+// Returns how many points there were.
+struct FilePointRun {
+    std::function<void(const QString& data)> prepare;
+    std::function<bool(const QString& data)> operation;  // in the child: whether it succeeded
+    std::function<void(const QString& data, const FaultedRun& run, long point)> check;
+};
+
+int atEveryFilePoint(const FaultMode& mode, const FilePointRun& steps) {
+    int points = 0;
+    for (long failAt = 1;; ++failAt) {
+        TempHome home;
+        const QString data = createDataFolder(home.path()).value();
+        steps.prepare(data);
+        const FaultedRun run = runWithFaultAt(failAt, mode, [&] { return steps.operation(data); });
+        DataFolder next(data);
+        EXPECT_TRUE(next.readLog().ok());  // the next writer completes what was committed
+        steps.check(data, run, failAt);
+        if (!run.reachedThePoint || ::testing::Test::HasFatalFailure())
+            return points;
+        ++points;
+    }
+}
+
 class EveryFilePointOfAnAdd : public ::testing::TestWithParam<FaultMode> {};
 
 // Each file operation of an add in turn fails (with a torn write where it writes) or is where the
 // process dies: the add then stands whole or not at all, and a reported failure never stands.
 TEST_P(EveryFilePointOfAnAdd, LeavesTheLineAndItsRecordTogetherOrNeither) {
-    int points = 0;
-    for (long failAt = 1;; ++failAt) {
-        TempHome home;
-        const QString data = createDataFolder(home.path()).value();
-        {
+    const int points = atEveryFilePoint(GetParam(), {
+        [](const QString& data) {
             DataFolder setup(data);
             ASSERT_TRUE(addTraced(setup, QStringLiteral("P000"), QStringLiteral("OLD-1")).ok());
             ASSERT_TRUE(addTraced(setup, QStringLiteral("P000"), QStringLiteral("OLD-2")).ok());
-        }
-        int pipeFds[2];
-        ASSERT_EQ(::pipe(pipeFds), 0);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(pipeFds[0]);
+        },
+        [](const QString& data) {
             DataFolder folder(data);
-            syscalls::planFault({failAt, GetParam().error, GetParam().kill});
-            const bool ok = addTraced(folder, QStringLiteral("P000"), QStringLiteral("NEW")).ok();
-            const char report[2] = {ok ? 'o' : 'f', syscalls::callsSincePlan() >= failAt ? 'h' : 'p'};
-            (void)!::write(pipeFds[1], report, 2);
-            ::_exit(0);
-        }
-        ::close(pipeFds[1]);
-        char report[2] = {'k', 'h'};  // nothing written back: killed at the point
-        (void)!::read(pipeFds[0], report, 2);
-        ::close(pipeFds[0]);
-        ::waitpid(child, nullptr, 0);
-
-        DataFolder folder(data);
-        ASSERT_TRUE(folder.readLog().ok());
-        const Contents contents = checkedContents(folder);
-        expectLinesMatchRecords(contents);
-        const bool applied = contents.lineIds.contains(QStringLiteral("NEW"));
-        EXPECT_TRUE(contents.lineIds.contains(QStringLiteral("OLD-1")) &&
-                    contents.lineIds.contains(QStringLiteral("OLD-2")))
-            << "an earlier line was lost at point " << failAt;
-        if (report[0] == 'o') {
-            EXPECT_TRUE(applied) << "acknowledged add missing, fault at point " << failAt;
-        }
-        if (report[0] == 'f') {
-            EXPECT_FALSE(applied) << "add reported failed but applied, fault at point " << failAt;
-        }
-        if (report[1] == 'p')
-            break;  // the add ran past every point
-        ++points;
-    }
+            return addTraced(folder, QStringLiteral("P000"), QStringLiteral("NEW")).ok();
+        },
+        [](const QString& data, const FaultedRun& run, long point) {
+            DataFolder folder(data);
+            const Contents contents = checkedContents(folder);
+            expectLinesMatchRecords(contents);
+            const bool applied = contents.lineIds.contains(QStringLiteral("NEW"));
+            EXPECT_TRUE(contents.lineIds.contains(QStringLiteral("OLD-1")) &&
+                        contents.lineIds.contains(QStringLiteral("OLD-2")))
+                << "an earlier line was lost at point " << point;
+            if (run.outcome == FaultedRun::Outcome::Succeeded) {
+                EXPECT_TRUE(applied) << "acknowledged add missing, fault at point " << point;
+            }
+            if (run.outcome == FaultedRun::Outcome::Failed) {
+                EXPECT_FALSE(applied) << "add reported failed but applied, fault at point " << point;
+            }
+        }});
     EXPECT_GE(points, 8);
     std::printf("%d file operations of an add failed in turn\n", points);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, EveryFilePointOfAnAdd,
-                         ::testing::Values(FaultMode{"IoError", EIO, false},
-                                           FaultMode{"DiskFull", ENOSPC, false},
-                                           // a network share's handle gone stale under a look at a size
-                                           FaultMode{"StaleHandle", ESTALE, false},
-                                           FaultMode{"Killed", 0, true}),
-                         [](const ::testing::TestParamInfo<FaultMode>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Modes, EveryFilePointOfAnAdd, kFaultModes, faultModeName);
 
 
 class EveryFilePointOfAClear : public ::testing::TestWithParam<FaultMode> {};
@@ -395,64 +431,38 @@ TEST_P(EveryFilePointOfAClear, LeavesEachRecordInTheLogOrInTheHistoryOnce) {
                                additionRecord(QStringLiteral("R3"));
     const QByteArray earlier = additionRecord(QStringLiteral("EARLIER"));
     const QByteArray later = additionRecord(QStringLiteral("LATER"));  // appended after the print
-    int points = 0;
-    for (long failAt = 1;; ++failAt) {
-        TempHome home;
-        const QString data = createDataFolder(home.path()).value();
-        ASSERT_TRUE(QDir(data).mkdir(QStringLiteral("History")));
-        const QString historyFile = data + QStringLiteral("History/2026-12-01.eod");
-        writeBytes(historyFile, earlier);
-        writeBytes(data + QStringLiteral("eod"), printed + later);
-        int pipeFds[2];
-        ASSERT_EQ(::pipe(pipeFds), 0);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(pipeFds[0]);
+    const QString historyFile = QStringLiteral("History/2026-12-01.eod");
+    const int points = atEveryFilePoint(GetParam(), {
+        [&](const QString& data) {
+            ASSERT_TRUE(QDir(data).mkdir(QStringLiteral("History")));
+            writeBytes(data + historyFile, earlier);
+            writeBytes(data + QStringLiteral("eod"), printed + later);
+        },
+        [&](const QString& data) {
             DataFolder folder(data);
-            syscalls::planFault({failAt, GetParam().error, GetParam().kill});
-            const bool ok = !folder.clearLogIntoHistory(printed, QDate(2026, 12, 1));
-            const char report[2] = {ok ? 'o' : 'f', syscalls::callsSincePlan() >= failAt ? 'h' : 'p'};
-            (void)!::write(pipeFds[1], report, 2);
-            ::_exit(0);
-        }
-        ::close(pipeFds[1]);
-        char report[2] = {'k', 'h'};  // nothing written back: killed at the point
-        (void)!::read(pipeFds[0], report, 2);
-        ::close(pipeFds[0]);
-        ::waitpid(child, nullptr, 0);
-
-        DataFolder folder(data);
-        ASSERT_TRUE(folder.readLog().ok());  // the next writer completes a committed clear
-        const QByteArray log = fileBytes(data + QStringLiteral("eod"));
-        const QByteArray history = fileBytes(historyFile);
-        QStringList ids = recordIds(history) + recordIds(log);
-        ids.sort();
-        EXPECT_EQ(ids, QStringList({QStringLiteral("EARLIER"), QStringLiteral("LATER"), QStringLiteral("R1"),
-                                    QStringLiteral("R2"), QStringLiteral("R3")}))
-            << "records lost or doubled, fault at point " << failAt;
-        if (report[0] == 'o') {
-            EXPECT_EQ(log, later) << "acknowledged clear not made, fault at point " << failAt;
-            EXPECT_EQ(history, earlier + printed) << "fault at point " << failAt;
-        }
-        if (report[0] == 'f') {
-            EXPECT_EQ(log, printed + later) << "clear reported failed but made, fault at point " << failAt;
-            EXPECT_EQ(history, earlier) << "fault at point " << failAt;
-        }
-        if (report[1] == 'p')
-            break;  // the clear ran past every point
-        ++points;
-    }
+            return !folder.clearLogIntoHistory(printed, QDate(2026, 12, 1));
+        },
+        [&](const QString& data, const FaultedRun& run, long point) {
+            const QByteArray log = fileBytes(data + QStringLiteral("eod"));
+            const QByteArray history = fileBytes(data + historyFile);
+            QStringList ids = recordIds(history) + recordIds(log);
+            ids.sort();
+            EXPECT_EQ(ids, QStringList({QStringLiteral("EARLIER"), QStringLiteral("LATER"), QStringLiteral("R1"),
+                                        QStringLiteral("R2"), QStringLiteral("R3")}))
+                << "records lost or doubled, fault at point " << point;
+            if (run.outcome == FaultedRun::Outcome::Succeeded) {
+                EXPECT_EQ(log, later) << "acknowledged clear not made, fault at point " << point;
+                EXPECT_EQ(history, earlier + printed) << "fault at point " << point;
+            }
+            if (run.outcome == FaultedRun::Outcome::Failed) {
+                EXPECT_EQ(log, printed + later) << "clear reported failed but made, fault at point " << point;
+                EXPECT_EQ(history, earlier) << "fault at point " << point;
+            }
+        }});
     EXPECT_GE(points, 8);
     std::printf("%d file operations of a clear failed in turn\n", points);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, EveryFilePointOfAClear,
-                         ::testing::Values(FaultMode{"IoError", EIO, false},
-                                           FaultMode{"DiskFull", ENOSPC, false},
-                                           FaultMode{"StaleHandle", ESTALE, false},
-                                           FaultMode{"Killed", 0, true}),
-                         [](const ::testing::TestParamInfo<FaultMode>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Modes, EveryFilePointOfAClear, kFaultModes, faultModeName);
 
 }  // namespace
