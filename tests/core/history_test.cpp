@@ -55,6 +55,7 @@ TEST_F(History, ClearedRecordsAreFoundWithTheirDayBesideTodaysLog) {
                recordOf(transactionlog::kIssueAll, QStringLiteral("AB100"), QStringLiteral("B4711"), QStringLiteral("6"), QStringLiteral("07:15:00")));
     EXPECT_EQ(fileBytes(folder.filePath(QStringLiteral("History/2026-12-02.eod"))),
               recordOf(transactionlog::kAddition, QStringLiteral("XY9"), QStringLiteral("B0001"), QStringLiteral("5")));
+    EXPECT_FALSE(folder.listStockFiles().value().contains(QStringLiteral("History"))) << "a folder, no stock file";
 
     // Typed in lower case, as a batch or text is often typed; found as stored.
     const history::Query query{QDate(2026, 9, 4), today, history::Query::Match::Text, QStringLiteral("b4711")};

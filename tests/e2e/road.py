@@ -245,6 +245,36 @@ def print_end_of_day_report(desktop):
     expect("history of the day", file_bytes(f"History/{printed_at:%Y-%m-%d}.eod"), log_bytes)
 
 
+def trace_batch(desktop):
+    """The cleared records, found again through the history by their batch typed in lower case."""
+    desktop.tab_to("push button", "View EOD")
+    desktop.key("space")
+    desktop.window("ORB V2.0 End Of Day File Viewer")
+    desktop.tab_to("push button", "History")
+    desktop.key("space")
+    window = desktop.window("ORB V2.0 Transaction History")
+    desktop.expect_focus("text", "Search For")
+    desktop.type("b4711")
+    desktop.tab_to("push button", "Trace Batch")
+    desktop.key("space")
+    found = desktop.control(window, "list", "Records Found")
+    desktop.wait("the records of the batch", lambda: len(items_of_list(found)) == 2)
+    today = f"{datetime.date.today():%d/%m/%Y}"
+    lines = items_of_list(found)
+    expect("batch traced", [(line[:10], line[21:47].rstrip(), line[48:].rstrip()) for line in lines],
+           [(today, "Addition To Stock", STOCK_LINE.decode().rstrip()),
+            (today, "Issue From Stock", "ab100       B4711       BLUE WIDGETS                              4       A07")])
+    expect("totals of the batch", items_of_list(desktop.control(window, "list", "Totals By Stock Code And Batch")),
+           ["Stock Code  Batch       Added       Issued      Amendments",
+            "ab100       B4711       10          4           0"])
+    desktop.tab_to("push button", "Close")
+    desktop.key("space")
+    desktop.window("ORB V2.0 End Of Day File Viewer")
+    desktop.tab_to("push button", "Close")
+    desktop.key("space")
+    desktop.window("RADU2.0.170704")
+
+
 def back_up_and_exit(desktop, program):
     desktop.tab_to("push button", "BackUp Files And Exit")
     desktop.key("space")
@@ -275,6 +305,7 @@ def main():
         look_up_and_issue(desktop, window)
         print_picking_list(desktop)
         print_end_of_day_report(desktop)
+        trace_batch(desktop)
         back_up_and_exit(desktop, program)
         expect("controls a screen reader cannot name", sorted(desktop.unnamed), [])
     except RoadFailure as failure:
