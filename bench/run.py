@@ -95,10 +95,14 @@ def history_figures(tool, work, pairs, only):
     if not os.path.isdir(folder):
         os.makedirs(folder)
         subprocess.run([tool, "generate-history", folder, "365"], check=True)
+    # Clearing grows its day's file run by run: in a folder of its own, so the trace's files stay.
+    clearing = os.path.join(work, "history-clear") + "/"
+    os.makedirs(clearing, exist_ok=True)
+    prepare = [tool, "prepare-clear", clearing, "10000"]
     figures = [
         ("batch trace vs grep -rF", [tool, "trace", folder], ["grep", "-rF", "T4711", folder + "History"], (None, None)),
-        ("clear 10,000 records vs cat >>+fsync", [tool, "clear", folder], [tool, "peer-clear", folder],
-         ([tool, "prepare-clear", folder, "10000"], [tool, "prepare-clear", folder, "10000"])),
+        ("clear 10,000 records vs cat >>+fsync", [tool, "clear", clearing], [tool, "peer-clear", clearing],
+         (prepare, prepare)),
     ]
     for name, program, peer, prepare in figures:
         if only not in name:

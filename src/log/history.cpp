@@ -9,6 +9,7 @@
 #include <QMap>
 
 #include <cstring>
+#include <future>
 #include <utility>
 
 namespace history {
@@ -23,13 +24,19 @@ constexpr qsizetype kQuantityColumn = 66;
 constexpr qsizetype kQuantityWidth = 8;
 constexpr int kKindWidth = 26;
 
+bool sameBytes(QByteArrayView line, QByteArrayView text) {
+    return line.size() == text.size() && std::memcmp(line.data(), text.data(), size_t(text.size())) == 0;
+}
+
+// Millions of lines go through here in a trace over a year: the kinds are told apart by their
+// lengths first, so most lines cost one comparison.
 bool isKind(QByteArrayView line) {
     static const QList<QByteArray> kinds = {
         transactionlog::kAddition.toLatin1(), transactionlog::kAmend.toLatin1(),
         transactionlog::kAmendedToZero.toLatin1(), transactionlog::kIssue.toLatin1(),
         transactionlog::kIssueAll.toLatin1()};
     for (const QByteArray& kind : kinds)
-        if (line == kind)
+        if (sameBytes(line, kind))
             return true;
     return false;
 }
@@ -134,7 +141,9 @@ void scan(QByteArrayView bytes, const QString& shownName, const QDate& day, cons
         if (inRecord < 4)
             continue;
         inRecord = 0;
-        if (!lines[2].startsWith(kTimePrefix) || lines[3] != kSeparator)
+        if (lines[2].size() < kTimePrefix.size() ||
+            std::memcmp(lines[2].data(), kTimePrefix.constData(), size_t(kTimePrefix.size())) != 0 ||
+            !sameBytes(lines[3], kSeparator))
             return refuse(QStringLiteral("the record from line %1 on is not whole"));
         if (matcher.wants(lines[1]))
             found.entries.append({day,
@@ -146,29 +155,54 @@ void scan(QByteArrayView bytes, const QString& shownName, const QDate& day, cons
         refuse(QStringLiteral("it ends inside the record from line %1 on"));
 }
 
-}  // namespace
-
-FileResult<Found> find(DataFolder& folder, const Query& query, const QDate& today) {
-    const FileResult<DataFolder::LogAndHistory> read =
-        folder.readLogAndHistory(query.from, query.to);
-    if (!read.ok())
-        return read.error();
+// The history files from `first` up to `end`, read and scanned in order.
+Found scanFiles(const QList<DataFolder::HistoryFile>& files, qsizetype first, qsizetype end,
+                const Matcher& matcher) {
     Found found;
-    for (const FileError& unreadable : read.value().unreadable)
-        found.problems.append(unreadable.message());
-    const Matcher matcher(query);
     const QString folderPrefix = historyfiles::kFolder + u'/';
-    for (const DataFolder::HistoryFile& file : read.value().files) {
-        const QString shownName = folderPrefix + historyfiles::fileName(file.day);
+    for (qsizetype i = first; i < end; ++i) {
+        const DataFolder::HistoryFile& file = files[i];
         const FileResult<QByteArray> bytes = filesystem::readWholeFile(file.path);
         if (!bytes.ok()) {
             found.problems.append(bytes.error().message());
             continue;
         }
         // What was added after the moment of reading belongs to the log's records read then.
-        scan(QByteArrayView(bytes.value())
-                 .first(std::min<qsizetype>(file.size, bytes.value().size())),
-             shownName, file.day, matcher, found);
+        scan(QByteArrayView(bytes.value()).first(std::min<qsizetype>(file.size, bytes.value().size())),
+             folderPrefix + historyfiles::fileName(file.day), file.day, matcher, found);
+    }
+    return found;
+}
+
+void append(Found& to, Found&& more) {
+    to.entries.append(std::move(more.entries));
+    to.problems.append(std::move(more.problems));
+}
+
+// Below this many days a second thread costs more than it saves.
+constexpr qsizetype kFilesWorthAThread = 16;
+
+}  // namespace
+
+// Reading the files is half the system's work, so a long range is read in two halves at once;
+// the records keep the days' order.
+FileResult<Found> find(DataFolder& folder, const Query& query, const QDate& today) {
+    const FileResult<DataFolder::LogAndHistory> read = folder.readLogAndHistory(query.from, query.to);
+    if (!read.ok())
+        return read.error();
+    Found found;
+    for (const FileError& unreadable : read.value().unreadable)
+        found.problems.append(unreadable.message());
+    const Matcher matcher(query);
+    const QList<DataFolder::HistoryFile>& files = read.value().files;
+    if (files.size() < kFilesWorthAThread) {
+        append(found, scanFiles(files, 0, files.size(), matcher));
+    } else {
+        const qsizetype half = files.size() / 2;
+        auto laterDays = std::async(std::launch::async, scanFiles, std::cref(files), half,
+                                    files.size(), std::cref(matcher));
+        append(found, scanFiles(files, 0, half, matcher));
+        append(found, laterDays.get());
     }
     if (query.from <= today && today <= query.to)
         scan(read.value().log, QStringLiteral("eod"), today, matcher, found);

@@ -103,6 +103,30 @@ TEST_F(History, BatchTraceTotalsWhatWasAddedAmendedAndIssuedAcrossDays) {
     EXPECT_EQ(history::lineOf(totals[0]), QStringLiteral("AB100       B4711       10          8           1"));
 }
 
+// A long range is read in two halves at once; the days keep their order and a fault in either
+// half is reported in the days' order.
+TEST_F(History, ALongRangeKeepsTheDaysInOrder) {
+    QList<QDate> cleared;
+    for (int day = 0; day < 40; ++day) {
+        cleared.append(QDate(2026, 10, 1).addDays(day));
+        clearOn(cleared.last(), recordOf(transactionlog::kAddition, QStringLiteral("AB100"), QStringLiteral("B%1").arg(day), QStringLiteral("1")));
+    }
+    writeBytes(data + QStringLiteral("History/2026-10-03.eod"), "cut");
+    writeBytes(data + QStringLiteral("History/2026-11-05.eod"), "cut");
+    const FileResult<history::Found> found =
+        history::find(folder, {QDate(2026, 9, 4), today, history::Query::Match::Text, QString()}, today);
+    ASSERT_TRUE(found.ok());
+    QList<QDate> days;
+    for (const history::Entry& entry : found.value().entries)
+        days.append(entry.day);
+    cleared.removeAll(QDate(2026, 10, 3));
+    cleared.removeAll(QDate(2026, 11, 5));
+    EXPECT_EQ(days, cleared);
+    EXPECT_EQ(found.value().problems,
+              QStringList({QStringLiteral("History/2026-10-03.eod: line 1 does not begin a record of the log; the rest of the file was left out"),
+                           QStringLiteral("History/2026-11-05.eod: line 1 does not begin a record of the log; the rest of the file was left out")}));
+}
+
 TEST_F(History, ACutOrGarbledFileIsReadUpToTheFaultAndTheRestIsReported) {
     const QByteArray one = recordOf(transactionlog::kAddition, QStringLiteral("AB100"), QStringLiteral("D1"), QStringLiteral("1"));
     const QByteArray two = recordOf(transactionlog::kAddition, QStringLiteral("AB100"), QStringLiteral("D2"), QStringLiteral("1"));
