@@ -25,7 +25,8 @@ constexpr qsizetype kQuantityWidth = 8;
 constexpr int kKindWidth = 26;
 
 bool sameBytes(QByteArrayView line, QByteArrayView text) {
-    return line.size() == text.size() && std::memcmp(line.data(), text.data(), size_t(text.size())) == 0;
+    return line.size() == text.size() &&
+           std::memcmp(line.data(), text.data(), size_t(text.size())) == 0;
 }
 
 // Millions of lines go through here in a trace over a year: the kinds are told apart by their
@@ -142,7 +143,8 @@ void scan(QByteArrayView bytes, const QString& shownName, const QDate& day, cons
             continue;
         inRecord = 0;
         if (lines[2].size() < kTimePrefix.size() ||
-            std::memcmp(lines[2].data(), kTimePrefix.constData(), size_t(kTimePrefix.size())) != 0 ||
+            std::memcmp(lines[2].data(), kTimePrefix.constData(), size_t(kTimePrefix.size())) !=
+                0 ||
             !sameBytes(lines[3], kSeparator))
             return refuse(QStringLiteral("the record from line %1 on is not whole"));
         if (matcher.wants(lines[1]))
@@ -168,7 +170,8 @@ Found scanFiles(const QList<DataFolder::HistoryFile>& files, qsizetype first, qs
             continue;
         }
         // What was added after the moment of reading belongs to the log's records read then.
-        scan(QByteArrayView(bytes.value()).first(std::min<qsizetype>(file.size, bytes.value().size())),
+        scan(QByteArrayView(bytes.value())
+                 .first(std::min<qsizetype>(file.size, bytes.value().size())),
              folderPrefix + historyfiles::fileName(file.day), file.day, matcher, found);
     }
     return found;
@@ -187,7 +190,8 @@ constexpr qsizetype kFilesWorthAThread = 16;
 // Reading the files is half the system's work, so a long range is read in two halves at once;
 // the records keep the days' order.
 FileResult<Found> find(DataFolder& folder, const Query& query, const QDate& today) {
-    const FileResult<DataFolder::LogAndHistory> read = folder.readLogAndHistory(query.from, query.to);
+    const FileResult<DataFolder::LogAndHistory> read =
+        folder.readLogAndHistory(query.from, query.to);
     if (!read.ok())
         return read.error();
     Found found;
