@@ -154,7 +154,12 @@ void HistoryViewer::run(const history::Query& query) {
     raise();
     activateWindow();
     if (!found.ok()) {
-        services_.dialogs.inform(found.error().message(), messagetitle::orbError());
+        // The log is read under the writer lock; another workstation's change holds it a moment.
+        services_.dialogs.inform(
+            found.error().kind == FileError::Kind::InUse
+                ? QStringLiteral("End Of Day File Is Being Accessed By Another User, Please Try Again")
+                : found.error().message(),
+            messagetitle::orbError());
         return;
     }
     shownQuery_ = query;

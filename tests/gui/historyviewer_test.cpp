@@ -2,11 +2,15 @@
 
 #include "log/eodviewer.h"
 #include "platform/sortedlistbox.h"
+#include "stock/datafolder.h"
+#include "support/heldlock.h"
 #include "support/widgets.h"
 #include "support/windowfixture.h"
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -16,6 +20,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 template <class T>
 T* openWindow() {
@@ -133,6 +139,34 @@ TEST_F(HistoryViewerTest, SearchesWithinTheDatesAndSaysWhenNothingIsFound) {
     dialogs.expectMessage(QStringLiteral("You Have Not Entered A Batch Number To Trace"), QStringLiteral("Info"));
     QTest::mouseClick(&child<QPushButton>(history, "traceBatchButton"), Qt::LeftButton);
     EXPECT_EQ(history.focusWidget(), &child<QLineEdit>(history, "historySearchBox"));
+}
+
+// What was shown stays while the log is held by another workstation or the history refused.
+TEST_F(HistoryViewerTest, SaysWhyItFoundNothingWhenTheLogIsHeldOrTheHistoryRefused) {
+    clock.set({2026, 12, 10}, {8, 15, 0});
+    workADay(QStringLiteral("10"), QStringLiteral("4"), "a07");
+    HistoryViewer& history = openHistory();
+    QTest::mouseClick(&child<QPushButton>(history, "searchHistoryButton"), Qt::LeftButton);
+    ASSERT_EQ(shown(history, "historyList").size(), 2);
+
+    window.dataFolder().setLockWait(50ms);
+    {
+        HeldWriterLock otherWorkstation(dataFolder());
+        dialogs.expectMessage(QStringLiteral("End Of Day File Is Being Accessed By Another User, Please Try Again"),
+                              QStringLiteral("ORB Error"));
+        QTest::mouseClick(&child<QPushButton>(history, "searchHistoryButton"), Qt::LeftButton);
+    }
+    EXPECT_EQ(shown(history, "historyList").size(), 2);
+
+    const QString folder = dataFile(QStringLiteral("History"));
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QFile::link(home.path(), folder));
+    dialogs.expectMessage(QStringLiteral("Cannot read the history from \"%1\": it is a symbolic link, not a folder "
+                                         "of the data folder; nothing is read or written through it")
+                              .arg(folder),
+                          QStringLiteral("ORB Error"));
+    QTest::mouseClick(&child<QPushButton>(history, "searchHistoryButton"), Qt::LeftButton);
+    EXPECT_EQ(shown(history, "historyList").size(), 2);
 }
 
 }  // namespace
