@@ -1,7 +1,6 @@
 #include "log/history.h"
 
 #include "platform/codepage.h"
-#include "platform/filesystem.h"
 #include "platform/numbers.h"
 #include "stock/datafolder.h"
 #include "stock/historyfiles.h"
@@ -164,15 +163,13 @@ Found scanFiles(const QList<DataFolder::HistoryFile>& files, qsizetype first, qs
     const QString folderPrefix = historyfiles::kFolder + u'/';
     for (qsizetype i = first; i < end; ++i) {
         const DataFolder::HistoryFile& file = files[i];
-        const FileResult<QByteArray> bytes = filesystem::readWholeFile(file.path);
+        const FileResult<QByteArray> bytes = DataFolder::readHistoryFile(file);
         if (!bytes.ok()) {
             found.problems.append(bytes.error().message());
             continue;
         }
-        // What was added after the moment of reading belongs to the log's records read then.
-        scan(QByteArrayView(bytes.value())
-                 .first(std::min<qsizetype>(file.size, bytes.value().size())),
-             folderPrefix + historyfiles::fileName(file.day), file.day, matcher, found);
+        scan(bytes.value(), folderPrefix + historyfiles::fileName(file.day), file.day, matcher,
+             found);
     }
     return found;
 }

@@ -443,6 +443,14 @@ FileResult<DataFolder::LogAndHistory> DataFolder::readLogAndHistory(const QDate&
     return read;
 }
 
+FileResult<QByteArray> DataFolder::readHistoryFile(const HistoryFile& file) {
+    FileResult<QByteArray> bytes = filesystem::readWholeFile(file.path);
+    // What was added after that moment belongs to the log's records read then.
+    if (bytes.ok())
+        bytes.value().truncate(file.size);
+    return bytes;
+}
+
 FileStatus DataFolder::clearLogIntoHistory(const QByteArray& alreadyRead, const QDate& day) {
     return withWriterLock([&]() -> FileStatus {
         const FileResult<QByteArray> now = readIfExists(filePath(kLog));

@@ -112,6 +112,8 @@ public:
         QList<FileError> unreadable;  // entries of the history folder that are no plain files
     };
     FileResult<LogAndHistory> readLogAndHistory(const QDate& from, const QDate& to);
+    // A history file as it stood at that moment: no lock, since it only grows.
+    static FileResult<QByteArray> readHistoryFile(const HistoryFile& file);
 
 private:
     // Runs `work` under the writer lock, after recovery. Where the lock file cannot be opened for
