@@ -11,11 +11,12 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <functional>
 #include <mutex>
-#include <pthread.h>
 
 namespace filesystem {
 namespace {
@@ -112,6 +113,27 @@ FileResult<QByteArray> readOnce(const QString& path, Links links) {
     }
     bytes.truncate(have);
     return bytes;
+}
+
+// Calls `visit` with each entry of the folder whose name is not hidden (".", "..", the folder's
+// own hidden files), and the folder's descriptor to look at it by. A listing that breaks off
+// midway (a share gone, a stale handle) is a failure, never a shorter list.
+FileStatus forEachVisibleEntry(
+    const QString& folder, const std::function<void(int folderFd, const dirent& entry)>& visit) {
+    DIR* dir = ::opendir(nativePath(folder).constData());
+    if (!dir)
+        return FileError::fromErrno(folder, QStringLiteral("list"), errno);
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] != '.')
+            visit(::dirfd(dir), *entry);
+        errno = 0;
+    }
+    const int error = errno;
+    ::closedir(dir);
+    if (error != 0)
+        return FileError::fromErrno(folder, QStringLiteral("list"), error);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -290,25 +312,28 @@ FileStatus linkOrCopy(const QString& original, const QString& copy) {
 }
 
 FileResult<QStringList> plainFileNames(const QString& folder) {
-    DIR* dir = ::opendir(nativePath(folder).constData());
-    if (!dir)
-        return FileError::fromErrno(folder, QStringLiteral("list"), errno);
     QStringList names;
-    while (const dirent* entry = ::readdir(dir)) {
-        // Hidden names (".", "..", the folder's own hidden files) are no one's stock.
-        if (entry->d_name[0] == '.')
-            continue;
-        const QString name = filenames::decode(entry->d_name);
-        bool plain = entry->d_type == DT_REG;
-        if (entry->d_type == DT_UNKNOWN) {
+    const FileStatus failed = forEachVisibleEntry(folder, [&](int folderFd, const dirent& entry) {
+        bool plain = entry.d_type == DT_REG;
+        if (entry.d_type == DT_UNKNOWN) {
             struct stat st {};
-            plain = ::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            plain = ::fstatat(folderFd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
                     S_ISREG(st.st_mode);
         }
         if (plain)
-            names.append(name);
-    }
-    ::closedir(dir);
+            names.append(filenames::decode(entry.d_name));
+    });
+    if (failed)
+        return *failed;
+    return names;
+}
+
+FileResult<QStringList> visibleNames(const QString& folder) {
+    QStringList names;
+    if (FileStatus failed = forEachVisibleEntry(folder, [&](int, const dirent& entry) {
+            names.append(filenames::decode(entry.d_name));
+        }))
+        return *failed;
     return names;
 }
 

@@ -91,6 +91,8 @@ FileStatus linkOrCopy(const QString& original, const QString& copy);
 // The names of the plain files of a folder that are not hidden, in the file system's order.
 // Links are no plain files: one named like a stock code may point anywhere.
 FileResult<QStringList> plainFileNames(const QString& folder);
+// The names of every entry of a folder that is not hidden, whatever it is (links included).
+FileResult<QStringList> visibleNames(const QString& folder);
 
 // Creates the file with the given content unless a file of that name already exists, in which
 // case the existing file is kept untouched; either way the file is whole afterwards.

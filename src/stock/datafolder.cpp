@@ -395,31 +395,21 @@ FileResult<DataFolder::LogAndHistory> DataFolder::readLogAndHistory(const QDate&
             return history.error();
         if (history.value().isEmpty())
             return std::nullopt;  // no day cleared yet
-        const QString folder = history.value().chopped(1);
-        DIR* dir = ::opendir(native(folder).constData());
-        if (!dir)
-            return FileError::fromErrno(folder, QStringLiteral("list"), errno);
-        errno = 0;
-        while (const dirent* entry = ::readdir(dir)) {
-            const QString name = filenames::decode(entry->d_name);
+        const QString& folder = history.value();
+        const FileResult<QStringList> names = filesystem::visibleNames(folder.chopped(1));
+        if (!names.ok())
+            return names.error();
+        for (const QString& name : names.value()) {
             const std::optional<QDate> day = historyfiles::dayOf(name);
             if (!day || *day < from || *day > to)
                 continue;
-            const QString path = folder + u'/' + name;
-            struct stat st {};
-            if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                read.unreadable.append(FileError::fromErrno(path, QStringLiteral("read"), errno));
-            else if (!S_ISREG(st.st_mode))
-                read.unreadable.append(FileError::other(path, QStringLiteral("read"),
-                                                        QStringLiteral("it is not a plain file")));
+            // Anything but a plain file (a link, a pipe) is named, never followed or opened.
+            const FileResult<filesystem::Stamp> stamp = filesystem::stampOf(folder + name);
+            if (stamp.ok())
+                read.files.append({folder + name, *day, stamp.value().size});
             else
-                read.files.append({path, *day, qint64(st.st_size)});
-            errno = 0;
+                read.unreadable.append(stamp.error());
         }
-        const int listingError = errno;
-        ::closedir(dir);
-        if (listingError != 0)
-            return FileError::fromErrno(folder, QStringLiteral("list"), listingError);
         std::sort(read.files.begin(), read.files.end(),
                   [](const HistoryFile& a, const HistoryFile& b) { return a.day < b.day; });
         return std::nullopt;

@@ -151,7 +151,7 @@ TEST_F(History, ACutOrGarbledFileIsReadUpToTheFaultAndTheRestIsReported) {
     EXPECT_EQ(batches, QStringList({QStringLiteral("30 D2"), QStringLiteral("01 D1"), QStringLiteral("01 D2"),
                                     QStringLiteral("02 D1"), QStringLiteral("03 D3")}));
     EXPECT_EQ(found.value().problems,
-              QStringList({QStringLiteral("Cannot read \"%1History/2026-11-29.eod\": it is not a plain file").arg(data),
+              QStringList({QStringLiteral("Cannot read \"%1History/2026-11-29.eod\": it is a pipe (FIFO), not a plain file").arg(data),
                            QStringLiteral("History/2026-11-30.eod: the record from line 5 on is not whole; the rest of the file was left out"),
                            QStringLiteral("History/2026-12-01.eod: it ends inside the record from line 9 on; the rest of the file was left out"),
                            QStringLiteral("History/2026-12-02.eod: line 5 does not begin a record of the log; the rest of the file was left out")}));
