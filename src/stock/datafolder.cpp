@@ -538,8 +538,8 @@ FileStatus DataFolder::recover() {
                                     .arg(clear->historyFileName));
             if (FileStatus failed = applyLogClear(*this, *clear))
                 return failed;
-            // A redo record that is not whole was never committed (it is written by rename).
         } else if (!redo) {
+            // A redo record that is not whole was never committed (it is written by rename).
             if (FileStatus failed = filesystem::removeFile(redoPath))
                 return failed;
         } else if (!stockname::isSafe(redo->stockFileName)) {

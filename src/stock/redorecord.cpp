@@ -2,6 +2,11 @@
 
 #include "platform/filenames.h"
 
+#include <QList>
+
+#include <initializer_list>
+#include <utility>
+
 namespace {
 
 const QByteArray kHeader = QByteArrayLiteral("RADU2-REDO 1\n");
@@ -35,62 +40,74 @@ std::optional<QByteArray> takeField(const QByteArray& in, qsizetype& pos, const 
     return in.mid(lineEnd + 1, length);
 }
 
-}  // namespace
-
-QByteArray RedoRecord::serialize() const {
-    QByteArray out = kHeader;
-    appendField(out, "NAME", filenames::encode(stockFileName));
-    appendField(out, "ACTION",
-                removeStockFile ? QByteArrayLiteral("remove") : QByteArrayLiteral("replace"));
-    appendField(out, "STOCK", stockContent);
-    appendField(out, "LOGAT", QByteArray::number(logOffset));
-    appendField(out, "RECORD", logRecord);
+// A record: its header line, each field as "TAG <length>\n<bytes>\n", then "END\n".
+QByteArray framed(const QByteArray& header,
+                  std::initializer_list<std::pair<const char*, QByteArray>> fields) {
+    QByteArray out = header;
+    for (const auto& [tag, value] : fields)
+        appendField(out, tag, value);
     out += kEnd;
     return out;
 }
 
+// The fields of a record of `header` with exactly these tags in this order; nothing for a record
+// that is not whole.
+std::optional<QList<QByteArray>> unframed(const QByteArray& in, const QByteArray& header,
+                                          std::initializer_list<const char*> tags) {
+    if (!in.startsWith(header) || !in.endsWith(kEnd))
+        return std::nullopt;
+    qsizetype pos = header.size();
+    QList<QByteArray> values;
+    for (const char* tag : tags) {
+        std::optional<QByteArray> value = takeField(in, pos, tag);
+        if (!value)
+            return std::nullopt;
+        values.append(std::move(*value));
+    }
+    if (pos + kEnd.size() != in.size())
+        return std::nullopt;
+    return values;
+}
+
+}  // namespace
+
+QByteArray RedoRecord::serialize() const {
+    return framed(kHeader, {{"NAME", filenames::encode(stockFileName)},
+                            {"ACTION", removeStockFile ? QByteArrayLiteral("remove")
+                                                       : QByteArrayLiteral("replace")},
+                            {"STOCK", stockContent},
+                            {"LOGAT", QByteArray::number(logOffset)},
+                            {"RECORD", logRecord}});
+}
+
 std::optional<RedoRecord> RedoRecord::parse(const QByteArray& bytes) {
-    if (!bytes.startsWith(kHeader) || !bytes.endsWith(kEnd))
+    const auto fields = unframed(bytes, kHeader, {"NAME", "ACTION", "STOCK", "LOGAT", "RECORD"});
+    if (!fields)
         return std::nullopt;
-    qsizetype pos = kHeader.size();
-    const auto name = takeField(bytes, pos, "NAME");
-    const auto action = name ? takeField(bytes, pos, "ACTION") : std::nullopt;
-    const auto stock = action ? takeField(bytes, pos, "STOCK") : std::nullopt;
-    const auto offset = stock ? takeField(bytes, pos, "LOGAT") : std::nullopt;
-    const auto record = offset ? takeField(bytes, pos, "RECORD") : std::nullopt;
-    if (!record || pos + kEnd.size() != bytes.size())
-        return std::nullopt;
+    const QByteArray& action = fields->at(1);
     bool ok = false;
-    RedoRecord redo{filenames::decode(*name), *action == "remove", *stock, offset->toLongLong(&ok),
-                    *record};
+    RedoRecord redo{filenames::decode(fields->at(0)), action == "remove", fields->at(2),
+                    fields->at(3).toLongLong(&ok), fields->at(4)};
     if (!ok || redo.logOffset < 0 || redo.stockFileName.isEmpty() ||
-        (*action != "remove" && *action != "replace"))
+        (action != "remove" && action != "replace"))
         return std::nullopt;
     return redo;
 }
 
 QByteArray LogClearRecord::serialize() const {
-    QByteArray out = kClearHeader;
-    appendField(out, "HISTORY", filenames::encode(historyFileName));
-    appendField(out, "AT", QByteArray::number(historyOffset));
-    appendField(out, "CLEARED", cleared);
-    appendField(out, "LOGREST", logRest);
-    out += kEnd;
-    return out;
+    return framed(kClearHeader, {{"HISTORY", filenames::encode(historyFileName)},
+                                 {"AT", QByteArray::number(historyOffset)},
+                                 {"CLEARED", cleared},
+                                 {"LOGREST", logRest}});
 }
 
 std::optional<LogClearRecord> LogClearRecord::parse(const QByteArray& bytes) {
-    if (!bytes.startsWith(kClearHeader) || !bytes.endsWith(kEnd))
-        return std::nullopt;
-    qsizetype pos = kClearHeader.size();
-    const auto name = takeField(bytes, pos, "HISTORY");
-    const auto offset = name ? takeField(bytes, pos, "AT") : std::nullopt;
-    const auto cleared = offset ? takeField(bytes, pos, "CLEARED") : std::nullopt;
-    const auto rest = cleared ? takeField(bytes, pos, "LOGREST") : std::nullopt;
-    if (!rest || pos + kEnd.size() != bytes.size())
+    const auto fields = unframed(bytes, kClearHeader, {"HISTORY", "AT", "CLEARED", "LOGREST"});
+    if (!fields)
         return std::nullopt;
     bool ok = false;
-    LogClearRecord redo{filenames::decode(*name), offset->toLongLong(&ok), *cleared, *rest};
+    LogClearRecord redo{filenames::decode(fields->at(0)), fields->at(1).toLongLong(&ok),
+                        fields->at(2), fields->at(3)};
     if (!ok || redo.historyOffset < 0)
         return std::nullopt;
     return redo;
