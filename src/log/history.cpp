@@ -2,13 +2,13 @@
 
 #include "platform/codepage.h"
 #include "platform/numbers.h"
+#include "platform/twohalves.h"
 #include "stock/datafolder.h"
 #include "stock/historyfiles.h"
 
 #include <QMap>
 
 #include <cstring>
-#include <future>
 #include <utility>
 
 namespace history {
@@ -174,18 +174,13 @@ Found scanFiles(const QList<DataFolder::HistoryFile>& files, qsizetype first, qs
     return found;
 }
 
-void append(Found& to, Found&& more) {
-    to.entries.append(std::move(more.entries));
-    to.problems.append(std::move(more.problems));
-}
-
 // Below this many days a second thread costs more than it saves.
 constexpr qsizetype kFilesWorthAThread = 16;
 
 }  // namespace
 
-// Reading the files is half the system's work, so a long range is read in two halves at once;
-// the records keep the days' order.
+// Reading the files is half the system's work, so a long range is read in two halves at once
+// (the Matcher only reads); the records keep the days' order.
 FileResult<Found> find(DataFolder& folder, const Query& query, const QDate& today) {
     const FileResult<DataFolder::LogAndHistory> read =
         folder.readLogAndHistory(query.from, query.to);
@@ -196,14 +191,12 @@ FileResult<Found> find(DataFolder& folder, const Query& query, const QDate& toda
         found.problems.append(unreadable.message());
     const Matcher matcher(query);
     const QList<DataFolder::HistoryFile>& files = read.value().files;
-    if (files.size() < kFilesWorthAThread) {
-        append(found, scanFiles(files, 0, files.size(), matcher));
-    } else {
-        const qsizetype half = files.size() / 2;
-        auto laterDays = std::async(std::launch::async, scanFiles, std::cref(files), half,
-                                    files.size(), std::cref(matcher));
-        append(found, scanFiles(files, 0, half, matcher));
-        append(found, laterDays.get());
+    for (Found& days :
+         inTwoHalves(files.size(), kFilesWorthAThread, [&](qsizetype begin, qsizetype end) {
+             return scanFiles(files, begin, end, matcher);
+         })) {
+        found.entries.append(std::move(days.entries));
+        found.problems.append(std::move(days.problems));
     }
     if (query.from <= today && today <= query.to)
         scan(read.value().log, QStringLiteral("eod"), today, matcher, found);

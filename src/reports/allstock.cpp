@@ -2,11 +2,12 @@
 
 #include "platform/filesystem.h"
 #include "platform/textformat.h"
+#include "platform/twohalves.h"
 #include "stock/datafolder.h"
 
 #include <cerrno>
 #include <functional>
-#include <future>
+#include <vector>
 
 namespace allstock {
 
@@ -40,28 +41,25 @@ constexpr qsizetype kFilesWorthAThread = 512;
 }  // namespace
 
 // Reading a file is mostly the system's work and the decoding the program's, so the files are
-// read in two halves at once, on two threads; the rows keep the listing's order and the first
-// failure in that order is the one reported. `keep` must therefore be safe to call from two
-// threads: the callers' rules only read what they were given.
+// read in two halves at once; the rows keep the listing's order and the first failure in that
+// order is the one reported. `keep` must therefore be safe to call from two threads: the
+// callers' rules only read what they were given.
 FileResult<QStringList> collect(const DataFolder& folder, const Keep& keep,
                                 const QByteArray& mustHold) {
     const FileResult<QStringList> listed = folder.listStockFiles();
     if (!listed.ok())
         return listed.error();
     const QStringList& names = listed.value();
-    if (names.size() < kFilesWorthAThread)
-        return collectFrom(folder, names, 0, names.size(), keep, mustHold);
-    const qsizetype half = names.size() / 2;
-    auto secondHalf =
-        std::async(std::launch::async, collectFrom, std::cref(folder), std::cref(names), half,
-                   names.size(), std::cref(keep), std::cref(mustHold));
-    FileResult<QStringList> rows = collectFrom(folder, names, 0, half, keep, mustHold);
-    FileResult<QStringList> rest = secondHalf.get();
-    if (!rows.ok())
-        return rows;
-    if (!rest.ok())
-        return rest;
-    rows.value().append(std::move(rest).value());
+    std::vector<FileResult<QStringList>> halves =
+        inTwoHalves(names.size(), kFilesWorthAThread, [&](qsizetype begin, qsizetype end) {
+            return collectFrom(folder, names, begin, end, keep, mustHold);
+        });
+    for (const FileResult<QStringList>& half : halves)
+        if (!half.ok())
+            return half.error();
+    QStringList rows = std::move(halves.front()).value();
+    if (halves.size() > 1)
+        rows.append(std::move(halves.back()).value());
     return rows;
 }
 

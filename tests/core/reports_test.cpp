@@ -8,6 +8,8 @@
 #include "support/stockfixture.h"
 #include "support/tempinstall.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -56,6 +58,21 @@ TEST_F(Reports, AStockFileThatCannotBeReadEndsTheVisitNamingIt) {
     ASSERT_FALSE(lines.ok());
     EXPECT_TRUE(lines.error().message().endsWith(QStringLiteral("\": Input/output error")));
     EXPECT_TRUE(lines.error().file.startsWith(folder.path()));
+}
+
+// A folder large enough to be read in two halves at once: every line once, in the listing's order.
+TEST_F(Reports, AFolderReadInTwoHalvesGivesEveryLineOnceInTheListingsOrder) {
+    for (int i = 0; i < 1500; ++i) {
+        QFile file(folder.filePath(QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("line of C") + QByteArray::number(i) + "\r\n");
+    }
+    QStringList expected;
+    for (const QString& name : folder.listStockFiles().value())
+        expected.append(folder.readStockLines(name).value());
+    ASSERT_GT(expected.size(), 1500);
+    EXPECT_EQ(allstock::collect(folder, [](const QString& l) { return std::optional(l); }).value(),
+              expected);
 }
 
 TEST_F(Reports, CountSheetRowsGoByLocationWithTheTotalLineLast) {
