@@ -103,10 +103,5 @@ void BackupAndExit::offerToEmptyLog(const QByteArray& backedUpLog) {
             Dialogs::Buttons::YesNo, messagetitle::info()) == Dialogs::Answer::Yes)
         failed = transactionlog::empty(window_.dataFolder(), log, services_.clock.today());
     if (failed)
-        dialogs.inform(
-            failed->kind == FileError::Kind::InUse
-                ? QStringLiteral(
-                      "End Of Day File Is Being Accessed By Another User, Please Try Again")
-                : failed->message(),
-            messagetitle::orbInfo());
+        dialogs.inform(transactionlog::failureMessage(*failed), messagetitle::orbInfo());
 }

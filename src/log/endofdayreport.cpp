@@ -38,11 +38,7 @@ void EndOfDayReport::run() {
 
 // The picking list is kept: it is no part of the log.
 void EndOfDayReport::fail(const FileError& error) {
-    services_.dialogs.inform(
-        error.kind == FileError::Kind::InUse
-            ? QStringLiteral("End Of Day File Is Being Accessed By Another User, Please Try Again")
-            : error.message(),
-        messagetitle::orbInfo());
+    services_.dialogs.inform(transactionlog::failureMessage(error), messagetitle::orbInfo());
     Ui::MainWindow& c = window_.controls();
     c.stockCodeBox->clear();
     c.stockCodeBox->setFocus();

@@ -15,8 +15,8 @@ namespace history {
 
 namespace {
 
-const QByteArray kSeparator = QByteArrayLiteral("-----------");
-const QByteArray kTimePrefix = QByteArrayLiteral("At ");
+const QByteArray kSeparator = transactionlog::kSeparator.toLatin1();
+const QByteArray kTimePrefix = transactionlog::kTimePrefix.toLatin1();
 constexpr qsizetype kBatchColumn = 12;
 constexpr qsizetype kFieldWidth = 12;
 constexpr qsizetype kQuantityColumn = 66;
@@ -232,6 +232,14 @@ QString lineOf(const Entry& entry) {
            entry.record.detail;
 }
 
+QStringList linesOf(const QList<Entry>& entries) {
+    QStringList lines;
+    lines.reserve(entries.size());
+    for (const Entry& entry : entries)
+        lines.append(lineOf(entry));
+    return lines;
+}
+
 QString totalsHeading() {
     return QStringLiteral("Stock Code  Batch       Added       Issued      Amendments");
 }
@@ -240,6 +248,13 @@ QString lineOf(const Total& total) {
     return total.stockCode.leftJustified(kFieldWidth) + total.batch.leftJustified(kFieldWidth) +
            numberText(total.added).leftJustified(kFieldWidth) +
            numberText(total.issued).leftJustified(kFieldWidth) + QString::number(total.amendments);
+}
+
+QStringList totalLines(const QList<Entry>& entries) {
+    QStringList lines;
+    for (const Total& total : totals(entries))
+        lines.append(lineOf(total));
+    return lines;
 }
 
 Printout printout(const Query& query, const QList<Entry>& entries, const QDate& printedOn) {
@@ -261,15 +276,11 @@ Printout printout(const Query& query, const QList<Entry>& entries, const QDate& 
                                                          : QStringLiteral(", Search ")) +
                      query.text);
     printout.addEmpty();
-    QStringList lines;
-    lines.reserve(entries.size());
-    for (const Entry& entry : entries)
-        lines.append(lineOf(entry));
-    printout.addDoubleSpaced(lines);
+    printout.addDoubleSpaced(linesOf(entries));
     printout.add(totalsHeading());
     printout.addEmpty();
-    for (const Total& total : totals(entries))
-        printout.add(lineOf(total));
+    for (const QString& line : totalLines(entries))
+        printout.add(line);
     return printout;
 }
 

@@ -51,10 +51,13 @@ struct Total {
 };
 QList<Total> totals(const QList<Entry>& entries);
 
-// One found record as one line: its day, time, kind and detail line.
+// One found record as one line: its day, time, kind and detail line; and so each of them.
 QString lineOf(const Entry& entry);
+QStringList linesOf(const QList<Entry>& entries);
+// The totals of the records, a line each under the heading.
 QString totalsHeading();
 QString lineOf(const Total& total);
+QStringList totalLines(const QList<Entry>& entries);
 
 Printout printout(const Query& query, const QList<Entry>& entries, const QDate& printedOn);
 

@@ -155,24 +155,14 @@ void HistoryViewer::run(const history::Query& query) {
     activateWindow();
     if (!found.ok()) {
         // The log is read under the writer lock; another workstation's change holds it a moment.
-        services_.dialogs.inform(
-            found.error().kind == FileError::Kind::InUse
-                ? QStringLiteral("End Of Day File Is Being Accessed By Another User, Please Try Again")
-                : found.error().message(),
-            messagetitle::orbError());
+        services_.dialogs.inform(transactionlog::failureMessage(found.error()),
+                                 messagetitle::orbError());
         return;
     }
     shownQuery_ = query;
     shown_ = std::move(found.value().entries);
-    QStringList lines;
-    lines.reserve(shown_.size());
-    for (const history::Entry& entry : shown_)
-        lines.append(history::lineOf(entry));
-    results_->setStringList(lines);
-    QStringList totals{history::totalsHeading()};
-    for (const history::Total& total : history::totals(shown_))
-        totals.append(history::lineOf(total));
-    totals_->setStringList(totals);
+    results_->setStringList(history::linesOf(shown_));
+    totals_->setStringList(QStringList{history::totalsHeading()} + history::totalLines(shown_));
     if (!found.value().problems.isEmpty())
         services_.dialogs.inform(
             QStringLiteral(

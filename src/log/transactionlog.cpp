@@ -6,8 +6,7 @@
 namespace transactionlog {
 
 QByteArray record(const QString& kind, const QString& detail, const QString& timeOfDay) {
-    return crlfLines(
-        {kind, detail, QStringLiteral("At ") + timeOfDay, QStringLiteral("-----------")});
+    return crlfLines({kind, detail, kTimePrefix + timeOfDay, kSeparator});
 }
 
 Grouped groupRecords(const QStringList& fields) {
@@ -40,6 +39,13 @@ bool exists(const DataFolder& folder) {
 
 FileStatus empty(DataFolder& folder, const Contents& shown, const QDate& day) {
     return folder.clearLogIntoHistory(shown.bytes, day);
+}
+
+QString failureMessage(const FileError& error) {
+    return error.kind == FileError::Kind::InUse
+               ? QStringLiteral(
+                     "End Of Day File Is Being Accessed By Another User, Please Try Again")
+               : error.message();
 }
 
 }  // namespace transactionlog

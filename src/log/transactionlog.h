@@ -22,6 +22,8 @@ inline const QString kIssue = QStringLiteral("Issue From Stock");
 inline const QString kIssueAll = QStringLiteral("Issue All Stock");
 
 // The four lines of a record: the kind, the detail line, "At " and the time, eleven hyphens.
+inline const QString kTimePrefix = QStringLiteral("At ");
+inline const QString kSeparator = QStringLiteral("-----------");
 QByteArray record(const QString& kind, const QString& detail, const QString& timeOfDay);
 
 struct Record {
@@ -55,5 +57,9 @@ bool exists(const DataFolder& folder);
 // Empties the log of what `shown` holds into the history of `day`; records appended since it
 // was read stay in the log.
 FileStatus empty(DataFolder& folder, const Contents& shown, const QDate& day);
+
+// What the user is told when the log could not be read or cleared: that another workstation
+// holds it, or the file and the system's reason.
+QString failureMessage(const FileError& error);
 
 }  // namespace transactionlog

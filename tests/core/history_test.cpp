@@ -34,13 +34,6 @@ protected:
         ASSERT_FALSE(transactionlog::empty(folder, shown.value(), day));
     }
 
-    QStringList linesOf(const QList<history::Entry>& entries) {
-        QStringList lines;
-        for (const history::Entry& entry : entries)
-            lines.append(history::lineOf(entry));
-        return lines;
-    }
-
     TempHome home;
     QString data;
     DataFolder folder;
@@ -61,10 +54,15 @@ TEST_F(History, ClearedRecordsAreFoundWithTheirDayBesideTodaysLog) {
     const history::Query query{QDate(2026, 9, 4), today, history::Query::Match::Text, QStringLiteral("b4711")};
     const FileResult<history::Found> found = history::find(folder, query, today);
     ASSERT_TRUE(found.ok()) << found.error().message().toStdString();
-    EXPECT_EQ(linesOf(found.value().entries),
-              QStringList({QStringLiteral("01/12/2026 08:00:00  Addition To Stock          AB100       B4711       BLUE WIDGETS                              10      A07         "),
-                           QStringLiteral("01/12/2026 09:30:00  Issue From Stock           AB100       B4711       BLUE WIDGETS                              4       A07         "),
-                           QStringLiteral("03/12/2026 07:15:00  Issue All Stock            AB100       B4711       BLUE WIDGETS                              6       A07         ")}));
+    EXPECT_EQ(
+        history::linesOf(found.value().entries),
+        QStringList(
+            {QStringLiteral("01/12/2026 08:00:00  Addition To Stock          AB100       B4711     "
+                            "  BLUE WIDGETS                              10      A07         "),
+             QStringLiteral("01/12/2026 09:30:00  Issue From Stock           AB100       B4711     "
+                            "  BLUE WIDGETS                              4       A07         "),
+             QStringLiteral("03/12/2026 07:15:00  Issue All Stock            AB100       B4711     "
+                            "  BLUE WIDGETS                              6       A07         ")}));
     EXPECT_TRUE(found.value().problems.isEmpty());
 
     // Days outside the range are not read; nor is the log when today is outside it.
