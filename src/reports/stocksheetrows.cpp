@@ -2,14 +2,23 @@
 
 namespace stocksheetrows {
 
+namespace {
+
+// The key's characters as they stand in the line, which may end before the key's width.
+QStringView keyIn(QStringView line, Kind kind) {
+    return kind == Kind::ByLocation ? line.mid(74, 10) : line.left(10);
+}
+
+}  // namespace
+
 QString key(const QString& line, Kind kind) {
-    return (kind == Kind::ByLocation ? line.mid(74, 10) : line.left(10)).leftJustified(10);
+    return keyIn(line, kind).toString().leftJustified(10);
 }
 
 // Built in one piece: the stock sheet of all locations makes one for every stock line.
 QString row(const QString& line, Kind kind) {
     const QStringView view(line);
-    const QStringView keyText = kind == Kind::ByLocation ? view.mid(74, 10) : view.left(10);
+    const QStringView keyText = keyIn(view, kind);
     const QStringView rest = kind == Kind::ByLocation ? view.left(72) : view.mid(12, 73);
     QString row;
     row.reserve(12 + rest.size());

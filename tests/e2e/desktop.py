@@ -52,9 +52,17 @@ def text_of(accessible):
         return None
 
 
-def items_of(accessible):
-    """The names of a list's items, in the order shown."""
-    return [accessible.getChildAtIndex(index).name for index in range(accessible.childCount)]
+def names_of(accessible, role):
+    """The names of the accessibles of one role under this one, in order."""
+    return [a.name for a in descendants(accessible) if a.getRoleName() == role]
+
+
+def items_of(accessible, selected_only=False):
+    """The names of a list's items in the order shown (only the selected ones, if asked), as the
+    list holds them now."""
+    accessible.clear_cache()
+    items = (accessible.getChildAtIndex(index) for index in range(accessible.childCount))
+    return [item.name for item in items if not selected_only or has_state(item, pyatspi.STATE_SELECTED)]
 
 
 def identity(accessible):
@@ -179,8 +187,8 @@ class Desktop:
             return window if window is not None and window.getRoleName() == "alert" else None
         box = self.wait("a message box", probe)
         self.check_names(box)
-        labels = [a.name for a in descendants(box) if a.getRoleName() == "label" and a.name]
-        buttons = [a.name for a in descendants(box) if a.getRoleName() == "push button"]
+        labels = [name for name in names_of(box, "label") if name]
+        buttons = names_of(box, "push button")
         self.transcript.append(f'message box "{box.name}": "{" / ".join(labels)}" {buttons}')
         return {"title": box.name, "text": "\n".join(labels), "buttons": buttons}
 

@@ -15,9 +15,7 @@ import sys
 import time
 from html import unescape
 
-import pyatspi
-
-from desktop import Desktop, RoadFailure
+from desktop import Desktop, RoadFailure, items_of, names_of, text_of
 
 PROGRAM, WORK = sys.argv[1], sys.argv[2]
 HOME = os.path.join(WORK, "home")
@@ -98,13 +96,13 @@ def start_program():
 def first_start(desktop):
     dialog = desktop.window("RADU2 Data Path Setup", "dialog")
     expect("set-up dialog's text",
-           [a.name for a in pyatspi.findAllDescendants(dialog, lambda a: a.getRoleName() == "label")],
+           names_of(dialog, "label"),
            ["Please Select Where ORB Data Will Be Stored,", "A Save Folder Called Data Will Be Created.",
             "If you plan to use ORB on multiple machines over", "a network ensure the Data folder is held on the",
             "servers global drive and that all machines running", "ORB are set up to point to the same location.",
             "Destination Path"])
     path_box = desktop.control(dialog, "text", "Destination Path")
-    expect("destination path at first", path_box.queryText().getText(0, -1), SITE + "/")
+    expect("destination path at first", text_of(path_box), SITE + "/")
     desktop.expect_focus("tree", "Folders")
     desktop.tab_to("push button", "Save Path And Continue")
     desktop.key("space")
@@ -126,17 +124,17 @@ def password(desktop):
         box = desktop.expect_focus("password text", prompt)
         dialog = desktop.window("ORB V2.0 Security Message", "dialog")
         expect(f"password prompt {attempt}",
-               ([a.name for a in pyatspi.findAllDescendants(dialog, lambda a: a.getRoleName() == "label")],
-                [a.name for a in pyatspi.findAllDescendants(dialog, lambda a: a.getRoleName() == "push button")]),
+               (names_of(dialog, "label"),
+                names_of(dialog, "push button")),
                ([prompt], ["OK", "Cancel"]))
         desktop.type(answer)
         desktop.wait("the password typed", lambda: box.queryText().characterCount == len(answer))
-        expect("password shown to a screen reader", answer in box.queryText().getText(0, -1), False)
+        expect("password shown to a screen reader", answer in text_of(box), False)
         desktop.key("Return")
 
 
 def box_text(window, name, desktop):
-    return desktop.control(window, "text", name).queryText().getText(0, -1)
+    return text_of(desktop.control(window, "text", name))
 
 
 STOCK_LINE = b"ab100       B4711       BLUE WIDGETS                              10      A07         "
@@ -168,8 +166,8 @@ def add_stock(desktop, window):
 def look_up_and_issue(desktop, window):
     desktop.type("AB100")
     stock_lines = desktop.control(window, "list", "Stock Lines")
-    desktop.wait("the stock line listed", lambda: len(items_of_list(stock_lines)) == 1)
-    expect("stock lines of AB100", items_of_list(stock_lines), [STOCK_LINE.decode().rstrip()])
+    desktop.wait("the stock line listed", lambda: len(items_of(stock_lines)) == 1)
+    expect("stock lines of AB100", items_of(stock_lines), [STOCK_LINE.decode().rstrip()])
     expect("total", box_text(window, "Total Of The Stock Lines", desktop), "Total: 10")
     expect("description proposed", box_text(window, "Description", desktop), "BLUE WIDGETS".ljust(40))
 
@@ -177,14 +175,14 @@ def look_up_and_issue(desktop, window):
     desktop.type("4")
     desktop.tab_to("list", "Stock Lines")
     desktop.key("space")
-    desktop.wait("the stock line selected", lambda: selected_items(stock_lines) == [STOCK_LINE.decode().rstrip()])
+    desktop.wait("the stock line selected", lambda: items_of(stock_lines, selected_only=True) == [STOCK_LINE.decode().rstrip()])
     desktop.key("shift+Tab")
     desktop.tab_to("push button", "Issue Stock")
     desktop.key("space")
     desktop.expect_focus("text", "Quantity")
     picking = desktop.control(window, "list", "Picking List")
-    desktop.wait("the picking line", lambda: len(items_of_list(picking)) == 1)
-    expect("picking list", items_of_list(picking), [PICKING_LINE])
+    desktop.wait("the picking line", lambda: len(items_of(picking)) == 1)
+    expect("picking list", items_of(picking), [PICKING_LINE])
     expect("stock file after the issue", file_bytes("AB100"),
            b"ab100       B4711       BLUE WIDGETS                              6       A07         \r\n")
 
@@ -192,23 +190,12 @@ def look_up_and_issue(desktop, window):
 PICKING_LINE = "A07         ab100       B4711       BLUE WIDGETS                             4"
 
 
-def items_of_list(accessible):
-    accessible.clear_cache()
-    return [accessible.getChildAtIndex(i).name for i in range(accessible.childCount)]
-
-
-def selected_items(accessible):
-    accessible.clear_cache()
-    return [item.name for item in (accessible.getChildAtIndex(i) for i in range(accessible.childCount))
-            if item.getState().contains(pyatspi.STATE_SELECTED)]
-
-
 def print_picking_list(desktop):
     before = printed_sheets()
     desktop.tab_to("push button", "Print Pick List")
     desktop.key("space")
     dialog = desktop.window("Enter Details", "dialog")
-    expect("details prompt", [a.name for a in pyatspi.findAllDescendants(dialog, lambda a: a.getRoleName() == "label")],
+    expect("details prompt", names_of(dialog, "label"),
            ["Picking List Details:"])
     desktop.type("DHL 0815")
     desktop.key("Return")
@@ -258,13 +245,13 @@ def trace_batch(desktop):
     desktop.tab_to("push button", "Trace Batch")
     desktop.key("space")
     found = desktop.control(window, "list", "Records Found")
-    desktop.wait("the records of the batch", lambda: len(items_of_list(found)) == 2)
+    desktop.wait("the records of the batch", lambda: len(items_of(found)) == 2)
     today = f"{datetime.date.today():%d/%m/%Y}"
-    lines = items_of_list(found)
+    lines = items_of(found)
     expect("batch traced", [(line[:10], line[21:47].rstrip(), line[48:].rstrip()) for line in lines],
            [(today, "Addition To Stock", STOCK_LINE.decode().rstrip()),
             (today, "Issue From Stock", "ab100       B4711       BLUE WIDGETS                              4       A07")])
-    expect("totals of the batch", items_of_list(desktop.control(window, "list", "Totals By Stock Code And Batch")),
+    expect("totals of the batch", items_of(desktop.control(window, "list", "Totals By Stock Code And Batch")),
            ["Stock Code  Batch       Added       Issued      Amendments",
             "ab100       B4711       10          4           0"])
     desktop.tab_to("push button", "Close")
