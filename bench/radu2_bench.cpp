@@ -54,6 +54,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -372,54 +374,47 @@ int main(int argc, char** argv) {
     const int count = argc > 3 ? std::atoi(argv[3]) : 1;
     DataFolder folder(folderPath);
 
-    if (operation == "generate")
-        generate(folderPath, count);
-    else if (operation == "complete-list")
-        std::printf("%d\n", completeList(folder));
-    else if (operation == "all-locations")
-        std::printf("%d\n", allLocations(folder));
-    else if (operation == "change")
-        change(folder, count);
-    else if (operation == "peer-change")
-        peerChange(folderPath, count);
-    else if (operation == "add-new")
-        addNew(folder, count);
-    else if (operation == "peer-add-new")
-        peerAddNew(folderPath, count);
-    else if (operation == "keystroke")
-        std::printf("%.1f\n", keystrokes(folderPath, count, [&](int round) {
-                        (void)folder.findStockFile(QStringLiteral("Q%1").arg(round % 1000));
-                    }));
-    else if (operation == "peer-keystroke")
-        std::printf("%.1f\n", keystrokes(folderPath, count, [&](int round) {
-                        struct stat st {};
-                        ::stat(
-                            QFile::encodeName(folderPath + QStringLiteral("Q%1").arg(round % 1000))
-                                .constData(),
-                            &st);
-                        QFile file(folderPath + codeOf(round % 100));
-                        if (file.open(QIODevice::ReadOnly))
-                            (void)file.readAll();
-                    }));
-    else if (operation == "viewer")
-        std::printf("%d\n", viewer(folderPath));
-    else if (operation == "peer-viewer")
-        std::printf("%d\n", peerViewer(folderPath));
-    else if (operation == "backup")
-        std::printf("%d\n", backup(folder));
-    else if (operation == "generate-history")
-        generateHistory(folderPath, count);
-    else if (operation == "trace")
-        std::printf("%d\n", traceBatch(folder));
-    else if (operation == "prepare-clear")
-        prepareClear(folderPath, count);
-    else if (operation == "clear")
-        clearIntoHistory(folder);
-    else if (operation == "peer-clear")
-        peerClear(folderPath);
-    else if (operation == "change-some")
-        changeSome(folderPath, count);
-    else
+    const auto printed = [](int figure) { std::printf("%d\n", figure); };
+    const auto perKeystroke = [](double microseconds) { std::printf("%.1f\n", microseconds); };
+    const std::map<QByteArray, std::function<void()>> operations = {
+        {"generate", [&] { generate(folderPath, count); }},
+        {"complete-list", [&] { printed(completeList(folder)); }},
+        {"all-locations", [&] { printed(allLocations(folder)); }},
+        {"change", [&] { change(folder, count); }},
+        {"peer-change", [&] { peerChange(folderPath, count); }},
+        {"add-new", [&] { addNew(folder, count); }},
+        {"peer-add-new", [&] { peerAddNew(folderPath, count); }},
+        {"keystroke",
+         [&] {
+             perKeystroke(keystrokes(folderPath, count, [&](int round) {
+                 (void)folder.findStockFile(QStringLiteral("Q%1").arg(round % 1000));
+             }));
+         }},
+        {"peer-keystroke",
+         [&] {
+             perKeystroke(keystrokes(folderPath, count, [&](int round) {
+                 struct stat st {};
+                 ::stat(QFile::encodeName(folderPath + QStringLiteral("Q%1").arg(round % 1000))
+                            .constData(),
+                        &st);
+                 QFile file(folderPath + codeOf(round % 100));
+                 if (file.open(QIODevice::ReadOnly))
+                     (void)file.readAll();
+             }));
+         }},
+        {"viewer", [&] { printed(viewer(folderPath)); }},
+        {"peer-viewer", [&] { printed(peerViewer(folderPath)); }},
+        {"backup", [&] { printed(backup(folder)); }},
+        {"generate-history", [&] { generateHistory(folderPath, count); }},
+        {"trace", [&] { printed(traceBatch(folder)); }},
+        {"prepare-clear", [&] { prepareClear(folderPath, count); }},
+        {"clear", [&] { clearIntoHistory(folder); }},
+        {"peer-clear", [&] { peerClear(folderPath); }},
+        {"change-some", [&] { changeSome(folderPath, count); }},
+    };
+    const auto found = operations.find(operation);
+    if (found == operations.end())
         fail("unknown operation");
+    found->second();
     return 0;
 }
