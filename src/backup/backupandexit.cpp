@@ -46,6 +46,14 @@ void BackupAndExit::run() {
 
 std::optional<QByteArray> BackupAndExit::backUp() {
     Ui::MainWindow& c = window_.controls();
+    const FileResult<int> generationsKept =
+        backupGenerationsKept(services_.install, kGenerationsKept);
+    if (!generationsKept.ok()) {
+        services_.dialogs.inform(QStringLiteral("The Backup Was Not Made:\r\n") +
+                                     generationsKept.error().message(),
+                                 QStringLiteral("ORB AutoBackup"));
+        return std::nullopt;
+    }
     BackupReport report;
     {
         WaitBox wait(QStringLiteral("Backup In Progress......Please Wait"));
@@ -58,7 +66,7 @@ std::optional<QByteArray> BackupAndExit::backUp() {
                                           c.backupProgressBar->setValue(done);
                                       }};
         report = backUpDataFolder(window_.dataFolder(), services_.clock, progress,
-                                  backupGenerationsKept(services_.install, kGenerationsKept));
+                                  {generationsKept.value()});
     }
     if (!report.failures.isEmpty()) {
         QStringList reasons;
@@ -84,6 +92,12 @@ std::optional<QByteArray> BackupAndExit::backUp() {
                 where.join(QStringLiteral("\r\n")),
             QStringLiteral("ORB AutoBackup"));
     }
+    if (!report.strangers.isEmpty())
+        services_.dialogs.inform(
+            QStringLiteral("These Entries Of The Folder Of Older Copies Are No Backups Of Ours And "
+                           "Were Left Alone:\r\n") +
+                report.strangers.join(QStringLiteral("\r\n")),
+            QStringLiteral("ORB AutoBackup"));
     services_.dialogs.inform(QStringLiteral("Backup Of %1 Files Complete!").arg(report.copied),
                              QStringLiteral("AutoBackup Complete"));
     c.backupProgressLabel->setText(kRestingLabel);

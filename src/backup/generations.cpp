@@ -1,79 +1,138 @@
 #include "backup/generations.h"
 
 #include "platform/filesystem.h"
-#include "platform/syscalls.h"
 
-#include <QDir>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
 
-Generations::Generations(QString backup, QString name)
-    : backup_(std::move(backup)), name_(std::move(name)) {}
+namespace {
+
+const QRegularExpression kNumbered(
+    QStringLiteral("^(\\d{1,15}) \\d{4}-\\d\\d-\\d\\d \\d\\d\\.\\d\\d$"));
+const QRegularExpression kUnnumbered(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d\\.\\d\\d$"));
+
+// The copies a generation keeps are stock files, small; a larger file is no copy of one.
+constexpr qint64 kLargestCopyRead = 64 << 20;
+
+bool olderFirst(const auto& a, const auto& b) {
+    return a.number != b.number ? a.number < b.number : a.name < b.name;
+}
+
+}  // namespace
+
+Generations::Generations(OpenFolder previous, QList<Generation> existing, QStringList strangers,
+                         QString stamp)
+    : previous_(std::move(previous)),
+      existing_(std::move(existing)),
+      strangers_(std::move(strangers)),
+      stamp_(std::move(stamp)) {}
+
+FileResult<Generations> Generations::open(const OpenFolder& backup, const QString& stamp) {
+    FileResult<OpenFolder> previous = backup.folder(folderName(), filesystem::MakeMissing::Yes,
+                                                    QStringLiteral("keep older copies in"));
+    if (!previous.ok())
+        return previous.error();
+    const FileResult<QList<OpenFolder::Entry>> entries = previous.value().entries();
+    if (!entries.ok())
+        return entries.error();
+    QList<Generation> existing;
+    QStringList strangers;
+    for (const OpenFolder::Entry& entry : entries.value()) {
+        const QRegularExpressionMatch numbered = kNumbered.match(entry.name);
+        if (entry.type == OpenFolder::Entry::Type::Folder && numbered.hasMatch())
+            existing.append({numbered.captured(1).toLongLong(), entry.name});
+        else if (entry.type == OpenFolder::Entry::Type::Folder &&
+                 kUnnumbered.match(entry.name).hasMatch())
+            existing.append({0, entry.name});
+        else
+            strangers.append(previous.value().pathOf(entry.name));
+    }
+    std::sort(existing.begin(), existing.end(), olderFirst<Generation, Generation>);
+    std::sort(strangers.begin(), strangers.end());
+    return Generations(std::move(previous).value(), std::move(existing), std::move(strangers),
+                       stamp);
+}
+
+// This backup's generation, made at first need under the next free number, and its subfolder.
+FileResult<const OpenFolder*> Generations::current(const QString& subfolder) {
+    if (!current_) {
+        qint64 number = existing_.isEmpty() ? 1 : existing_.last().number + 1;
+        for (;; ++number) {
+            const QString name =
+                QStringLiteral("%1 %2").arg(number, 6, 10, QChar(u'0')).arg(stamp_);
+            // A name taken (by anything: a planted link, a folder made by hand) is never used:
+            // the next number is free of it.
+            const FileStatus made = previous_.makeFolder(name);
+            if (made && made->errorNumber == EEXIST)
+                continue;
+            if (made)
+                return *made;
+            if (FileStatus failed = previous_.flush())
+                return *failed;
+            FileResult<OpenFolder> opened = previous_.folder(
+                name, filesystem::MakeMissing::No, QStringLiteral("keep older copies in"));
+            if (!opened.ok())
+                return opened.error();
+            current_.emplace(std::move(opened).value());
+            currentName_ = name;
+            existing_.append({number, name});
+            break;
+        }
+    }
+    if (subfolder.isEmpty())
+        return &*current_;
+    if (!currentSubfolder_) {
+        FileResult<OpenFolder> opened = current_->folder(subfolder, filesystem::MakeMissing::Yes,
+                                                         QStringLiteral("keep older copies in"));
+        if (!opened.ok())
+            return opened.error();
+        currentSubfolder_.emplace(std::move(opened).value());
+        subfolderName_ = subfolder;
+    }
+    return &*currentSubfolder_;
+}
+
+FileStatus Generations::keep(const OpenFolder& from, const QString& subfolder,
+                             const QString& fileName) {
+    const FileResult<const OpenFolder*> into = current(subfolder);
+    if (!into.ok())
+        return into.error();
+    return from.link(fileName, *into.value(), fileName);
+}
+
+FileStatus Generations::flush() const {
+    if (currentSubfolder_)
+        if (FileStatus failed = currentSubfolder_->flush())
+            return failed;
+    return current_ ? current_->flush() : std::nullopt;
+}
 
 QString Generations::keptAs(const QString& fileName) const {
-    return folderName() + u'/' + name_ + u'/' + fileName;
-}
-
-// The folder of generations is refused when it is a link: old copies would go wherever it points.
-FileStatus Generations::ensureFolder() {
-    if (made_)
-        return std::nullopt;
-    const QString previous = backup_ + folderName();
-    const FileResult<filesystem::EntryType> type = filesystem::entryType(previous);
-    if (!type.ok())
-        return type.error();
-    if (type.value() != filesystem::EntryType::Missing &&
-        type.value() != filesystem::EntryType::Folder)
-        return FileError::other(previous, QStringLiteral("keep older copies in"),
-                                QStringLiteral("it is not a folder of the backup folder"));
-    if (FileStatus failed = filesystem::makeFolderPath(previous + u'/' + name_))
-        return failed;
-    made_ = true;
-    return std::nullopt;
-}
-
-FileStatus Generations::keep(const QString& fileName) {
-    if (FileStatus failed = ensureFolder())
-        return failed;
-    // A file of a subfolder (the history's) keeps its folder in the generation.
-    const qsizetype slash = fileName.lastIndexOf(u'/');
-    if (slash > 0)
-        if (FileStatus failed = filesystem::makeFolderPath(backup_ + keptAs(fileName.first(slash))))
-            return failed;
-    return filesystem::linkOrCopy(backup_ + fileName, backup_ + keptAs(fileName));
-}
-
-FileStatus Generations::moveAway(const QString& fileName) {
-    if (FileStatus failed = keep(fileName))
-        return failed;
-    return filesystem::removeFile(backup_ + fileName);
+    return folderName() + u'/' + currentName_ + u'/' + fileName;
 }
 
 std::optional<QString> Generations::newestCopy(const QString& fileName,
                                                bool (*good)(const QByteArray& bytes)) const {
-    QStringList generations = QDir(backup_ + folderName())
-                                  .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
-                                             QDir::Name | QDir::Reversed);
-    for (const QString& generation : generations) {
-        const QString relative = folderName() + u'/' + generation + u'/' + fileName;
-        const FileResult<QByteArray> bytes = filesystem::readWholeFile(backup_ + relative);
+    for (auto generation = existing_.crbegin(); generation != existing_.crend(); ++generation) {
+        const FileResult<OpenFolder> folder =
+            previous_.folder(generation->name, filesystem::MakeMissing::No,
+                             QStringLiteral("read older copies from"));
+        if (!folder.ok())
+            continue;
+        const FileResult<QByteArray> bytes = folder.value().read(fileName, kLargestCopyRead);
         if (bytes.ok() && good(bytes.value()))
-            return relative;
+            return folderName() + u'/' + generation->name + u'/' + fileName;
     }
     return std::nullopt;
 }
 
-// Generation names sort by their date and time, so the oldest come first.
-FileStatus Generations::prune(int count) const {
-    QStringList generations =
-        QDir(backup_ + folderName())
-            .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
-    for (qsizetype i = 0; i + count < generations.size(); ++i) {
-        const QString folder = backup_ + folderName() + u'/' + generations[i];
-        // QDir removes links inside as links, never what they point to.
-        if (!QDir(folder).removeRecursively())
-            return FileError::other(folder, QStringLiteral("remove"),
-                                    QStringLiteral("the older copies could not all be removed"));
+FileStatus Generations::prune(int count) {
+    while (existing_.size() > count && existing_.first().name != currentName_) {
+        if (FileStatus failed = previous_.removeTree(existing_.first().name))
+            return failed;
+        existing_.removeFirst();
     }
-    return std::nullopt;
+    return previous_.flush();
 }

@@ -1,40 +1,66 @@
 #pragma once
 
 #include "platform/fileerror.h"
+#include "platform/openfolder.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
-// The older copies of the backup: before a copy is replaced or removed, it goes into a dated
-// generation folder "Previous/<yyyy-MM-dd hh.mm>/" of the backup folder, as a second name of the
+// The older copies of the backup: before a copy is replaced or removed, it goes into a generation
+// folder "Previous/<number> <yyyy-MM-dd hh.mm>/" of the backup folder, as a second name of the
 // same file where the file system has hard links (so keeping it costs no copy) and as a copy
-// where it has not. Only the newest generations are kept.
+// where it has not. Generations are ordered by their number, which only grows from one backup to
+// the next, never by the date in their name: a workstation's clock may be behind or ahead. Only
+// the newest generations are kept; folders of the older form "<yyyy-MM-dd hh.mm>" count as older
+// than any numbered one. Anything else in "Previous" is left alone and named.
 class Generations {
 public:
-    // `backup` ends in '/'; `name` is the generation this backup fills.
-    Generations(QString backup, QString name);
-
     static QString folderName() { return QStringLiteral("Previous"); }
 
-    // Keeps the backup's current copy of `fileName` in this backup's generation.
-    FileStatus keep(const QString& fileName);
-    // Moves the copy of a file the data folder no longer has into this backup's generation.
-    FileStatus moveAway(const QString& fileName);
+    // Opens (or makes) "Previous" in `backup` and reads which generations it holds. This
+    // backup's generation is made at its first `keep`, named with the next number and `stamp`.
+    static FileResult<Generations> open(const OpenFolder& backup, const QString& stamp);
 
-    // Where this generation's copy of `fileName` stands, relative to the backup folder.
+    // Keeps the copy `fileName` of `from` (the backup folder, or its `subfolder` such as the
+    // history's) in this backup's generation. Not flushed: see `flush`.
+    FileStatus keep(const OpenFolder& from, const QString& subfolder, const QString& fileName);
+    // Makes what `keep` did survive a crash; until it returns, no kept copy may be replaced or
+    // removed from the backup folder.
+    FileStatus flush() const;
+
+    // Where this generation's copy of `fileName` (relative to the backup folder) stands, relative
+    // to the backup folder.
     QString keptAs(const QString& fileName) const;
     // The relative path of the newest generation's copy of `fileName` whose bytes pass `good`.
     std::optional<QString> newestCopy(const QString& fileName,
                                       bool (*good)(const QByteArray& bytes)) const;
 
-    // Removes all but the newest `count` generations, oldest first.
-    FileStatus prune(int count) const;
+    // Removes all but the newest `count` generations, oldest first; the one this backup made is
+    // never removed.
+    FileStatus prune(int count);
+
+    // Entries of "Previous" that are no generation (a file, a link, a folder of another name).
+    const QStringList& strangers() const { return strangers_; }
 
 private:
-    FileStatus ensureFolder();
+    struct Generation {
+        qint64 number;  // 0 for the older, unnumbered form
+        QString name;
+    };
+    Generations(OpenFolder previous, QList<Generation> existing, QStringList strangers,
+                QString stamp);
+    FileResult<const OpenFolder*> current(const QString& subfolder);
 
-    QString backup_;
-    QString name_;
-    bool made_ = false;
+    OpenFolder previous_;
+    QList<Generation> existing_;  // oldest first
+    QStringList strangers_;
+    QString stamp_;
+    QString currentName_;
+    std::optional<OpenFolder> current_;
+    std::optional<OpenFolder> currentSubfolder_;
+    QString subfolderName_;
 };

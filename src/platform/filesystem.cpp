@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSysInfo>
 
 #include <dirent.h>
@@ -59,13 +60,6 @@ QString notPlainFileReason(mode_t mode) {
     return QStringLiteral("it is a device or socket, not a plain file");
 }
 
-// Such a failure carries the number the system gives for a link refused or a folder opened as a
-// file; a pipe or device, for which it has none, carries EFTYPE's stand-in EINVAL.
-FileError notPlainFile(const QString& path, const QString& action, mode_t mode) {
-    FileError error = FileError::other(path, action, notPlainFileReason(mode));
-    error.errorNumber = S_ISLNK(mode) ? ELOOP : S_ISDIR(mode) ? EISDIR : EINVAL;
-    return error;
-}
 
 // Writes all of `content` to a fresh work file, flushed to the disk unless the caller flushes a
 // whole batch later. On failure the work file is removed again; the failure names the file the
@@ -137,6 +131,23 @@ FileStatus forEachVisibleEntry(
 }
 
 }  // namespace
+
+// Such a failure carries the number the system gives for a link refused or a folder opened as a
+// file; a pipe or device, for which it has none, carries EFTYPE's stand-in EINVAL.
+FileError notPlainFile(const QString& path, const QString& action, unsigned int mode) {
+    FileError error = FileError::other(path, action, notPlainFileReason(mode));
+    error.errorNumber = S_ISLNK(mode) ? ELOOP : S_ISDIR(mode) ? EISDIR : EINVAL;
+    return error;
+}
+
+FileError tooLarge(const QString& path, qint64 size, qint64 limit) {
+    FileError error = FileError::other(
+        path, kRead,
+        QStringLiteral("it holds %1, more than such a file can sanely hold (%2); it was not read")
+            .arg(QLocale::c().formattedDataSize(size), QLocale::c().formattedDataSize(limit)));
+    error.errorNumber = EFBIG;
+    return error;
+}
 
 bool exists(const QString& path) {
     struct stat st {};
@@ -295,7 +306,12 @@ FileResult<Stamp> stampOf(const QString& path) {
         return FileError::fromErrno(path, kRead, errno);
     if (!S_ISREG(st.st_mode))
         return notPlainFile(path, kRead, st.st_mode);
-    return Stamp{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    return stampOf(st);
+}
+
+Stamp stampOf(const struct stat& st) {
+    const auto ns = [](const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return Stamp{qint64(st.st_size), ns(st.st_mtim), qint64(st.st_ino), ns(st.st_ctim)};
 }
 
 FileStatus linkOrCopy(const QString& original, const QString& copy) {

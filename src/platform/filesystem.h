@@ -8,6 +8,8 @@
 
 #include <utility>
 
+struct stat;
+
 // Whole-file operations with the system's reason on failure. A file is never edited in place:
 // a new version is written to a hidden work file beside it, flushed to the disk and renamed over
 // the old name, so a reader or a crash sees the old content or the new one, never a mix.
@@ -76,13 +78,24 @@ enum class FolderFlush { Now, Later };
 FileStatus putInPlace(const QString& workFile, const QString& path,
                       FolderFlush flush = FolderFlush::Now);
 
-// The size and modification time of a plain file, not following a link.
+// What tells one version of a plain file from another without reading it: its size and
+// modification time, which a tool can set back (touch -r) or a coarse clock can leave alone, and
+// its inode and change time, which nothing but the file system sets. Not following a link.
 struct Stamp {
     qint64 size = -1;
     qint64 modifiedNs = -1;
+    qint64 inode = -1;
+    qint64 changedNs = -1;
     bool operator==(const Stamp&) const = default;
 };
 FileResult<Stamp> stampOf(const QString& path);
+Stamp stampOf(const struct stat& status);
+
+// The failure of using a name that stands for something other than a plain file (`mode` says
+// what), with the system's number for it.
+FileError notPlainFile(const QString& path, const QString& action, unsigned int mode);
+// The failure of reading a file larger than any such file can sanely be.
+FileError tooLarge(const QString& path, qint64 size, qint64 limit);
 
 // Makes `copy` a second name of `original` (a hard link), or, on a file system without hard
 // links, a copy of it. A `copy` that already exists is kept.

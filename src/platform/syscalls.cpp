@@ -1,6 +1,8 @@
 #include "platform/syscalls.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <atomic>
 #include <cerrno>
@@ -122,6 +124,92 @@ int fstat(int fd, struct stat* status) {
 
 int lstat(const QByteArray& path, struct stat* status) {
     return faultHere() ? -1 : ::lstat(path.constData(), status);
+}
+
+int openat(int dirFd, const QByteArray& name, int flags, mode_t mode) {
+    if ((flags & (O_CREAT | O_TRUNC)) ? changeFaultHere() : faultHere())
+        return -1;
+    return ::openat(dirFd, name.constData(), flags | O_CLOEXEC, mode);
+}
+
+int mkdirat(int dirFd, const QByteArray& name, mode_t mode) {
+    return changeFaultHere() ? -1 : ::mkdirat(dirFd, name.constData(), mode);
+}
+
+int renameat(int fromDirFd, const QByteArray& from, int toDirFd, const QByteArray& to) {
+    return changeFaultHere() ? -1 : ::renameat(fromDirFd, from.constData(), toDirFd, to.constData());
+}
+
+int linkat(int fromDirFd, const QByteArray& from, int toDirFd, const QByteArray& to) {
+    if (changeFaultHere())
+        return -1;
+    if (plan.linkError != 0) {
+        errno = plan.linkError;
+        return -1;
+    }
+    return ::linkat(fromDirFd, from.constData(), toDirFd, to.constData(), 0);
+}
+
+int unlinkat(int dirFd, const QByteArray& name, int flags) {
+    return changeFaultHere() ? -1 : ::unlinkat(dirFd, name.constData(), flags);
+}
+
+int fstatat(int dirFd, const QByteArray& name, struct stat* status) {
+    return faultHere() ? -1 : ::fstatat(dirFd, name.constData(), status, AT_SYMLINK_NOFOLLOW);
+}
+
+int readFolder(int dirFd, QList<FolderEntry>& entries) {
+    if (faultHere())
+        return -1;
+    // The listing gets a descriptor of its own: closedir closes it, and the caller's stays open.
+    const int own = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0)
+        return -1;
+    DIR* dir = ::fdopendir(own);
+    if (!dir) {
+        const int error = errno;
+        ::close(own);
+        errno = error;
+        return -1;
+    }
+    ::rewinddir(dir);
+    entries.clear();
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            entries.append({name, entry->d_type});
+        errno = 0;
+    }
+    const int error = errno;
+    ::closedir(dir);
+    errno = error;
+    return error == 0 ? 0 : -1;
+}
+
+int syncfs(int fd) {
+    return faultHere() ? -1 : ::syncfs(fd);
+}
+
+int touch(int fd) {
+    return changeFaultHere() ? -1 : ::futimens(fd, nullptr);
+}
+
+ssize_t copyFileRange(int fromFd, off_t& fromOffset, int toFd, off_t& toOffset, size_t size) {
+    if (changeFaultHere())
+        return -1;
+    return ::copy_file_range(fromFd, &fromOffset, toFd, &toOffset, size, 0);
+}
+
+int lockByte(int fd, off_t offset) {
+    if (faultHere())
+        return -1;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = offset;
+    lock.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &lock);
 }
 
 }  // namespace syscalls

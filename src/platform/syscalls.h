@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -26,6 +27,36 @@ int mkdir(const QByteArray& path, mode_t mode = 0777);
 int fstat(int fd, struct stat* status);
 // Of the name itself: a symbolic link is described, not followed.
 int lstat(const QByteArray& path, struct stat* status);
+
+// The same, relative to an opened folder, so that a name is looked up in the folder that was
+// opened and checked, not in whatever a path leads to by the time it is used.
+int openat(int dirFd, const QByteArray& name, int flags, mode_t mode = 0666);
+int mkdirat(int dirFd, const QByteArray& name, mode_t mode = 0777);
+int renameat(int fromDirFd, const QByteArray& from, int toDirFd, const QByteArray& to);
+// Never follows a link: a link is linked as itself.
+int linkat(int fromDirFd, const QByteArray& from, int toDirFd, const QByteArray& to);
+int unlinkat(int dirFd, const QByteArray& name, int flags);
+// Of the name itself, as lstat.
+int fstatat(int dirFd, const QByteArray& name, struct stat* status);
+
+// The entries of an opened folder but "." and "..", with the type the folder gives for each
+// (DT_UNKNOWN where it gives none). A listing that breaks off midway is a failure (-1, errno).
+struct FolderEntry {
+    QByteArray name;
+    unsigned char type;
+};
+int readFolder(int dirFd, QList<FolderEntry>& entries);
+
+// Flushes every file and folder of the file system holding `fd`.
+int syncfs(int fd);
+// Sets the file's times to the file system's own "now", which a share takes from its server.
+int touch(int fd);
+// Copies up to `size` bytes from `fromOffset` of `fromFd` to `toOffset` of `toFd`, in the kernel
+// where it can (a reflink, a server-side copy), moving both offsets on; returns the bytes copied,
+// 0 at the end of `fromFd`.
+ssize_t copyFileRange(int fromFd, off_t& fromOffset, int toFd, off_t& toOffset, size_t size);
+// Takes an exclusive open-file-description lock of one byte at `offset`, without waiting.
+int lockByte(int fd, off_t offset);
 
 // Test seam: from now on, the `failAt`-th call (counting from 1) fails with `error`, or kills
 // the process when `kill` is set. A `failAt` of 0 injects nothing.

@@ -4,9 +4,14 @@
 #include "platform/textformat.h"
 #include "settings/secrethash.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kGenerationsSetting = QStringLiteral("BackupGenerations=");
+
+constexpr int kFewestGenerations = 1;
+constexpr int kMostGenerations = 1000;
 
 bool isSetting(const QString& value) {
     return value.startsWith(kGenerationsSetting);
@@ -65,18 +70,31 @@ FileStatus writeDefaultSiteSettings(const InstallFolder& install) {
     return writeSiteFile(install, settings);
 }
 
-int backupGenerationsKept(const InstallFolder& install, int fallback) {
-    const FileResult<QStringList> fields =
-        filesystem::readFieldsOfFile(install.siteDefaults(), filesystem::Links::Follow);
+FileResult<int> backupGenerationsKept(const InstallFolder& install, int fallback) {
+    const QString path = install.siteDefaults();
+    const FileResult<QStringList> fields = filesystem::readFieldsOfFile(path, filesystem::Links::Follow);
     if (!fields.ok())
         return fallback;
-    for (const QString& value : fields.value()) {
+    for (qsizetype line = 0; line < fields.value().size(); ++line) {
+        const QString& value = fields.value()[line];
         if (!isSetting(value))
             continue;
+        // Only digits: toInt would take "+5" or " 5", and a count that is no count must not
+        // quietly become some other number of kept backups.
+        const QString number = value.sliced(kGenerationsSetting.size());
+        const bool digits = std::all_of(number.cbegin(), number.cend(),
+                                        [](QChar c) { return c >= u'0' && c <= u'9'; });
         bool ok = false;
-        const int count = value.sliced(kGenerationsSetting.size()).toInt(&ok);
-        if (ok && count >= 1)
+        const int count = number.toInt(&ok);
+        if (digits && ok && count >= kFewestGenerations && count <= kMostGenerations)
             return count;
+        return FileError::other(path, QStringLiteral("use"),
+                                QStringLiteral("line %1, \"%2\", does not give a whole number "
+                                               "from %3 to %4")
+                                    .arg(line + 1)
+                                    .arg(value)
+                                    .arg(kFewestGenerations)
+                                    .arg(kMostGenerations));
     }
     return fallback;
 }

@@ -21,10 +21,10 @@ FileResult<SiteSettings> readSiteSettings(const InstallFolder& install);
 // the site file, the secrets hashed. A repeated set-up so resets the code and the password.
 FileStatus writeDefaultSiteSettings(const InstallFolder& install);
 
-// How many generations of older backup copies the site keeps: the line "BackupGenerations=N"
-// (N at least 1) of the site defaults, else `fallback`. Such lines are no part of the groups
-// of three.
-int backupGenerationsKept(const InstallFolder& install, int fallback);
+// How many generations of older backup copies the site keeps: the line "BackupGenerations=N" of
+// the site defaults, else `fallback`. Such lines are no part of the groups of three. A value that
+// is not a whole number from 1 to 1000 is refused, naming the file and the line.
+FileResult<int> backupGenerationsKept(const InstallFolder& install, int fallback);
 
 // Rewrites the site file with the reserved line and access code as read and a new password.
 // Blanks around the new password are dropped, as the reading rule would drop them.

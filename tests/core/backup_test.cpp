@@ -56,13 +56,13 @@ TEST_F(BackupTest, LeavesACopyOfEveryDataFileItsNoteAndTheOlderCopies) {
     EXPECT_TRUE(report.failures.isEmpty());
     EXPECT_EQ(report.copied, 4);
     EXPECT_EQ(folderEntries(folder.filePath(QStringLiteral("Backup"))),
-              (QStringList{QStringLiteral(".manifest"), QStringLiteral("ABC123"), QStringLiteral("Backup.txt"),
+              (QStringList{QStringLiteral(".backup-lock"), QStringLiteral(".manifest"), QStringLiteral("ABC123"), QStringLiteral("Backup.txt"),
                            QStringLiteral("Previous"), QStringLiteral("WARNING.TXT"), QStringLiteral("XYZ"),
                            QStringLiteral("eod")}));
-    EXPECT_EQ(folderEntries(backup(QStringLiteral("Previous/2026-12-12 17.05"))),
+    EXPECT_EQ(folderEntries(backup(QStringLiteral("Previous/000001 2026-12-12 17.05"))),
               (QStringList{QStringLiteral("ABC123"), QStringLiteral("GONE")}));
-    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/2026-12-12 17.05/ABC123"))), QByteArray("old abc\r\n"));
-    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/2026-12-12 17.05/GONE"))),
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/000001 2026-12-12 17.05/ABC123"))), QByteArray("old abc\r\n"));
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/000001 2026-12-12 17.05/GONE"))),
               QByteArray("a code no longer stocked\r\n"));
     for (const char* name : {"ABC123", "XYZ", "eod", "WARNING.TXT"})
         EXPECT_EQ(fileBytes(backup(QString::fromLatin1(name))), fileBytes(data(QString::fromLatin1(name)))) << name;
@@ -133,7 +133,9 @@ TEST_F(BackupTest, KilledMidwayLeavesEveryCopyWhole) {
     // A finished run afterwards clears what the killed ones left.
     EXPECT_TRUE(run().failures.isEmpty());
     for (const QString& name : folderEntries(folder.filePath(QStringLiteral("Backup"))))
-        EXPECT_TRUE(!name.startsWith(u'.') || name == QStringLiteral(".manifest")) << name.toStdString();
+        EXPECT_TRUE(!name.startsWith(u'.') || name == QStringLiteral(".manifest") ||
+                    name == QStringLiteral(".backup-lock"))
+            << name.toStdString();
 }
 
 // A file damaged during the day (emptied, garbage) still becomes the current copy, but its good
@@ -159,7 +161,7 @@ TEST_F(BackupTest, ADamagedStockFileKeepsItsGoodCopyAndIsReported) {
         const auto found = std::find_if(report.damaged.cbegin(), report.damaged.cend(),
                                         [&](const BackupReport::Damaged& d) { return d.name == name; });
         ASSERT_NE(found, report.damaged.cend()) << cases[i].name;
-        EXPECT_EQ(found->goodCopy, QStringLiteral("Previous/2026-12-12 17.05/") + name);
+        EXPECT_EQ(found->goodCopy, QStringLiteral("Previous/000001 2026-12-12 17.05/") + name);
         EXPECT_EQ(fileBytes(backup(*found->goodCopy)), good);
     }
 }
@@ -184,8 +186,9 @@ TEST_F(BackupTest, ASecondBackupOfAnUnchangedFolderWritesNoCopy) {
 
     syscalls::planFault({});
     const BackupReport report = run();
-    // The note: its work file's one write, and its rename.
-    EXPECT_EQ(syscalls::changesSincePlan(), 2);
+    // The backup lock's file opened and its times set, then the note: its work file made,
+    // written once and renamed.
+    EXPECT_EQ(syscalls::changesSincePlan(), 5);
     EXPECT_TRUE(report.failures.isEmpty());
     EXPECT_EQ(report.copied, 52);  // still every file of the data folder
     EXPECT_EQ(folderEntries(backup(QStringLiteral("Previous"))), before) << "no new generation";
@@ -194,7 +197,7 @@ TEST_F(BackupTest, ASecondBackupOfAnUnchangedFolderWritesNoCopy) {
     writeBytes(data(QStringLiteral("P7")), "P line changed\r\n");
     EXPECT_TRUE(run().failures.isEmpty());
     EXPECT_EQ(fileBytes(backup(QStringLiteral("P7"))), QByteArray("P line changed\r\n"));
-    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/2026-12-12 17.05/P7"))), QByteArray("P line\r\n"));
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/000001 2026-12-12 17.05/P7"))), QByteArray("P line\r\n"));
 }
 
 // The history only ever grows: a day's copy is rewritten when its day was cleared into again, and
@@ -214,28 +217,28 @@ TEST_F(BackupTest, TheHistoryIsBackedUpInAFolderOfItsOwnWhenItGrew) {
 
     syscalls::planFault({});
     ASSERT_TRUE(run().failures.isEmpty());
-    EXPECT_EQ(syscalls::changesSincePlan(), 2) << "only the note is written again";
+    EXPECT_EQ(syscalls::changesSincePlan(), 5) << "only the note is written again";
 
     writeBytes(data(QStringLiteral("eod")), second);
     ASSERT_FALSE(folder.clearLogIntoHistory(second, QDate(2026, 12, 11)));
     report = run();
     EXPECT_TRUE(report.failures.isEmpty());
     EXPECT_EQ(fileBytes(backup(QStringLiteral("History/2026-12-11.eod"))), first + second);
-    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/2026-12-12 17.05/History/2026-12-11.eod"))), first);
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/000001 2026-12-12 17.05/History/2026-12-11.eod"))), first);
 }
 
 TEST_F(BackupTest, KeepsTheNewestGenerationsAndRemovesTheOldestFirst) {
     for (int minute = 0; minute < 5; ++minute) {
         writeBytes(data(QStringLiteral("ABC")), "version " + QByteArray::number(minute) + "\r\n");
         const BackupReport report = backUpDataFolder(folder, FixedClock({2026, 12, 12}, {17, minute, 0}),
-                                                     {[](const QString&) {}, [](int, int) {}}, 3);
+                                                     {[](const QString&) {}, [](int, int) {}}, {3});
         EXPECT_TRUE(report.failures.isEmpty());
     }
     // The first backup replaced nothing; each later one made a generation; three are kept.
     EXPECT_EQ(folderEntries(backup(QStringLiteral("Previous"))),
-              (QStringList{QStringLiteral("2026-12-12 17.02"), QStringLiteral("2026-12-12 17.03"),
-                           QStringLiteral("2026-12-12 17.04")}));
-    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/2026-12-12 17.04/ABC"))), QByteArray("version 3\r\n"));
+              (QStringList{QStringLiteral("000002 2026-12-12 17.02"), QStringLiteral("000003 2026-12-12 17.03"),
+                           QStringLiteral("000004 2026-12-12 17.04")}));
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/000004 2026-12-12 17.04/ABC"))), QByteArray("version 3\r\n"));
 }
 
 // Some network shares have no hard links: the older copy is then a copy of its own.
@@ -248,7 +251,7 @@ TEST_F(BackupTest, OnAFileSystemWithoutHardLinksTheOlderCopiesAreCopied) {
     syscalls::planFault({});
     EXPECT_TRUE(report.failures.isEmpty());
     EXPECT_EQ(fileBytes(backup(QStringLiteral("ABC"))), QByteArray("new\r\n"));
-    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/2026-12-12 17.05/ABC"))), QByteArray("old\r\n"));
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/000001 2026-12-12 17.05/ABC"))), QByteArray("old\r\n"));
 }
 
 }  // namespace

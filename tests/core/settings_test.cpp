@@ -107,16 +107,31 @@ TEST_F(Settings, DefaultsPlacedInTheInstallFolderWin) {
 }
 
 TEST_F(Settings, TheSiteDefaultsMayNameHowManyBackupGenerationsAreKept) {
-    EXPECT_EQ(backupGenerationsKept(install, 10), 10);  // the shipped defaults name none
-    writeBytes(install.path() + QStringLiteral("site-defaults"),
-               "OURS\r\n2468\r\nsecret\r\nBackupGenerations=30\r\n");
-    EXPECT_EQ(backupGenerationsKept(install, 10), 30);
+    EXPECT_EQ(backupGenerationsKept(install, 10).value(), 10);  // the shipped defaults name none
+    const QString defaults = install.path() + QStringLiteral("site-defaults");
+    writeBytes(defaults, "OURS\r\n2468\r\nsecret\r\nBackupGenerations=30\r\n");
+    EXPECT_EQ(backupGenerationsKept(install, 10).value(), 30);
     ASSERT_FALSE(writeDefaultSiteSettings(install));
     EXPECT_EQ(siteLines().size(), 3) << "the setting is no part of the site file";
     EXPECT_EQ(siteLines()[0], QStringLiteral("OURS"));
-    writeBytes(install.path() + QStringLiteral("site-defaults"),
-               "OURS\r\n2468\r\nsecret\r\nBackupGenerations=0\r\n");
-    EXPECT_EQ(backupGenerationsKept(install, 10), 10);
+    for (const char* value : {"1", "1000"}) {
+        writeBytes(defaults, "OURS\r\n2468\r\nsecret\r\nBackupGenerations=" + QByteArray(value) + "\r\n");
+        EXPECT_EQ(backupGenerationsKept(install, 10).value(), QByteArray(value).toInt());
+    }
+}
+
+// A count that is no count never quietly becomes the default or some other number.
+TEST_F(Settings, ABackupGenerationsValueThatIsNoWholeNumberFromOneToAThousandIsRefused) {
+    for (const char* value : {"0", "-1", "1001", "ten", "+5", "", "5x", "99999999999"}) {
+        writeBytes(install.path() + QStringLiteral("site-defaults"),
+                   "OURS\r\n2468\r\nsecret\r\nBackupGenerations=" + QByteArray(value) + "\r\n");
+        const FileResult<int> kept = backupGenerationsKept(install, 10);
+        ASSERT_FALSE(kept.ok()) << value;
+        EXPECT_EQ(kept.error().message(),
+                  QStringLiteral("Cannot use \"%1site-defaults\": line 4, \"BackupGenerations=%2\", does "
+                                 "not give a whole number from 1 to 1000")
+                      .arg(install.path(), QString::fromLatin1(value)));
+    }
 }
 
 TEST_F(Settings, NewPasswordKeepsTheOtherLinesAndLosesItsBlanks) {

@@ -309,9 +309,8 @@ TEST_F(UntrustedFolderTest, ABackupFolderThatIsALinkOrNoFolderIsRefusedAndNothin
         QString reason;
     } cases[] = {
         {[&] { makeLink(outside(), backup); },
-         QStringLiteral(
-             "it is a symbolic link, not a folder of the data folder; nothing was copied "
-             "into it or removed through it")},
+         QStringLiteral("it is a symbolic link, not a folder; nothing is read, written or removed "
+                        "through it")},
         {[&] { writeBytes(backup, "a file\r\n"); }, QStringLiteral("it is not a folder")},
     };
     writeBytes(data(QStringLiteral("ABC")), "stock\r\n");
@@ -333,12 +332,14 @@ TEST_F(UntrustedFolderTest, AFolderOfOlderCopiesThatIsALinkIsRefusedAndTheCopyKe
     writeBytes(data(QStringLiteral("ABC")), "old\r\n");
     const BackupProgress quiet{[](const QString&) {}, [](int, int) {}};
     ASSERT_TRUE(backUpDataFolder(folder, FixedClock(), quiet).failures.isEmpty());
+    ASSERT_TRUE(QDir(data(QStringLiteral("Backup/Previous"))).removeRecursively());
     makeLink(outside(), data(QStringLiteral("Backup/Previous")));
     writeBytes(data(QStringLiteral("ABC")), "new\r\n");
     const BackupReport report = backUpDataFolder(folder, FixedClock(), quiet);
     ASSERT_EQ(report.failures.size(), 1);
     EXPECT_EQ(report.failures[0].message(),
-              QStringLiteral("Cannot keep older copies in \"%1\": it is not a folder of the backup folder")
+              QStringLiteral("Cannot keep older copies in \"%1\": it is a symbolic link, not a folder; "
+                             "nothing is read, written or removed through it")
                   .arg(data(QStringLiteral("Backup/Previous"))));
     EXPECT_EQ(fileBytes(data(QStringLiteral("Backup/ABC"))), QByteArray("old\r\n"));
 }
