@@ -16,22 +16,25 @@ const QRegularExpression kUnnumbered(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\
 // The copies a generation keeps are stock files, small; a larger file is no copy of one.
 constexpr qint64 kLargestCopyRead = 64 << 20;
 
-bool olderFirst(const auto& a, const auto& b) {
+}  // namespace
+
+bool Generations::olderFirst(const Generation& a, const Generation& b) {
     return a.number != b.number ? a.number < b.number : a.name < b.name;
 }
 
-}  // namespace
-
-Generations::Generations(OpenFolder previous, QList<Generation> existing, QStringList strangers,
-                         QString stamp)
-    : previous_(std::move(previous)),
+Generations::Generations(const OpenFolder& backup, std::optional<OpenFolder> previous,
+                         QList<Generation> existing, QStringList strangers, QString stamp)
+    : backup_(&backup),
+      previous_(std::move(previous)),
       existing_(std::move(existing)),
       strangers_(std::move(strangers)),
       stamp_(std::move(stamp)) {}
 
 FileResult<Generations> Generations::open(const OpenFolder& backup, const QString& stamp) {
-    FileResult<OpenFolder> previous = backup.folder(folderName(), filesystem::MakeMissing::Yes,
+    FileResult<OpenFolder> previous = backup.folder(folderName(), filesystem::MakeMissing::No,
                                                     QStringLiteral("keep older copies in"));
+    if (!previous.ok() && previous.error().errorNumber == ENOENT)
+        return Generations(backup, std::nullopt, {}, {}, stamp);
     if (!previous.ok())
         return previous.error();
     const FileResult<QList<OpenFolder::Entry>> entries = previous.value().entries();
@@ -41,22 +44,29 @@ FileResult<Generations> Generations::open(const OpenFolder& backup, const QStrin
     QStringList strangers;
     for (const OpenFolder::Entry& entry : entries.value()) {
         const QRegularExpressionMatch numbered = kNumbered.match(entry.name);
-        if (entry.type == OpenFolder::Entry::Type::Folder && numbered.hasMatch())
+        const bool folder = entry.type == OpenFolder::Entry::Type::Folder;
+        if (folder && numbered.hasMatch())
             existing.append({numbered.captured(1).toLongLong(), entry.name});
-        else if (entry.type == OpenFolder::Entry::Type::Folder &&
-                 kUnnumbered.match(entry.name).hasMatch())
+        else if (folder && kUnnumbered.match(entry.name).hasMatch())
             existing.append({0, entry.name});
         else
             strangers.append(previous.value().pathOf(entry.name));
     }
-    std::sort(existing.begin(), existing.end(), olderFirst<Generation, Generation>);
+    std::sort(existing.begin(), existing.end(), olderFirst);
     std::sort(strangers.begin(), strangers.end());
-    return Generations(std::move(previous).value(), std::move(existing), std::move(strangers),
-                       stamp);
+    return Generations(backup, std::move(previous).value(), std::move(existing),
+                       std::move(strangers), stamp);
 }
 
 // This backup's generation, made at first need under the next free number, and its subfolder.
 FileResult<const OpenFolder*> Generations::current(const QString& subfolder) {
+    if (!previous_) {
+        FileResult<OpenFolder> made = backup_->folder(folderName(), filesystem::MakeMissing::Yes,
+                                                      QStringLiteral("keep older copies in"));
+        if (!made.ok())
+            return made.error();
+        previous_.emplace(std::move(made).value());
+    }
     if (!current_) {
         qint64 number = existing_.isEmpty() ? 1 : existing_.last().number + 1;
         for (;; ++number) {
@@ -64,14 +74,14 @@ FileResult<const OpenFolder*> Generations::current(const QString& subfolder) {
                 QStringLiteral("%1 %2").arg(number, 6, 10, QChar(u'0')).arg(stamp_);
             // A name taken (by anything: a planted link, a folder made by hand) is never used:
             // the next number is free of it.
-            const FileStatus made = previous_.makeFolder(name);
+            const FileStatus made = previous_->makeFolder(name);
             if (made && made->errorNumber == EEXIST)
                 continue;
             if (made)
                 return *made;
-            if (FileStatus failed = previous_.flush())
+            if (FileStatus failed = previous_->flush())
                 return *failed;
-            FileResult<OpenFolder> opened = previous_.folder(
+            FileResult<OpenFolder> opened = previous_->folder(
                 name, filesystem::MakeMissing::No, QStringLiteral("keep older copies in"));
             if (!opened.ok())
                 return opened.error();
@@ -115,10 +125,12 @@ QString Generations::keptAs(const QString& fileName) const {
 
 std::optional<QString> Generations::newestCopy(const QString& fileName,
                                                bool (*good)(const QByteArray& bytes)) const {
+    if (!previous_)
+        return std::nullopt;
     for (auto generation = existing_.crbegin(); generation != existing_.crend(); ++generation) {
         const FileResult<OpenFolder> folder =
-            previous_.folder(generation->name, filesystem::MakeMissing::No,
-                             QStringLiteral("read older copies from"));
+            previous_->folder(generation->name, filesystem::MakeMissing::No,
+                              QStringLiteral("read older copies from"));
         if (!folder.ok())
             continue;
         const FileResult<QByteArray> bytes = folder.value().read(fileName, kLargestCopyRead);
@@ -129,10 +141,12 @@ std::optional<QString> Generations::newestCopy(const QString& fileName,
 }
 
 FileStatus Generations::prune(int count) {
+    if (!previous_)
+        return std::nullopt;
     while (existing_.size() > count && existing_.first().name != currentName_) {
-        if (FileStatus failed = previous_.removeTree(existing_.first().name))
+        if (FileStatus failed = previous_->removeTree(existing_.first().name))
             return failed;
         existing_.removeFirst();
     }
-    return previous_.flush();
+    return previous_->flush();
 }

@@ -21,8 +21,9 @@ class Generations {
 public:
     static QString folderName() { return QStringLiteral("Previous"); }
 
-    // Opens (or makes) "Previous" in `backup` and reads which generations it holds. This
-    // backup's generation is made at its first `keep`, named with the next number and `stamp`.
+    // Opens "Previous" in `backup` (which must outlive this) and reads which generations it
+    // holds. This backup's generation (and "Previous" where missing) is made at its first `keep`,
+    // named with the next number and `stamp`.
     static FileResult<Generations> open(const OpenFolder& backup, const QString& stamp);
 
     // Keeps the copy `fileName` of `from` (the backup folder, or its `subfolder` such as the
@@ -51,11 +52,13 @@ private:
         qint64 number;  // 0 for the older, unnumbered form
         QString name;
     };
-    Generations(OpenFolder previous, QList<Generation> existing, QStringList strangers,
-                QString stamp);
+    Generations(const OpenFolder& backup, std::optional<OpenFolder> previous,
+                QList<Generation> existing, QStringList strangers, QString stamp);
+    static bool olderFirst(const Generation& a, const Generation& b);
     FileResult<const OpenFolder*> current(const QString& subfolder);
 
-    OpenFolder previous_;
+    const OpenFolder* backup_;
+    std::optional<OpenFolder> previous_;
     QList<Generation> existing_;  // oldest first
     QStringList strangers_;
     QString stamp_;

@@ -70,7 +70,7 @@ TEST_F(BackupAndExitTest, BacksUpCountsOffersToEmptyTheLogAndEnds) {
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(fileBytes(dataFile(QStringLiteral("eod"))), QByteArray());
     EXPECT_EQ(folderEntries(dataFile(QStringLiteral("Backup"))),
-              (QStringList{QStringLiteral(".manifest"), QStringLiteral("A1"), QStringLiteral("B2"),
+              (QStringList{QStringLiteral(".backup-lock"), QStringLiteral(".manifest"), QStringLiteral("A1"), QStringLiteral("B2"),
                            QStringLiteral("Backup.txt"), QStringLiteral("C3"), QStringLiteral("WARNING.TXT"),
                            QStringLiteral("eod")}));
     const QProgressBar& bar = child<QProgressBar>(window, "backupProgressBar");
