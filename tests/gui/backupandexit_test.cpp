@@ -128,7 +128,7 @@ TEST_F(BackupAndExitTest, ADamagedFileIsNamedWithWhereItsGoodCopyIsKept) {
     dialogs.expectQuestion(kQuit, QStringLiteral("Info"), Dialogs::Answer::Yes)
         .expectMessage(QStringLiteral("ORB Will Now Backup All Stock Files"), QStringLiteral("ORB AutoBackup"))
         .expectMessage(QStringLiteral("These Files Looked Damaged. They Were Backed Up, And Their Last Good Copies "
-                                      "Are Kept:\r\nA1: Backup/Previous/%1/A1")
+                                      "Are Kept:\r\nA1: Backup/Previous/000001 %1/A1")
                            .arg(QDateTime(clock.today(), clock.now()).toString(QStringLiteral("yyyy-MM-dd hh.mm"))),
                        QStringLiteral("ORB AutoBackup"))
         .expectMessage(QStringLiteral("Backup Of 5 Files Complete!"), QStringLiteral("AutoBackup Complete"))
