@@ -36,6 +36,15 @@ bool isStaged(const QString& name) {
     return name.startsWith(QStringLiteral(".~")) && name.endsWith(QStringLiteral(".tmp"));
 }
 
+// Names the backup folder keeps for itself: a data file of such a name (put there by hand) would
+// take the place of the note or of a folder of the backup, so it is left alone and named.
+bool isBackupsOwnName(const QString& name) {
+    for (const QString& own : {kNote, Generations::folderName(), historyfiles::kFolder})
+        if (name.compare(own, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 // The stock files; the log and the folder's own files are no stock lines.
 bool isStockFile(const QString& name) {
     return name != kLog && !stockname::isSkippedByListings(name) && stockname::isSafe(name);
@@ -196,7 +205,7 @@ void BackupRun::moveAwayGone(const Place& place, const QStringList& current) {
     const QSet<QString> wanted(current.cbegin(), current.cend());
     QStringList gone;
     for (const QString& name : copies.value())
-        if (!wanted.contains(name) && (name != kNote || !place.subfolder.isEmpty()))
+        if (!wanted.contains(name) && (!place.subfolder.isEmpty() || !isBackupsOwnName(name)))
             gone.append(name);
     for (const QString& name : gone)
         if (FileStatus failed = generations_->keep(*place.backup, place.subfolder, name))
@@ -222,6 +231,10 @@ void BackupRun::moveAwayGone(const Place& place, const QStringList& current) {
 void BackupRun::stage(const Place& place, const QString& name) {
     const QString relative = place.relative(name);
     const FileResult<filesystem::Stamp> copyStamp = place.backup->stampOf(name);
+    // A copy that could not be looked at is no missing copy: it would be replaced unkept.
+    if (!copyStamp.ok() && copyStamp.error().errorNumber != ENOENT &&
+        !filesystem::isNotPlainFile(copyStamp.error()))
+        return fail(copyStamp.error(), name);
     if (name != kLog && copyStamp.ok()) {
         const FileResult<filesystem::Stamp> stamp = place.data->stampOf(name);
         if (stamp.ok() && lastBackup_.unchanged(relative, {stamp.value(), copyStamp.value()})) {
@@ -395,11 +408,15 @@ BackupReport BackupRun::run() {
         backup_->read(BackupManifest::fileName(), BackupManifest::kLargest);
     if (manifest.ok())
         lastBackup_ = BackupManifest::parse(manifest.value());
-    const FileResult<QStringList> names = plainFiles(*data_);
+    FileResult<QStringList> names = plainFiles(*data_);
     if (!names.ok()) {
         fail(names.error());
         return report_;
     }
+    for (const QString& name : names.value())
+        if (isBackupsOwnName(name))
+            report_.leftAlone.append(data_->pathOf(name));
+    names.value().removeIf(isBackupsOwnName);
     FileResult<Generations> generations = Generations::open(
         *backup_,
         QDateTime(clock_.today(), clock_.now()).toString(QStringLiteral("yyyy-MM-dd hh.mm")));
@@ -408,7 +425,7 @@ BackupReport BackupRun::run() {
         return report_;
     }
     generations_.emplace(std::move(generations).value());
-    report_.strangers = generations_->strangers();
+    report_.leftAlone.append(generations_->strangers());
 
     // The history of cleared days is backed up beside them, in a history folder of its own.
     QStringList historyNames;
@@ -466,6 +483,7 @@ BackupReport BackupRun::run() {
     if (FileStatus failed = generations_->prune(options_.generationsKept))
         fail(*failed);
     writeManifestAndNote();
+    report_.leftAlone.sort();
     progress_.stage(QStringLiteral("Backup Complete"));
     return report_;
 }

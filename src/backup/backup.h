@@ -44,8 +44,10 @@ struct BackupReport {
         std::optional<QString> goodCopy;
     };
     QList<Damaged> damaged;
-    // Entries of the folder of older copies that are no generation, left alone.
-    QStringList strangers;
+    // Entries left alone, by path: files of the data folder named as the backup names its own
+    // (they would take their place), and entries of the folder of older copies that are no
+    // generation.
+    QStringList leftAlone;
 };
 
 // How many generations of older copies are kept unless the site says otherwise.

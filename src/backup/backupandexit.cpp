@@ -92,11 +92,10 @@ std::optional<QByteArray> BackupAndExit::backUp() {
                 where.join(QStringLiteral("\r\n")),
             QStringLiteral("ORB AutoBackup"));
     }
-    if (!report.strangers.isEmpty())
+    if (!report.leftAlone.isEmpty())
         services_.dialogs.inform(
-            QStringLiteral("These Entries Of The Folder Of Older Copies Are No Backups Of Ours And "
-                           "Were Left Alone:\r\n") +
-                report.strangers.join(QStringLiteral("\r\n")),
+            QStringLiteral("These Were Left Alone, Their Names Are No Data File Or Backup Of Ours:\r\n") +
+                report.leftAlone.join(QStringLiteral("\r\n")),
             QStringLiteral("ORB AutoBackup"));
     services_.dialogs.inform(QStringLiteral("Backup Of %1 Files Complete!").arg(report.copied),
                              QStringLiteral("AutoBackup Complete"));

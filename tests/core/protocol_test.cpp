@@ -3,6 +3,7 @@
 // exactly what was acknowledged: no lost line, no line without its record, nothing half written.
 
 #include "app/datafoldersetup.h"
+#include "backup/backup.h"
 #include "log/transactionlog.h"
 #include "platform/syscalls.h"
 #include "platform/textformat.h"
@@ -11,6 +12,8 @@
 #include "stock/rewrite.h"
 #include "stock/stockchanges.h"
 #include "stock/stockline.h"
+#include "support/fixedclock.h"
+#include "support/foldersnapshot.h"
 #include "support/tempinstall.h"
 
 #include <QDir>
@@ -464,5 +467,73 @@ TEST_P(EveryFilePointOfAClear, LeavesEachRecordInTheLogOrInTheHistoryOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EveryFilePointOfAClear, kFaultModes, faultModeName);
+
+class EveryFilePointOfABackup : public ::testing::TestWithParam<FaultMode> {};
+
+// Each file operation of a backup in turn fails (with a torn write where it writes) or is where
+// the process dies: no data file changes, every copy the backup held before is still in it or in
+// a generation, nothing beside the data folder is touched, and a backup reported complete holds
+// the files as they stand.
+TEST_P(EveryFilePointOfABackup, LosesNoCopyAndTouchesNothingBesideTheDataFolder) {
+    const QString day = QStringLiteral("History/2026-12-01.eod");
+    const QByteArray earlier = additionRecord(QStringLiteral("EARLIER"));
+    // What the last backup copied, and what the data folder holds now.
+    const QMap<QString, QByteArray> before = {{QStringLiteral("KEPT"), "kept\r\n"},
+                                              {QStringLiteral("CHANGED"), "old\r\n"},
+                                              {QStringLiteral("GONE"), "gone\r\n"},
+                                              {day, earlier}};
+    const QMap<QString, QByteArray> now = {{QStringLiteral("KEPT"), "kept\r\n"},
+                                           {QStringLiteral("CHANGED"), "new\r\n"},
+                                           {QStringLiteral("NEW"), "new\r\n"},
+                                           {day, earlier + additionRecord(QStringLiteral("LATER"))}};
+    const auto outside = [](const QString& data) { return data + QStringLiteral("../outside"); };
+    const BackupProgress quiet{[](const QString&) {}, [](int, int) {}};
+    QMap<QString, QByteArray> outsideBefore;
+    const int points = atEveryFilePoint(GetParam(), {
+        [&](const QString& data) {
+            ASSERT_TRUE(QDir(data).mkdir(QStringLiteral("History")));
+            ASSERT_TRUE(QDir(data).mkpath(outside(data)));
+            writeBytes(outside(data) + QStringLiteral("/victim"), "precious\r\n");
+            outsideBefore = snapshot(outside(data));
+            for (auto file = before.cbegin(); file != before.cend(); ++file)
+                writeBytes(data + file.key(), file.value());
+            DataFolder folder(data);
+            ASSERT_TRUE(backUpDataFolder(folder, FixedClock(), quiet).failures.isEmpty());
+            QFile::remove(data + QStringLiteral("GONE"));
+            for (auto file = now.cbegin(); file != now.cend(); ++file)
+                writeBytes(data + file.key(), file.value());
+        },
+        [&](const QString& data) {
+            DataFolder folder(data);
+            return backUpDataFolder(folder, FixedClock(), quiet).failures.isEmpty();
+        },
+        [&](const QString& data, const FaultedRun& run, long point) {
+            for (auto file = now.cbegin(); file != now.cend(); ++file)
+                EXPECT_EQ(fileBytes(data + file.key()), file.value()) << "data file changed, fault at point " << point;
+            EXPECT_EQ(snapshot(outside(data)), outsideBefore) << "fault at point " << point;
+            // Each copy as it was before, in the backup folder or in a generation.
+            const QString backup = data + QStringLiteral("Backup/");
+            QStringList places = {backup};
+            for (const QString& generation :
+                 QDir(backup + QStringLiteral("Previous")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                places.append(backup + QStringLiteral("Previous/") + generation + u'/');
+            for (auto copy = before.cbegin(); copy != before.cend(); ++copy) {
+                const bool kept = std::any_of(places.cbegin(), places.cend(), [&](const QString& place) {
+                    return QFile::exists(place + copy.key()) && fileBytes(place + copy.key()) == copy.value();
+                });
+                EXPECT_TRUE(kept) << "the copy of " << copy.key().toStdString() << " was lost, fault at point "
+                                  << point;
+            }
+            if (run.outcome == FaultedRun::Outcome::Succeeded) {
+                for (auto file = now.cbegin(); file != now.cend(); ++file)
+                    EXPECT_EQ(fileBytes(backup + file.key()), file.value()) << "fault at point " << point;
+                EXPECT_FALSE(QFile::exists(backup + QStringLiteral("GONE"))) << "fault at point " << point;
+            }
+        }});
+    EXPECT_GE(points, 30);
+    std::printf("%d file operations of a backup failed in turn\n", points);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, EveryFilePointOfABackup, kFaultModes, faultModeName);
 
 }  // namespace

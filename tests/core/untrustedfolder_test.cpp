@@ -12,6 +12,7 @@
 #include "stock/datafolder.h"
 #include "stock/redorecord.h"
 #include "support/fixedclock.h"
+#include "support/foldersnapshot.h"
 #include "support/tempinstall.h"
 
 #include <QDirIterator>
@@ -36,20 +37,6 @@ const QByteArray kTwoRecords =
     "Addition To Stock\r\nFIRST\r\nAt 09:00:00\r\n-----------\r\n"
     "Issue From Stock\r\nSECOND\r\nAt 09:30:00\r\n-----------\r\n";
 const QByteArray kNewRecord = "Addition To Stock\r\nNEW\r\nAt 10:00:00\r\n-----------\r\n";
-
-// Every entry below a folder, links by their target, files by their bytes.
-QMap<QString, QByteArray> snapshot(const QString& folder) {
-    QMap<QString, QByteArray> entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        entries[info.filePath()] = info.isSymLink() ? "-> " + info.symLinkTarget().toUtf8()
-                                   : info.isFile()  ? fileBytes(info.filePath())
-                                                    : QByteArray("folder");
-    }
-    return entries;
-}
 
 void makeLink(const QString& target, const QString& link) {
     ASSERT_TRUE(QFile::link(target, link)) << link.toStdString();
