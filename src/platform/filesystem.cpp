@@ -43,8 +43,6 @@ FileStatus writeAll(int fd, const QString& path, const QByteArray& content) {
     return std::nullopt;
 }
 
-enum class Flush { Now, Later };
-
 mode_t fileMode(Access access) {
     return access == Access::Private ? 0600 : 0666;
 }
@@ -61,11 +59,10 @@ QString notPlainFileReason(mode_t mode) {
 }
 
 
-// Writes all of `content` to a fresh work file, flushed to the disk unless the caller flushes a
-// whole batch later. On failure the work file is removed again; the failure names the file the
-// user knows, not the work file.
+// Writes all of `content` to a fresh work file, flushed to the disk. On failure the work file is
+// removed again; the failure names the file the user knows, not the work file.
 FileStatus writeWorkFile(const QString& path, const QString& workPath, const QByteArray& content,
-                         Flush flush = Flush::Now, Access access = Access::Shared) {
+                         Access access = Access::Shared) {
     const QByteArray native = nativePath(workPath);
     ::unlink(native.constData());  // left by a dead process of the same host and pid
     const int fd =
@@ -73,7 +70,7 @@ FileStatus writeWorkFile(const QString& path, const QString& workPath, const QBy
     if (fd < 0)
         return FileError::fromErrno(path, kWrite, errno);
     FileStatus failed = writeAll(fd, path, content);
-    if (!failed && flush == Flush::Now && syscalls::fsync(fd) != 0)
+    if (!failed && syscalls::fsync(fd) != 0)
         failed = FileError::fromErrno(path, kWrite, errno);
     // Network file systems report write-back errors at close.
     if (::close(fd) != 0 && !failed)
@@ -253,41 +250,14 @@ FileResult<QStringList> readFieldsOfFile(const QString& path, Links links) {
     return readFileFields(bytes.value());
 }
 
-FileStatus replaceFile(const QString& path, const QByteArray& content, Access access,
-                       const QString& workFolder) {
-    const QString work = workFileFor(path, workFolder);
-    if (FileStatus failed = writeWorkFile(path, work, content, Flush::Now, access))
-        return failed;
-    return putInPlace(work, path);
-}
-
-FileResult<QString> stageFile(const QString& path, const QByteArray& content) {
-    const QString work = workFileFor(path);
-    if (FileStatus failed = writeWorkFile(path, work, content, Flush::Later))
-        return *failed;
-    return work;
-}
-
-FileStatus syncFileSystemOf(const QString& folder) {
-    const int fd = syscalls::open(nativePath(folder), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return FileError::fromErrno(folder, kWrite, errno);
-    const int synced = ::syncfs(fd);
-    const int error = errno;
-    ::close(fd);
-    if (synced != 0)
-        return FileError::fromErrno(folder, kWrite, error);
-    return std::nullopt;
-}
-
-FileStatus putInPlace(const QString& work, const QString& path, FolderFlush flush) {
+// Renames the flushed work file over `path` and flushes the folder.
+static FileStatus putInPlace(const QString& work, const QString& path) {
     if (syscalls::rename(nativePath(work), nativePath(path)) != 0) {
         const int error = errno;
         // Over NFS a retransmitted rename can report a failure although it was done: decide by
         // looking, since reporting a done change as failed would have the user enter it twice.
         if (!exists(work) && exists(path)) {
-            if (flush == FolderFlush::Now)
-                flushFolderOf(path);
+            flushFolderOf(path);
             return std::nullopt;
         }
         ::unlink(nativePath(work).constData());
@@ -295,10 +265,18 @@ FileStatus putInPlace(const QString& work, const QString& path, FolderFlush flus
     }
     // Once the new name is in place the change stands; a folder that cannot be flushed (some
     // file systems do not support it) must not turn it into a reported failure.
-    if (flush == FolderFlush::Now)
-        flushFolderOf(path);
+    flushFolderOf(path);
     return std::nullopt;
 }
+
+FileStatus replaceFile(const QString& path, const QByteArray& content, Access access,
+                       const QString& workFolder) {
+    const QString work = workFileFor(path, workFolder);
+    if (FileStatus failed = writeWorkFile(path, work, content, access))
+        return failed;
+    return putInPlace(work, path);
+}
+
 
 FileResult<Stamp> stampOf(const QString& path) {
     struct stat st {};
@@ -312,19 +290,6 @@ FileResult<Stamp> stampOf(const QString& path) {
 Stamp stampOf(const struct stat& st) {
     const auto ns = [](const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
     return Stamp{qint64(st.st_size), ns(st.st_mtim), qint64(st.st_ino), ns(st.st_ctim)};
-}
-
-FileStatus linkOrCopy(const QString& original, const QString& copy) {
-    if (syscalls::link(nativePath(original), nativePath(copy)) == 0 || errno == EEXIST)
-        return std::nullopt;
-    const int error = errno;
-    if (error != EPERM && error != EXDEV && error != EOPNOTSUPP && error != EMLINK && error != ENOSYS)
-        return FileError::fromErrno(copy, QStringLiteral("create"), error);
-    // A file system without hard links (some network shares): a copy of its own.
-    const FileResult<QByteArray> content = readWholeFile(original);
-    if (!content.ok())
-        return content.error();
-    return replaceFile(copy, content.value());
 }
 
 FileResult<QStringList> plainFileNames(const QString& folder) {

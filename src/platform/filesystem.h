@@ -68,16 +68,6 @@ FileResult<QStringList> readFieldsOfFile(const QString& path, Links links = Link
 FileStatus replaceFile(const QString& path, const QByteArray& content,
                        Access access = Access::Shared, const QString& workFolder = {});
 
-// The same in three steps, for many files at once with one flush to the disk: each file is
-// written to its work file, then the file system is flushed once, then each work file is put in
-// place. Until its work file is put in place a file keeps its old content.
-FileResult<QString> stageFile(const QString& path, const QByteArray& content);
-FileStatus syncFileSystemOf(const QString& folder);
-// `FolderFlush::Later` leaves flushing the folder to one syncFileSystemOf after a whole batch.
-enum class FolderFlush { Now, Later };
-FileStatus putInPlace(const QString& workFile, const QString& path,
-                      FolderFlush flush = FolderFlush::Now);
-
 // What tells one version of a plain file from another without reading it: its size and
 // modification time, which a tool can set back (touch -r) or a coarse clock can leave alone, and
 // its inode and change time, which nothing but the file system sets. Not following a link.
@@ -96,10 +86,6 @@ Stamp stampOf(const struct stat& status);
 FileError notPlainFile(const QString& path, const QString& action, unsigned int mode);
 // The failure of reading a file larger than any such file can sanely be.
 FileError tooLarge(const QString& path, qint64 size, qint64 limit);
-
-// Makes `copy` a second name of `original` (a hard link), or, on a file system without hard
-// links, a copy of it. A `copy` that already exists is kept.
-FileStatus linkOrCopy(const QString& original, const QString& copy);
 
 // The names of the plain files of a folder that are not hidden, in the file system's order.
 // Links are no plain files: one named like a stock code may point anywhere.
