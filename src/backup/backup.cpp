@@ -162,7 +162,8 @@ FileStatus BackupRun::open() {
     backup_.emplace(std::move(backup).value());
     FileResult<FolderLock> lock = FolderLock::take(
         *backup_, kLockFile, options_.lockWait,
-        QStringLiteral("another workstation is backing up the data folder"),
+        FileError{FileError::Kind::InUse, backup_->path(), QStringLiteral("use"),
+                  QStringLiteral("another workstation is backing up the data folder"), EWOULDBLOCK},
         [this] { progress_.stage(QStringLiteral("Waiting For Another Backup..")); });
     if (!lock.ok())
         return lock.error();

@@ -64,7 +64,7 @@ QString notPlainFileReason(mode_t mode) {
 FileStatus writeWorkFile(const QString& path, const QString& workPath, const QByteArray& content,
                          Access access = Access::Shared) {
     const QByteArray native = nativePath(workPath);
-    ::unlink(native.constData());  // left by a dead process of the same host and pid
+    syscalls::unlink(native);  // left by a dead process of the same host and pid
     const int fd =
         syscalls::open(native, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, fileMode(access));
     if (fd < 0)
@@ -76,7 +76,7 @@ FileStatus writeWorkFile(const QString& path, const QString& workPath, const QBy
     if (::close(fd) != 0 && !failed)
         failed = FileError::fromErrno(path, kWrite, errno);
     if (failed)
-        ::unlink(native.constData());
+        syscalls::unlink(native);
     return failed;
 }
 
@@ -110,19 +110,20 @@ FileResult<QByteArray> readOnce(const QString& path, Links links) {
 // own hidden files), and the folder's descriptor to look at it by. A listing that breaks off
 // midway (a share gone, a stale handle) is a failure, never a shorter list.
 FileStatus forEachVisibleEntry(
-    const QString& folder, const std::function<void(int folderFd, const dirent& entry)>& visit) {
-    DIR* dir = ::opendir(nativePath(folder).constData());
-    if (!dir)
+    const QString& folder,
+    const std::function<void(int folderFd, const syscalls::FolderEntry& entry)>& visit) {
+    const int fd = syscalls::open(nativePath(folder), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
         return FileError::fromErrno(folder, QStringLiteral("list"), errno);
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] != '.')
-            visit(::dirfd(dir), *entry);
-        errno = 0;
-    }
+    QList<syscalls::FolderEntry> entries;
+    const int listed = syscalls::readFolder(fd, entries);
     const int error = errno;
-    ::closedir(dir);
-    if (error != 0)
+    if (listed == 0)
+        for (const syscalls::FolderEntry& entry : entries)
+            if (!entry.name.startsWith('.'))
+                visit(fd, entry);
+    ::close(fd);
+    if (listed != 0)
         return FileError::fromErrno(folder, QStringLiteral("list"), error);
     return std::nullopt;
 }
@@ -148,7 +149,7 @@ FileError tooLarge(const QString& path, qint64 size, qint64 limit) {
 
 bool exists(const QString& path) {
     struct stat st {};
-    return ::lstat(nativePath(path).constData(), &st) == 0;
+    return syscalls::lstat(nativePath(path), &st) == 0;
 }
 
 bool isFolder(const QString& path) {
@@ -221,7 +222,7 @@ QString workFileFor(const QString& path, const QString& workFolder) {
 
 void flushFolderOf(const QString& path) {
     const QByteArray folder = nativePath(QFileInfo(path).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = syscalls::open(folder, O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
         syscalls::fsync(fd);
         ::close(fd);
@@ -260,7 +261,7 @@ static FileStatus putInPlace(const QString& work, const QString& path) {
             flushFolderOf(path);
             return std::nullopt;
         }
-        ::unlink(nativePath(work).constData());
+        syscalls::unlink(nativePath(work));
         return FileError::fromErrno(path, kWrite, error);
     }
     // Once the new name is in place the change stands; a folder that cannot be flushed (some
@@ -294,15 +295,15 @@ Stamp stampOf(const struct stat& st) {
 
 FileResult<QStringList> plainFileNames(const QString& folder) {
     QStringList names;
-    const FileStatus failed = forEachVisibleEntry(folder, [&](int folderFd, const dirent& entry) {
-        bool plain = entry.d_type == DT_REG;
-        if (entry.d_type == DT_UNKNOWN) {
+    const FileStatus failed = forEachVisibleEntry(folder, [&](int folderFd, const syscalls::FolderEntry& entry) {
+        bool plain = entry.type == DT_REG;
+        if (entry.type == DT_UNKNOWN) {
             struct stat st {};
-            plain = ::fstatat(folderFd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            plain = syscalls::fstatat(folderFd, entry.name, &st) == 0 &&
                     S_ISREG(st.st_mode);
         }
         if (plain)
-            names.append(filenames::decode(entry.d_name));
+            names.append(filenames::decode(entry.name));
     });
     if (failed)
         return *failed;
@@ -311,8 +312,8 @@ FileResult<QStringList> plainFileNames(const QString& folder) {
 
 FileResult<QStringList> visibleNames(const QString& folder) {
     QStringList names;
-    if (FileStatus failed = forEachVisibleEntry(folder, [&](int, const dirent& entry) {
-            names.append(filenames::decode(entry.d_name));
+    if (FileStatus failed = forEachVisibleEntry(folder, [&](int, const syscalls::FolderEntry& entry) {
+            names.append(filenames::decode(entry.name));
         }))
         return *failed;
     return names;
@@ -325,7 +326,7 @@ FileStatus createFileIfMissing(const QString& path, const QByteArray& content) {
     // link() never replaces an existing name, so a file another workstation made meanwhile stays.
     const int linked = syscalls::link(nativePath(work), nativePath(path));
     const int error = errno;
-    ::unlink(nativePath(work).constData());
+    syscalls::unlink(nativePath(work));
     if (linked != 0 && error != EEXIST)
         return FileError::fromErrno(path, QStringLiteral("create"), error);
     flushFolderOf(path);

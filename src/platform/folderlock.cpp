@@ -18,7 +18,7 @@ constexpr off_t kLockedByte = off_t(1) << 30;
 }  // namespace
 
 FileResult<FolderLock> FolderLock::take(const OpenFolder& folder, const QString& fileName,
-                                        std::chrono::milliseconds wait, const QString& heldBy,
+                                        std::chrono::milliseconds wait, const FileError& whenHeld,
                                         const std::function<void()>& waiting) {
     const QString path = folder.pathOf(fileName);
     const auto deadline = std::chrono::steady_clock::now() + wait;
@@ -46,8 +46,7 @@ FileResult<FolderLock> FolderLock::take(const OpenFolder& folder, const QString&
         if (error != EAGAIN && error != EACCES && error != EINTR)
             return FileError::fromErrno(path, QStringLiteral("lock"), error);
         if (std::chrono::steady_clock::now() >= deadline)
-            return FileError{FileError::Kind::InUse, folder.path(), QStringLiteral("use"), heldBy,
-                             EWOULDBLOCK};
+            return whenHeld;
         if (!toldWaiting && waiting)
             waiting();
         toldWaiting = true;

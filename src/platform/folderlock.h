@@ -16,9 +16,9 @@ class FolderLock {
 public:
     // Takes the lock on `fileName` of `folder`, made where missing, retrying with a short backoff
     // for up to `wait`; `waiting` is called once, when the first try finds it held. A lock not had
-    // in time is an in-use failure saying `heldBy`.
+    // in time is the failure `whenHeld`.
     static FileResult<FolderLock> take(const OpenFolder& folder, const QString& fileName,
-                                       std::chrono::milliseconds wait, const QString& heldBy,
+                                       std::chrono::milliseconds wait, const FileError& whenHeld,
                                        const std::function<void()>& waiting = {});
 
     // The file's descriptor: its times can tell the file system's own clock.

@@ -3,6 +3,8 @@
 #include "platform/codepage.h"
 #include "platform/filenames.h"
 #include "platform/filesystem.h"
+#include "platform/folderlock.h"
+#include "platform/openfolder.h"
 #include "platform/syscalls.h"
 #include "platform/textformat.h"
 #include "stock/historyfiles.h"
@@ -12,8 +14,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QThread>
 
 #include <algorithm>
 
@@ -29,7 +29,6 @@ namespace {
 const QString kLockFile = QStringLiteral(".lock");
 const QString kRedoFile = QStringLiteral(".intent");
 const QString kLog = QStringLiteral("eod");
-constexpr off_t kLockedByte = off_t(1) << 30;
 
 QByteArray native(const QString& path) {
     return filenames::encode(path);
@@ -474,51 +473,25 @@ FileStatus DataFolder::clearLogIntoHistory(const QByteArray& alreadyRead, const 
 
 FileStatus DataFolder::withWriterLock(const std::function<FileStatus()>& work,
                                       const std::function<FileStatus()>& withoutWriteAccess) {
-    const QString lockPath = filePath(kLockFile);
-    const auto deadline = std::chrono::steady_clock::now() + lockWait_;
-    int backoffMs = 1;
-    for (;;) {
-        FileResult<filesystem::OpenFile> opened =
-            filesystem::openPlainFile(lockPath, O_RDWR | O_CREAT);
-        if (!opened.ok()) {
-            const int error = opened.error().errorNumber;
-            if (withoutWriteAccess && (error == EACCES || error == EROFS || error == EPERM))
-                return withoutWriteAccess();
-            // Something other than a plain file in its place is named as what it is; a failure
-            // of the system is one of the folder as a whole.
-            if (filesystem::isNotPlainFile(opened.error()))
-                return opened.error();
-            return FileError::fromErrno(path_, QStringLiteral("change"), error);
-        }
-        const int fd = opened.value().fd();
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        lock.l_start = kLockedByte;
-        lock.l_len = 1;
-        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) {
-            // The lock is only worth having on the file that is at the path now.
-            struct stat held {
-            }, atPath{};
-            if (syscalls::fstat(fd, &held) != 0)
-                return FileError::fromErrno(lockPath, QStringLiteral("change"), errno);
-            if (syscalls::lstat(native(lockPath), &atPath) != 0 && errno != ENOENT)
-                return FileError::fromErrno(lockPath, QStringLiteral("change"), errno);
-            if (held.st_dev == atPath.st_dev && held.st_ino == atPath.st_ino) {
-                if (FileStatus failed = recover())
-                    return failed;
-                return work();  // the lock goes with the descriptor, closed on return
-            }
-            continue;
-        }
-        const int error = errno;
-        if (error != EAGAIN && error != EACCES && error != EINTR)
-            return FileError::fromErrno(path_, QStringLiteral("change"), error);
-        if (std::chrono::steady_clock::now() >= deadline)
-            return inUse(path_);
-        QThread::msleep(backoffMs + QRandomGenerator::global()->bounded(backoffMs));
-        backoffMs = std::min(backoffMs * 2, 32);
+    const FileResult<OpenFolder> folder = OpenFolder::open(path_);
+    if (!folder.ok())
+        return FileError::fromErrno(path_, QStringLiteral("change"), folder.error().errorNumber);
+    const FileResult<FolderLock> lock =
+        FolderLock::take(folder.value(), kLockFile, lockWait_, inUse(path_));
+    if (!lock.ok()) {
+        const FileError& failed = lock.error();
+        if (withoutWriteAccess && (failed.errorNumber == EACCES || failed.errorNumber == EROFS ||
+                                   failed.errorNumber == EPERM))
+            return withoutWriteAccess();
+        // Something other than a plain file in its place is named as what it is; a failure of the
+        // system is one of the folder as a whole.
+        if (failed.kind == FileError::Kind::InUse || filesystem::isNotPlainFile(failed))
+            return failed;
+        return FileError::fromErrno(path_, QStringLiteral("change"), failed.errorNumber);
     }
+    if (FileStatus failed = recover())
+        return failed;
+    return work();  // the lock goes with the descriptor, closed on return
 }
 
 // Runs with the writer lock held, so whatever is left over belongs to a writer that died.

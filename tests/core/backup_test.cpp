@@ -186,9 +186,9 @@ TEST_F(BackupTest, ASecondBackupOfAnUnchangedFolderWritesNoCopy) {
 
     syscalls::planFault({});
     const BackupReport report = run();
-    // The backup lock's file opened and its times set, then the note: its work file made,
-    // written once and renamed.
-    EXPECT_EQ(syscalls::changesSincePlan(), 5);
+    // The files of the writer lock (for reading the log) and of the backup lock opened, the backup
+    // lock's times set, then the note: its work file made, written once and renamed.
+    EXPECT_EQ(syscalls::changesSincePlan(), 6);
     EXPECT_TRUE(report.failures.isEmpty());
     EXPECT_EQ(report.copied, 52);  // still every file of the data folder
     EXPECT_EQ(folderEntries(backup(QStringLiteral("Previous"))), before) << "no new generation";
@@ -217,7 +217,7 @@ TEST_F(BackupTest, TheHistoryIsBackedUpInAFolderOfItsOwnWhenItGrew) {
 
     syscalls::planFault({});
     ASSERT_TRUE(run().failures.isEmpty());
-    EXPECT_EQ(syscalls::changesSincePlan(), 5) << "only the note is written again";
+    EXPECT_EQ(syscalls::changesSincePlan(), 6) << "only the note is written again";
 
     writeBytes(data(QStringLiteral("eod")), second);
     ASSERT_FALSE(folder.clearLogIntoHistory(second, QDate(2026, 12, 11)));

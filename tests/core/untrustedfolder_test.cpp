@@ -270,19 +270,20 @@ TEST_F(UntrustedFolderTest, ARecordAfterALogWithoutItsLastLineEndStartsOnALineOf
     EXPECT_EQ(fileBytes(data(QStringLiteral("eod"))), cut + "\r\n" + kNewRecord + kNewRecord);
 }
 
-// Root may write anywhere, so the share's refusal is played through the file seam: the first
-// file operation of a read of the log is the opening of the lock file.
+// Root may write anywhere, so the share's refusal is played through the file seam: the second
+// file operation of a read of the log, after opening the data folder, is the opening of the lock
+// file.
 TEST_F(UntrustedFolderTest, OnAReadOnlyShareTheLogIsReadWithoutTheLockLessACutRecord) {
     for (const int error : {EROFS, EACCES}) {
         writeBytes(data(QStringLiteral("eod")), kTwoRecords + "Addition To Stock\r\nBEING WRI");
-        syscalls::planFault({1, error, false});
+        syscalls::planFault({2, error, false});
         const FileResult<QByteArray> log = folder.readLog();
         syscalls::planFault({});
         ASSERT_TRUE(log.ok()) << log.error().message().toStdString();
         EXPECT_EQ(log.value(), kTwoRecords);
     }
     // A writer without write access is still refused.
-    syscalls::planFault({1, EROFS, false});
+    syscalls::planFault({2, EROFS, false});
     EXPECT_EQ(refusalOfAdd(QStringLiteral("ABC")),
               QStringLiteral("Cannot change \"%1\": Read-only file system").arg(folder.path()));
     syscalls::planFault({});
