@@ -304,7 +304,10 @@ TEST_F(ChangeStockTest, AChangeWhoseLinesCannotBeListedAgainIsSaidToBeMade) {
         list("pickingList").clearLines();
     };
     // Count the file operations of an issue with its listing, and of the listing alone, so the
-    // failure can be put at the listing's first.
+    // failure can be put at the listing's first. The first change of a folder also makes its
+    // hidden work folder, so the count is taken from a second one.
+    prepare();
+    press("issueButton");
     prepare();
     syscalls::planFault({});
     press("issueButton");

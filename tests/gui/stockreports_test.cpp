@@ -109,7 +109,9 @@ TEST_F(StockReportsTest, AStockFileThatCannotBeReadEndsTheSearchNamingIt) {
     box("descriptionBox").setText(QStringLiteral("TYPED"));
     dialogs.expectInput(QStringLiteral("Enter Search String:"), QStringLiteral("Search.."), QStringLiteral("A"),
                         Dialogs::Entry::Plain)
-        .whenShown([] { syscalls::planFault({1, EIO, false}); })
+        // The listing of the folder takes two file operations (its opening and its reading): the
+        // third is the opening of the first stock file.
+        .whenShown([] { syscalls::planFault({3, EIO, false}); })
         .expectMessage(QStringLiteral("Cannot read \"%1\": Input/output error").arg(dataFile(QStringLiteral("ABC123"))),
                        QStringLiteral("ORB Error"));
     press("searchButton");
