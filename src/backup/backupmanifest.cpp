@@ -20,11 +20,15 @@ QByteArray BackupManifest::serialize() const {
 }
 
 BackupManifest BackupManifest::readFrom(const QString& backup) {
-    BackupManifest manifest;
     const FileResult<QByteArray> bytes = filesystem::readWholeFile(backup + fileName());
     if (!bytes.ok())
-        return manifest;
-    for (const QByteArray& line : bytes.value().split('\n')) {
+        return {};
+    return parse(bytes.value());
+}
+
+BackupManifest BackupManifest::parse(const QByteArray& bytes) {
+    BackupManifest manifest;
+    for (const QByteArray& line : bytes.split('\n')) {
         const QList<QByteArray> fields = line.split(' ');
         if (fields.size() != 5)
             continue;

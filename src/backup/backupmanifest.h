@@ -15,6 +15,8 @@ public:
     static QString fileName() { return QStringLiteral(".manifest"); }
 
     static BackupManifest readFrom(const QString& backup);
+    // The manifest that the bytes of a ".manifest" hold: the lines that parse.
+    static BackupManifest parse(const QByteArray& bytes);
     QByteArray serialize() const;
 
     struct Entry {
