@@ -13,19 +13,10 @@ bool isSetting(const QString& value) {
 }
 
 FileResult<SiteSettings> readLastGroup(const QString& path) {
-    FileResult<QStringList> fields = filesystem::readFieldsOfFile(path, filesystem::Links::Follow);
-    if (!fields.ok())
-        return fields.error();
-    QStringList& values = fields.value();
-    values.removeIf(isSetting);
-    if (values.isEmpty() || values.size() % 3 != 0)
-        return FileError::other(
-            path, QStringLiteral("read"),
-            QStringLiteral("it holds %1 values instead of groups of three (reserved line, access "
-                           "code, password)")
-                .arg(values.size()));
-    const qsizetype last = values.size() - 3;
-    return SiteSettings{values[last], values[last + 1], values[last + 2]};
+    const FileResult<QByteArray> bytes = filesystem::readWholeFile(path, filesystem::Links::Follow);
+    if (!bytes.ok())
+        return bytes.error();
+    return parseSiteSettings(bytes.value(), path);
 }
 
 QString hashed(const QString& stored) {
@@ -40,6 +31,19 @@ FileStatus writeSiteFile(const InstallFolder& install, const SiteSettings& setti
 }
 
 }  // namespace
+
+FileResult<SiteSettings> parseSiteSettings(const QByteArray& bytes, const QString& path) {
+    QStringList values = readFileFields(bytes);
+    values.removeIf(isSetting);
+    if (values.isEmpty() || values.size() % 3 != 0)
+        return FileError::other(
+            path, QStringLiteral("read"),
+            QStringLiteral("it holds %1 values instead of groups of three (reserved line, access "
+                           "code, password)")
+                .arg(values.size()));
+    const qsizetype last = values.size() - 3;
+    return SiteSettings{values[last], values[last + 1], values[last + 2]};
+}
 
 FileResult<SiteSettings> readSiteSettings(const InstallFolder& install) {
     FileResult<SiteSettings> read = readLastGroup(install.siteFile());
