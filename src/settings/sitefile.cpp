@@ -24,10 +24,8 @@ QString hashed(const QString& stored) {
 }
 
 FileStatus writeSiteFile(const InstallFolder& install, const SiteSettings& settings) {
-    return filesystem::replaceFile(
-        install.siteFile(),
-        crlfLines({settings.reserved, settings.accessCode, settings.lockPassword}),
-        filesystem::Access::Private);
+    return filesystem::replaceFile(install.siteFile(), siteFileBytes(settings),
+                                   filesystem::Access::Private);
 }
 
 }  // namespace
@@ -43,6 +41,10 @@ FileResult<SiteSettings> parseSiteSettings(const QByteArray& bytes, const QStrin
                 .arg(values.size()));
     const qsizetype last = values.size() - 3;
     return SiteSettings{values[last], values[last + 1], values[last + 2]};
+}
+
+QByteArray siteFileBytes(const SiteSettings& settings) {
+    return crlfLines({settings.reserved, settings.accessCode, settings.lockPassword});
 }
 
 FileResult<SiteSettings> readSiteSettings(const InstallFolder& install) {

@@ -17,6 +17,8 @@ struct SiteSettings {
 // The last group of three of the bytes of a site file or of the site defaults, the settings
 // lines aside; `path` names the file when they are not whole groups of three.
 FileResult<SiteSettings> parseSiteSettings(const QByteArray& bytes, const QString& path);
+// The bytes the site file is written with.
+QByteArray siteFileBytes(const SiteSettings& settings);
 
 // Reads the site file. A plain access code or password found in it is replaced by its hash
 // before this returns, so the file never keeps a secret in the clear once the program has read
