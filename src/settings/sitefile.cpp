@@ -43,8 +43,10 @@ FileResult<SiteSettings> parseSiteSettings(const QByteArray& bytes, const QStrin
     return SiteSettings{values[last], values[last + 1], values[last + 2]};
 }
 
+// The reserved line is carried as read, and a file written by hand may hold it in double quotes.
 QByteArray siteFileBytes(const SiteSettings& settings) {
-    return crlfLines({settings.reserved, settings.accessCode, settings.lockPassword});
+    return crlfLines({fieldLine(settings.reserved), fieldLine(settings.accessCode),
+                      fieldLine(settings.lockPassword)});
 }
 
 FileResult<SiteSettings> readSiteSettings(const InstallFolder& install) {
