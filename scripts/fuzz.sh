@@ -23,9 +23,13 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 mkdir -p "$build/findings" "$build/logs"
 failed=()
+ran=0
 for program in "$build"/fuzz/fuzz_*; do
-  [ -f "$program" ] && [ -x "$program" ] || continue
+  if [ ! -f "$program" ] || [ ! -x "$program" ]; then
+    continue
+  fi
   target="${program##*/fuzz_}"
+  ran=$((ran + 1))
   # The fuzzer adds what it finds to the corpus it runs on: a fresh copy, never the seeds.
   corpus="$build/corpus/$target"
   rm -rf "$corpus"
@@ -57,6 +61,10 @@ for program in "$build"/fuzz/fuzz_*; do
   failed+=("$target")
 done
 
+if [ "$ran" -eq 0 ]; then
+  echo "No fuzz target was built in $build/fuzz"
+  exit 1
+fi
 if [ ${#failed[@]} -ne 0 ]; then
   echo "Fuzzing found faults in: ${failed[*]}"
   exit 1
