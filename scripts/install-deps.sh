@@ -23,6 +23,8 @@ packages=(
   cups printer-driver-cups-pdf
   # the Debian package: its library dependencies, and checks of its desktop entry and metainfo
   dpkg-dev desktop-file-utils appstream
+  # fuzzing the file readers: clang, and its runtimes of libFuzzer and the sanitizers
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh Debian machine, builds RADU2 and runs every test: once in a
-# normal build with warnings as errors, once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# normal build with warnings as errors, once under AddressSanitizer and UndefinedBehaviorSanitizer;
+# then fuzzes every reader of the data folder's files and of the settings for a minute each.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
@@ -20,4 +21,5 @@ run_tests() {
 "$root/scripts/start-cups.sh"
 run_tests "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRADU2_WERROR=ON
 run_tests "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DRADU2_WERROR=ON -DRADU2_SANITIZE=ON
+"$root/scripts/fuzz.sh" "$root/build/fuzz" 60
 "$root/scripts/package-check.sh" "$root/build/test"

@@ -44,6 +44,8 @@ public:
     // or stamps too new for `last` are old enough for this one.
     bool worthWritingOver(const BackupManifest& last) const;
 
+    bool operator==(const BackupManifest&) const = default;
+
 private:
     bool tooNew(const Entry& entry) const;
 

@@ -203,6 +203,13 @@ FileResult<Found> find(DataFolder& folder, const Query& query, const QDate& toda
     return found;
 }
 
+Found recordsOf(QByteArrayView bytes, const QString& shownName, const QDate& day,
+                const Query& query) {
+    Found found;
+    scan(bytes, shownName, day, Matcher(query), found);
+    return found;
+}
+
 QList<Total> totals(const QList<Entry>& entries) {
     QMap<std::pair<QString, QString>, Total> byLine;
     for (const Entry& entry : entries) {

@@ -4,6 +4,7 @@
 #include "platform/fileerror.h"
 #include "platform/printout.h"
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -40,6 +41,11 @@ struct Found {
 
 // Searches the history files of the query's days and, when `today` is within them, the log.
 FileResult<Found> find(DataFolder& folder, const Query& query, const QDate& today);
+
+// The records that `query` wants of the bytes of one file of the log's form, of `day`, as find
+// reads each file; `shownName` names the file in the problems.
+Found recordsOf(QByteArrayView bytes, const QString& shownName, const QDate& day,
+                const Query& query);
 
 // What was added and issued, and how often amended, for each stock code and batch.
 struct Total {

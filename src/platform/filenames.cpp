@@ -9,8 +9,13 @@ namespace {
 
 constexpr char16_t kEscapeBase = 0xDC00;
 
-bool isEscapedByte(QChar c) {
-    return c.unicode() >= kEscapeBase + 0x80 && c.unicode() <= kEscapeBase + 0xFF;
+// Whether the character at `i` stands for a byte that is no valid UTF-8. The low half of a
+// character beyond U+FFFF may lie in the same range ("💩" is U+D83D U+DCA9): it follows its high
+// half, which no escaped byte does.
+bool isEscapedByteAt(QStringView name, qsizetype i) {
+    const char16_t c = name[i].unicode();
+    return c >= kEscapeBase + 0x80 && c <= kEscapeBase + 0xFF &&
+           !(i > 0 && name[i - 1].isHighSurrogate());
 }
 
 // The length of the valid UTF-8 sequence at `at`, or 0 when there is none.
@@ -73,7 +78,7 @@ QByteArray encode(const QString& name) {
     bytes.reserve(name.size());
     qsizetype start = 0;
     for (qsizetype i = 0; i < name.size(); ++i) {
-        if (!isEscapedByte(name[i]))
+        if (!isEscapedByteAt(name, i))
             continue;
         bytes += QStringView(name).sliced(start, i - start).toUtf8();
         bytes += char(name[i].unicode() - kEscapeBase);
@@ -84,8 +89,8 @@ QByteArray encode(const QString& name) {
 }
 
 QString readable(const QString& name) {
-    for (const QChar c : name)
-        if (isEscapedByte(c))
+    for (qsizetype i = 0; i < name.size(); ++i)
+        if (isEscapedByteAt(name, i))
             return codepage::decode(encode(name));
     return name;
 }

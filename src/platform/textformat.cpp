@@ -110,6 +110,12 @@ QStringList readFileFields(QByteArrayView bytes) {
     return fields;
 }
 
+QString fieldLine(const QString& value) {
+    const bool quoted = value.contains(u',') ||
+                        (!value.isEmpty() && (isBlank(value.front()) || isBlank(value.back())));
+    return quoted ? u'"' + value + u'"' : value;
+}
+
 QByteArray crlfLines(const QStringList& lines) {
     QByteArray bytes;
     for (const QString& line : lines) {

@@ -22,6 +22,12 @@ QStringList readFileFields(QByteArrayView bytes);
 // The lines of a text without their line ends (CR LF, LF or a lone CR).
 QStringList splitLines(QStringView text);
 
+// The line that reads back as the one field `value`: in double quotes where the value holds a
+// comma or begins or ends with a blank, which the reading rule would split or drop. A field that
+// was read never begins with a double quote, nor holds one as well as any of those, so it is
+// always written back as it was read.
+QString fieldLine(const QString& value);
+
 // Each line followed by CR LF, in the files' code page. Text must have been checked for
 // characters the code page lacks where it was typed.
 QByteArray crlfLines(const QStringList& lines);

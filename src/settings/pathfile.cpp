@@ -15,10 +15,17 @@ FileResult<QString> readDataFolderPath(const InstallFolder& install) {
         filesystem::readWholeFile(install.pathFile(), filesystem::Links::Follow);
     if (!bytes.ok())
         return bytes.error();
-    const QStringList fields = readFields(filenames::decode(bytes.value()));
-    if (fields.isEmpty() || fields.constLast().isEmpty())
+    std::optional<QString> path = parseDataFolderPath(bytes.value());
+    if (!path)
         return FileError::other(install.pathFile(), QStringLiteral("read"),
                                 QStringLiteral("it holds no data folder path"));
+    return *path;
+}
+
+std::optional<QString> parseDataFolderPath(const QByteArray& bytes) {
+    const QStringList fields = readFields(filenames::decode(bytes));
+    if (fields.isEmpty() || fields.constLast().isEmpty())
+        return std::nullopt;
     return fields.constLast();
 }
 

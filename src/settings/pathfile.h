@@ -3,6 +3,11 @@
 #include "platform/fileerror.h"
 #include "settings/installfolder.h"
 
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
 // The path file records where this workstation's shared data folder is; its absence means the
 // workstation has not been set up yet.
 
@@ -10,6 +15,8 @@ bool isSetUp(const InstallFolder& install);
 
 // The data folder path: the last field of the file, so of several lines the last one counts.
 FileResult<QString> readDataFolderPath(const InstallFolder& install);
+// The same of a path file's bytes; nothing when they hold no path.
+std::optional<QString> parseDataFolderPath(const QByteArray& bytes);
 
 FileStatus writeDataFolderPath(const InstallFolder& install, const QString& dataFolderPath);
 

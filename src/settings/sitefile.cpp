@@ -18,10 +18,25 @@ bool isSetting(const QString& value) {
 }
 
 FileResult<SiteSettings> readLastGroup(const QString& path) {
-    FileResult<QStringList> fields = filesystem::readFieldsOfFile(path, filesystem::Links::Follow);
-    if (!fields.ok())
-        return fields.error();
-    QStringList& values = fields.value();
+    const FileResult<QByteArray> bytes = filesystem::readWholeFile(path, filesystem::Links::Follow);
+    if (!bytes.ok())
+        return bytes.error();
+    return parseSiteSettings(bytes.value(), path);
+}
+
+QString hashed(const QString& stored) {
+    return isHashedSecret(stored) ? stored : hashSecret(stored);
+}
+
+FileStatus writeSiteFile(const InstallFolder& install, const SiteSettings& settings) {
+    return filesystem::replaceFile(install.siteFile(), siteFileBytes(settings),
+                                   filesystem::Access::Private);
+}
+
+}  // namespace
+
+FileResult<SiteSettings> parseSiteSettings(const QByteArray& bytes, const QString& path) {
+    QStringList values = readFileFields(bytes);
     values.removeIf(isSetting);
     if (values.isEmpty() || values.size() % 3 != 0)
         return FileError::other(
@@ -33,18 +48,11 @@ FileResult<SiteSettings> readLastGroup(const QString& path) {
     return SiteSettings{values[last], values[last + 1], values[last + 2]};
 }
 
-QString hashed(const QString& stored) {
-    return isHashedSecret(stored) ? stored : hashSecret(stored);
+// The reserved line is carried as read, and a file written by hand may hold it in double quotes.
+QByteArray siteFileBytes(const SiteSettings& settings) {
+    return crlfLines({fieldLine(settings.reserved), fieldLine(settings.accessCode),
+                      fieldLine(settings.lockPassword)});
 }
-
-FileStatus writeSiteFile(const InstallFolder& install, const SiteSettings& settings) {
-    return filesystem::replaceFile(
-        install.siteFile(),
-        crlfLines({settings.reserved, settings.accessCode, settings.lockPassword}),
-        filesystem::Access::Private);
-}
-
-}  // namespace
 
 FileResult<SiteSettings> readSiteSettings(const InstallFolder& install) {
     FileResult<SiteSettings> read = readLastGroup(install.siteFile());

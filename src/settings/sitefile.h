@@ -3,6 +3,8 @@
 #include "platform/fileerror.h"
 #include "settings/installfolder.h"
 
+#include <QByteArray>
+
 // The site file: a reserved line, the site access code that the mode switch asks for, and the
 // lock password that start-up and the system lock ask for. Several groups of three lines leave
 // the last group.
@@ -11,6 +13,12 @@ struct SiteSettings {
     QString accessCode;    // as stored: a hash (or, in a file not yet read, the plain code)
     QString lockPassword;  // likewise
 };
+
+// The last group of three of the bytes of a site file or of the site defaults, the settings
+// lines aside; `path` names the file when they are not whole groups of three.
+FileResult<SiteSettings> parseSiteSettings(const QByteArray& bytes, const QString& path);
+// The bytes the site file is written with.
+QByteArray siteFileBytes(const SiteSettings& settings);
 
 // Reads the site file. A plain access code or password found in it is replaced by its hash
 // before this returns, so the file never keeps a secret in the clear once the program has read

@@ -211,6 +211,20 @@ TEST(FileNames, EveryByteSequenceComesBackAsItWentIn) {
     EXPECT_EQ(filenames::decode("Łódź"), QStringLiteral("Łódź"));
 }
 
+// Beyond U+FFFF a character is two UTF-16 halves, and one in eight low halves lies where the
+// escaped bytes do: "💩" is U+D83D U+DCA9, which must not be taken for the byte 0xA9.
+TEST(FileNames, ACharacterBeyondSixteenBitsIsNoEscapedByte) {
+    for (const QByteArray& bytes :
+         {QByteArray("\xf0\x9f\x92\xa9"), QByteArray("AB\xf1\xa6\xa2\xa6\xa6\xf1"),
+          QByteArray("CAF\xc9\xf0\x9f\x92\x80")})
+        EXPECT_EQ(filenames::encode(filenames::decode(bytes)), bytes)
+            << bytes.toHex().toStdString();
+    EXPECT_EQ(filenames::readable(filenames::decode("\xf0\x9f\x92\xa9 50")),
+              QStringLiteral("💩 50"));
+    EXPECT_EQ(filenames::readable(filenames::decode("CAF\xc9\xf0\x9f\x92\xa9")),
+              QStringLiteral("CAFÉðŸ’©"));
+}
+
 // A path the data folder's code page cannot hold is recorded in the file system's own bytes.
 TEST(FileNames, ADataFolderPathIsRecordedAsItsBytesAndReadBackEqual) {
     TempHome home;

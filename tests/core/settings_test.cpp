@@ -76,6 +76,21 @@ TEST_F(Settings, SiteFileGivesItsLastGroupAndHashesPlainSecretsOnFirstRead) {
     EXPECT_EQ(fileBytes(install.siteFile()), hashedFile);
 }
 
+// A reserved line written by hand in double quotes keeps its comma and its blanks through the
+// rewrite that hashes the secrets, so the workstation still starts on the rewritten file.
+TEST_F(Settings, SiteFileRewriteKeepsAQuotedReservedLine) {
+    writeBytes(install.siteFile(), "\" ORB SITE, NORTH \"\r\n814\r\nkvtq\r\n");
+    const FileResult<SiteSettings> first = readSiteSettings(install);
+    ASSERT_TRUE(first.ok()) << first.error().message().toStdString();
+    EXPECT_EQ(first.value().reserved, QStringLiteral(" ORB SITE, NORTH "));
+    EXPECT_EQ(siteLines().value(0), QStringLiteral("\" ORB SITE, NORTH \""));
+
+    const FileResult<SiteSettings> next = readSiteSettings(install);
+    ASSERT_TRUE(next.ok()) << next.error().message().toStdString();
+    EXPECT_EQ(next.value().reserved, QStringLiteral(" ORB SITE, NORTH "));
+    EXPECT_TRUE(secretMatches(next.value().lockPassword, QStringLiteral("kvtq")));
+}
+
 TEST_F(Settings, SiteFileThatIsNotGroupsOfThreeIsAFailureNamingTheFile) {
     writeBytes(install.siteFile(), "SITE\r\n814\r\n");
     const FileResult<SiteSettings> read = readSiteSettings(install);

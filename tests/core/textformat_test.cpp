@@ -44,6 +44,16 @@ TEST(CrlfLines, WriteSingleBytesThatReadBackTheSame) {
     EXPECT_EQ(readFields(decodeFileText(crlfLines({text}))), QStringList{text});
 }
 
+TEST(FieldLine, ReadsBackAsTheOneValueItWasMadeOf) {
+    for (const QString& value :
+         {QString(), QStringLiteral("ORB SITE"), QStringLiteral("ORB, NORTH"),
+          QStringLiteral(" leading"), QStringLiteral("trailing\t"), QStringLiteral("a\"b")})
+        EXPECT_EQ(readFields(decodeFileText(crlfLines({fieldLine(value)}))), QStringList{value})
+            << value.toStdString();
+    EXPECT_EQ(fieldLine(QStringLiteral("ORB, NORTH")), QStringLiteral("\"ORB, NORTH\""));
+    EXPECT_EQ(fieldLine(QStringLiteral("a\"b")), QStringLiteral("a\"b"));
+}
+
 }  // namespace
 
 #include "platform/listorder.h"

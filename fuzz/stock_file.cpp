@@ -1,0 +1,40 @@
+// A stock file: its lines as every listing, stock sheet and change reads them, the fields cut
+// from each line by column, the lines the changes of a selected line write, and the backup's
+// check of whether the bytes still read as stock lines.
+#include "backup/stockdamage.h"
+#include "fuzzinput.h"
+#include "platform/codepage.h"
+#include "platform/numbers.h"
+#include "platform/textformat.h"
+#include "reports/stocksheetrows.h"
+#include "stock/stockchanges.h"
+#include "stock/stockline.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray bytes = fileBytes(data, size);
+
+    const QStringList lines = readFileFields(bytes);
+    // The listings' shortcut for lines without a comma must read as the general rule does.
+    require(lines == readFields(codepage::decode(bytes)),
+            "a file's fields are those of its decoded text");
+    for (const QString& line : lines) {
+        stockline::stockCode(line);
+        stockline::description(line);
+        numberText(stockline::quantityValue(line));
+        for (const auto kind :
+             {stocksheetrows::Kind::ByLocation, stocksheetrows::Kind::ByStockCode})
+            stocksheetrows::matchingRow(line, kind, stocksheetrows::Match::WithinKey,
+                                        QStringLiteral("A"));
+        stockchange::issuePart(line, 1.5);
+        stockchange::issueAll(line);
+        stockchange::amend(line, QStringLiteral("0"), QString());
+        // Quarantine refuses a line that reaches the marker's column.
+        if (line.size() < 85 && !stockchange::isQuarantined(line))
+            require(
+                stockchange::isQuarantined(stockchange::quarantined(line, QStringLiteral("wet"))),
+                "a quarantined line reads as quarantined");
+    }
+
+    stockdamage::readsAsStockLines(bytes);
+    return 0;
+}
