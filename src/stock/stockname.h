@@ -10,8 +10,9 @@ namespace stockname {
 QString fromCode(const QString& code);
 
 // Whether `name` may be a stock file: no path separator, no character another workstation's file
-// system refuses (\ : * ? " < > | or a control character), no leading dot or blank, and not one of
-// the data folder's own names in any letter case.
+// system refuses (\ : * ? " < > | or a control character), no leading dot or blank, not one of
+// the data folder's or the backup folder's own names in any letter case, and no name Windows
+// keeps for a device ("CON", "nul.txt", "COM1", ...).
 bool isSafe(const QString& name);
 
 // The data folder's own names, which listings of stock files skip.

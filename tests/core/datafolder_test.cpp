@@ -54,8 +54,10 @@ TEST_F(DataFolderTest, FindsAStockFileWhateverTheLetterCase) {
 }
 
 TEST_F(DataFolderTest, FindsNoStockFileForTheFoldersOwnNames) {
-    writeBytes(file(QStringLiteral("data1")), "x\r\n");
-    for (const char* code : {"eod", "EOD", "data1", "DATA1", "WARNING.TXT", "Backup", ".lock", "../Data/eod"})
+    for (const char* name : {"data1", "NUL", "BACKUP.TXT", "COM1.ABC", "HISTORY"})
+        writeBytes(file(QString::fromLatin1(name)), "x\r\n");
+    for (const char* code : {"eod", "EOD", "data1", "DATA1", "WARNING.TXT", "Backup", "History",
+                             "nul", "backup.txt", "com1.abc", ".lock", "../Data/eod"})
         EXPECT_EQ(folder.findStockFile(QString::fromLatin1(code)), std::nullopt) << code;
 }
 
