@@ -1,5 +1,6 @@
 #include "stock/stockname.h"
 
+#include "platform/filenames.h"
 #include "stock/historyfiles.h"
 
 #include <QRegularExpression>
@@ -46,6 +47,15 @@ bool isSkippedByListings(const QString& name) {
     static const QStringList skipped = {QStringLiteral("alldat"), QStringLiteral("eod"),
                                         QStringLiteral("data1"), QStringLiteral("WARNING.TXT")};
     return skipped.contains(name);
+}
+
+QString twinFilesNotice(const QString& code, const QStringList& fileNames) {
+    QStringList readable;
+    for (const QString& name : fileNames)
+        readable.append(filenames::readable(name));
+    const QString last = readable.takeLast();
+    return QStringLiteral("Two Files Hold Stock Code %1: %2 and %3")
+        .arg(code, readable.join(QStringLiteral(", ")), last);
 }
 
 }  // namespace stockname

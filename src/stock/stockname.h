@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // A stock code names its file in the shared data folder, so it must never reach outside the
 // folder, hide in it, or take the name of one of the folder's own files.
@@ -17,5 +18,10 @@ bool isSafe(const QString& name);
 
 // The data folder's own names, which listings of stock files skip.
 bool isSkippedByListings(const QString& name);
+
+// Says that the files `fileNames` (two or more) all read as the stock code `code`, naming them as
+// a person reads them: "Two Files Hold Stock Code CAFÉ: CAFÉ and CAFÉ" for the older program's
+// code page spelling beside the UTF-8 one.
+QString twinFilesNotice(const QString& code, const QStringList& fileNames);
 
 }  // namespace stockname

@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(UntrustedFolderTest, AStockFileLinkedOutsideIsNeitherFoundListedChangedNorBackedUp) {
     makeLink(outside(QStringLiteral("victim")), data(QStringLiteral("ABC")));
-    EXPECT_EQ(folder.findStockFile(QStringLiteral("abc")), std::nullopt);
+    EXPECT_EQ(folder.findStockFiles(QStringLiteral("abc")), QStringList());
     EXPECT_FALSE(folder.listStockFiles().value().contains(QStringLiteral("ABC")));
     EXPECT_EQ(
         refusalOfAdd(QStringLiteral("ABC")),
