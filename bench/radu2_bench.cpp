@@ -387,7 +387,7 @@ int main(int argc, char** argv) {
         {"keystroke",
          [&] {
              perKeystroke(keystrokes(folderPath, count, [&](int round) {
-                 (void)folder.findStockFile(QStringLiteral("Q%1").arg(round % 1000));
+                 (void)folder.findStockFiles(QStringLiteral("Q%1").arg(round % 1000));
              }));
          }},
         {"peer-keystroke",

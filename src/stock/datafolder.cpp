@@ -34,9 +34,20 @@ QByteArray native(const QString& path) {
     return filenames::encode(path);
 }
 
-bool isPlainFile(const QString& path) {
+// Which file stands at a path: two names of one file (its names in two letter cases on a share
+// that ignores the case, or hard links) are one file.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the plain file at `path`; nothing for anything else, or nothing there.
+std::optional<FileIdentity> plainFileAt(const QString& path) {
     struct stat st {};
-    return ::lstat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileIdentity{st.st_dev, st.st_ino};
 }
 
 FileResult<QByteArray> readIfExists(const QString& path) {
@@ -256,31 +267,40 @@ QString withSlash(QString path) {
 
 DataFolder::DataFolder(const QString& path) : path_(withSlash(path)), index_(path_) {}
 
-std::optional<QString> DataFolder::findStockFile(const QString& code) {
-    return findStockFile(code, StockFileIndex::Refresh::WhenChanged);
+QStringList DataFolder::findStockFiles(const QString& code) {
+    return findStockFiles(code, StockFileIndex::Refresh::WhenChanged);
 }
 
-std::optional<QString> DataFolder::findStockFile(const QString& code,
-                                                 StockFileIndex::Refresh refresh) {
+QStringList DataFolder::findStockFiles(const QString& code, StockFileIndex::Refresh refresh) {
     const QString name = stockname::fromCode(code);
     if (!stockname::isSafe(name))
-        return std::nullopt;
+        return {};
     const QString upper = codepage::toUpper(name);
     // The older program named files in its code page: the same code in those bytes.
     const auto inOlderCodePage = [](const QString& each) {
         return filenames::decode(codepage::encode(each));
     };
-    QStringList likely;
+    // The likely names first; the index adds those of other letter cases. Nearly always it holds
+    // the likely names themselves, which are looked at once.
+    QStringList candidates;
     for (const QString& candidate : {name, upper, inOlderCodePage(name), inOlderCodePage(upper)})
-        if (!likely.contains(candidate))
-            likely.append(candidate);
-    for (const QString& candidate : likely)
-        if (isPlainFile(filePath(candidate)))
-            return candidate;
-    const std::optional<QString> indexed = index_.find(name, refresh);
-    if (!indexed || !isPlainFile(filePath(*indexed)))
-        return std::nullopt;
-    return indexed;
+        if (!candidates.contains(candidate))
+            candidates.append(candidate);
+    for (const QString& indexed : index_.find(name, refresh))
+        if (!candidates.contains(indexed))
+            candidates.append(indexed);
+    QStringList found;
+    QList<FileIdentity> seen;
+    for (const QString& candidate : candidates) {
+        const std::optional<FileIdentity> file = plainFileAt(filePath(candidate));
+        if (file && !seen.contains(*file)) {
+            seen.append(*file);
+            found.append(candidate);
+        }
+    }
+    // In one order whoever looks, so every workstation names them alike.
+    found.sort();
+    return found;
 }
 
 FileResult<QStringList> DataFolder::readStockLines(const QString& fileName) const {
@@ -317,8 +337,16 @@ FileResult<QStringList> DataFolder::listHistoryFiles() const {
     return names;
 }
 
-QString DataFolder::existingOrNewName(const QString& name) {
-    return findStockFile(name, StockFileIndex::Refresh::Never).value_or(codepage::toUpper(name));
+FileResult<QString> DataFolder::existingOrNewName(const QString& name) {
+    const QStringList found = findStockFiles(name, StockFileIndex::Refresh::Never);
+    // Changing one of them would go on hiding the other's stock: the user must first choose
+    // which of them holds the code.
+    if (found.size() > 1)
+        return FileError::other(
+            path_, QStringLiteral("change"),
+            stockname::twinFilesNotice(name, found) +
+                QStringLiteral(". Rename One Of Them Before Changing This Stock."));
+    return found.isEmpty() ? codepage::toUpper(name) : found.first();
 }
 
 FileResult<DataFolder::Outcome> DataFolder::commitStockChange(const QString& code,
@@ -329,8 +357,10 @@ FileResult<DataFolder::Outcome> DataFolder::commitStockChange(const QString& cod
                          QStringLiteral("it cannot be the name of a stock file")};
     Outcome outcome = Outcome::Committed;
     const FileStatus failed = withWriterLock([&]() -> FileStatus {
-        const QString fileName = existingOrNewName(name);
-        const FileResult<QByteArray> current = readIfExists(filePath(fileName));
+        const FileResult<QString> fileName = existingOrNewName(name);
+        if (!fileName.ok())
+            return fileName.error();
+        const FileResult<QByteArray> current = readIfExists(filePath(fileName.value()));
         if (!current.ok())
             return current.error();
         const std::optional<StockChange> change = build(current.value());
@@ -346,8 +376,8 @@ FileResult<DataFolder::Outcome> DataFolder::commitStockChange(const QString& cod
         QByteArray record = change->logRecord;
         if (end.value().needsLineEnd && !record.isEmpty())
             record.prepend("\r\n");
-        const RedoRecord redo{fileName, change->stockContent.isEmpty(), change->stockContent,
-                              end.value().size, record};
+        const RedoRecord redo{fileName.value(), change->stockContent.isEmpty(),
+                              change->stockContent, end.value().size, record};
         // The commit point: before it nothing has changed, after it the change stands.
         if (FileStatus notCommitted = filesystem::replaceFile(
                 filePath(kRedoFile), redo.serialize(), filesystem::Access::Shared, workFolder()))

@@ -46,12 +46,14 @@ public:
 
     // -- Readers: no lock.
 
-    // The name of the stock file of a stock code, whatever the letter case of either; nothing
-    // when no such file exists or the code cannot name a stock file. Cheap enough for every
-    // keystroke and for the writer lock: it tries the typed and the upper-case names, and
-    // otherwise looks in the index of names as it stands (see StockFileIndex), which a change of
-    // the folder has rebuilt in the background.
-    std::optional<QString> findStockFile(const QString& code);
+    // The names of the stock files of a stock code, whatever the letter case or code page of
+    // either: none when no such file exists or the code cannot name a stock file, and more than
+    // one where several files read as the code (made by hand, or by the older program beside
+    // this one), which no change may then touch (see commitStockChange). Cheap enough for every
+    // keystroke and for the writer lock: it tries the typed and the upper-case names in both
+    // spellings, and looks in the index of names as it stands (see StockFileIndex), which a
+    // change of the folder has rebuilt in the background.
+    QStringList findStockFiles(const QString& code);
     // Whether the index is being rebuilt; a lookup that found nothing may find more after it.
     bool indexRefreshing() const { return index_.refreshing(); }
     // Waits for a rebuild of the index that is under way.
@@ -82,7 +84,8 @@ public:
     enum class Outcome { Committed, Refused };
 
     // Changes the stock file of `code` and appends its log record, both or neither. A code that
-    // cannot be a file name fails as a bad name before anything is touched; a new stock file
+    // cannot be a file name fails as a bad name before anything is touched, and a code that
+    // several files read as fails, naming them, before anything is written; a new stock file
     // takes the upper-case form of the code. Once a change is committed it is never reported as
     // failed, even where applying it must be left to the next writer.
     FileResult<Outcome> commitStockChange(const QString& code, const ChangeBuilder& build);
@@ -122,9 +125,10 @@ private:
                               const std::function<FileStatus()>& withoutWriteAccess = {});
     FileStatus recover();
     FileStatus clearWorkFolder();
-    std::optional<QString> findStockFile(const QString& code, StockFileIndex::Refresh refresh);
-    // Under the writer lock: the stock file of the code, or the upper-case name for a new one.
-    QString existingOrNewName(const QString& name);
+    QStringList findStockFiles(const QString& code, StockFileIndex::Refresh refresh);
+    // Under the writer lock: the stock file of the code, or the upper-case name for a new one;
+    // a failure naming them where several files read as the code.
+    FileResult<QString> existingOrNewName(const QString& name);
 
     QString path_;
     std::chrono::milliseconds lockWait_{2000};

@@ -45,7 +45,7 @@ void StockFileIndex::waitForRefresh() {
         current_ = pending_.get();
 }
 
-std::optional<QString> StockFileIndex::find(const QString& name, Refresh refresh) {
+QStringList StockFileIndex::find(const QString& name, Refresh refresh) {
     adoptFinished();
     if (refresh == Refresh::WhenChanged && !pending_.valid()) {
         // The state is taken before the listing, so a change during it shows as a change later.
@@ -53,8 +53,5 @@ std::optional<QString> StockFileIndex::find(const QString& name, Refresh refresh
         if (now && *now != current_.state)
             pending_ = std::async(std::launch::async, &StockFileIndex::build, folder_, *now);
     }
-    const auto found = current_.names.constFind(filenames::readable(name).toLower());
-    if (found == current_.names.constEnd())
-        return std::nullopt;
-    return *found;
+    return current_.names.values(filenames::readable(name).toLower());
 }

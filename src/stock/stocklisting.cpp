@@ -9,7 +9,7 @@
 
 #include <cerrno>
 
-Listed listStockLines(MainWindow& window, Dialogs& dialogs, ListingMoment moment) {
+Listing listStockLines(MainWindow& window, Dialogs& dialogs, ListingMoment moment) {
     Ui::MainWindow& c = window.controls();
     const auto showTotal = [&c](double total) {
         c.totalDisplay->setText(QStringLiteral("Total: ") + numberText(total));
@@ -17,35 +17,47 @@ Listed listStockLines(MainWindow& window, Dialogs& dialogs, ListingMoment moment
     showTotal(0);
     c.stockLineList->clearLines();
     const QString code = c.stockCodeBox->text();
-    const std::optional<QString> file =
-        code.isEmpty() ? std::nullopt : window.dataFolder().findStockFile(code);
-    if (!file) {
-        c.descriptionBox->clear();
-        return Listed::NoFile;
-    }
-    const FileResult<QStringList> lines = window.dataFolder().readStockLines(*file);
-    if (!lines.ok()) {
+    const QStringList found =
+        code.isEmpty() ? QStringList() : window.dataFolder().findStockFiles(code);
+    // Where several files read as the code, the stock of each is listed.
+    Listing listing{Listed::NoFile, {}};
+    QStringList lines;
+    for (const QString& file : found) {
+        const FileResult<QStringList> read = window.dataFolder().readStockLines(file);
+        if (read.ok()) {
+            listing.files.append(file);
+            lines += read.value();
+            continue;
+        }
         // Removed by another workstation since it was found: as if it had not been there.
-        if (lines.error().errorNumber != ENOENT)
-            endStockCommandOnFailure(
-                dialogs, window, lines.error(),
-                moment == ListingMoment::AfterChange
-                    ? QStringLiteral("The Change Has Been Made, But The Stock Lines Could Not Be "
-                                     "Listed Again:\r\n")
-                    : QString());
+        if (read.error().errorNumber == ENOENT)
+            continue;
+        endStockCommandOnFailure(
+            dialogs, window, read.error(),
+            moment == ListingMoment::AfterChange
+                ? QStringLiteral("The Change Has Been Made, But The Stock Lines Could Not Be "
+                                 "Listed Again:\r\n")
+                : QString());
         c.descriptionBox->clear();
-        return Listed::NoFile;
+        return {Listed::NoFile, {}};
     }
-    if (lines.value().isEmpty())
-        return Listed::NoLines;
+    if (listing.files.isEmpty()) {
+        c.descriptionBox->clear();
+        return listing;
+    }
+    if (lines.isEmpty()) {
+        listing.listed = Listed::NoLines;
+        return listing;
+    }
     // Always 40 characters, so the box is full: another description needs "Clear Description".
-    c.descriptionBox->setText(stockline::description(lines.value().first()));
+    c.descriptionBox->setText(stockline::description(lines.first()));
     double total = 0;
-    for (const QString& line : lines.value())
+    for (const QString& line : lines)
         total += stockline::quantityValue(line);
     showTotal(total);
-    c.stockLineList->setLines(lines.value());
-    return Listed::Lines;
+    c.stockLineList->setLines(lines);
+    listing.listed = Listed::Lines;
+    return listing;
 }
 
 void reloadStockLineList(MainWindow& window, Dialogs& dialogs, ResetMode mode, QWidget* focus) {

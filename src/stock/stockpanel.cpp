@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "stock/datafolder.h"
 #include "stock/stocklisting.h"
+#include "stock/stockname.h"
 #include "ui_mainwindow.h"
 
 #include <QKeySequence>
@@ -39,20 +40,37 @@ void StockPanel::lookup() {
     const bool keepingBatch = c.keepBatchCheck->isChecked();
     if (keepingBatch)
         c.batchBox->setText(window_.keptBatch());
-    const Listed listed = listStockLines(window_, services_.dialogs);
-    if (listed == Listed::Lines && keepingBatch) {
+    const Listing listing = listStockLines(window_, services_.dialogs);
+    if (listing.listed == Listed::Lines && keepingBatch) {
         c.batchBox->setText(window_.keptBatch());
         c.quantityBox->setFocus();
     }
+    tellOfTwinFiles(listing.files);
     // A file named by hand in mixed case is found once the folder's index is rebuilt, which runs
     // beside the typing: the code is looked up again then, unless it was changed meanwhile.
-    if (listed == Listed::NoFile && window_.dataFolder().indexRefreshing()) {
+    if (listing.listed == Listed::NoFile && window_.dataFolder().indexRefreshing()) {
         const QString code = c.stockCodeBox->text();
         QTimer::singleShot(kIndexPollMs, this, [this, code] {
             if (window_.controls().stockCodeBox->text() == code)
                 lookup();
         });
     }
+}
+
+// Said once for the files of a code, not at every keystroke or listing that finds them again;
+// a code that finds other files, or none, ends it.
+void StockPanel::tellOfTwinFiles(const QStringList& files) {
+    if (files.size() < 2) {
+        twinFilesTold_.clear();
+        return;
+    }
+    if (files == twinFilesTold_)
+        return;
+    twinFilesTold_ = files;
+    services_.dialogs.inform(
+        stockname::twinFilesNotice(stockname::fromCode(window_.controls().stockCodeBox->text()),
+                                   files),
+        messagetitle::orbInfo());
 }
 
 void StockPanel::pickSearchResult() {

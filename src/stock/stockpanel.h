@@ -3,6 +3,7 @@
 #include "app/services.h"
 
 #include <QObject>
+#include <QStringList>
 
 class MainWindow;
 
@@ -22,6 +23,11 @@ public:
     void clearDescription();
 
 private:
+    // Where several files read as the code typed, the user is told which: a change to the code
+    // is refused until one is renamed.
+    void tellOfTwinFiles(const QStringList& files);
+
     MainWindow& window_;
     Services services_;
+    QStringList twinFilesTold_;
 };

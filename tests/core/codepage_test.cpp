@@ -183,12 +183,12 @@ TEST(FileNames, AStockFileNamedInTheOlderCodePageIsFoundListedAndBackedUp) {
     ASSERT_EQ(::write(fd, "CAF\xc9 line\r\n", 11), 11);
     ::close(fd);
 
-    const std::optional<QString> found = folder.findStockFile(QStringLiteral("café"));
-    ASSERT_TRUE(found);
-    EXPECT_EQ(filenames::encode(*found), QByteArray("CAF\xc9"));
-    EXPECT_EQ(filenames::readable(*found), QStringLiteral("CAFÉ"));
-    EXPECT_EQ(folder.readStockLines(*found).value(), QStringList{QStringLiteral("CAFÉ line")});
-    EXPECT_TRUE(folder.listStockFiles().value().contains(*found));
+    const QStringList found = folder.findStockFiles(QStringLiteral("café"));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(filenames::encode(found[0]), QByteArray("CAF\xc9"));
+    EXPECT_EQ(filenames::readable(found[0]), QStringLiteral("CAFÉ"));
+    EXPECT_EQ(folder.readStockLines(found[0]).value(), QStringList{QStringLiteral("CAFÉ line")});
+    EXPECT_TRUE(folder.listStockFiles().value().contains(found[0]));
 
     const BackupReport report =
         backUpDataFolder(folder, FixedClock(), {[](const QString&) {}, [](int, int) {}});

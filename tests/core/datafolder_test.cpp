@@ -37,26 +37,32 @@ protected:
 TEST_F(DataFolderTest, FindsAStockFileWhateverTheLetterCase) {
     writeBytes(file(QStringLiteral("ABC123")), "x\r\n");
     writeBytes(file(QStringLiteral("MixedCase")), "x\r\n");
-    EXPECT_EQ(folder.findStockFile(QStringLiteral("ABC123")), QStringLiteral("ABC123"));
-    EXPECT_EQ(folder.findStockFile(QStringLiteral("abc123  ")), QStringLiteral("ABC123"));
-    EXPECT_EQ(folder.findStockFile(QStringLiteral("mixedcase")), std::nullopt);
+    EXPECT_EQ(folder.findStockFiles(QStringLiteral("ABC123")),
+              QStringList{QStringLiteral("ABC123")});
+    EXPECT_EQ(folder.findStockFiles(QStringLiteral("abc123  ")),
+              QStringList{QStringLiteral("ABC123")});
+    EXPECT_EQ(folder.findStockFiles(QStringLiteral("mixedcase")), QStringList());
     EXPECT_TRUE(folder.indexRefreshing());
     folder.waitForIndex();
-    EXPECT_EQ(folder.findStockFile(QStringLiteral("mixedcase")), QStringLiteral("MixedCase"));
-    EXPECT_EQ(folder.findStockFile(QStringLiteral("ABC12")), std::nullopt);
+    EXPECT_EQ(folder.findStockFiles(QStringLiteral("mixedcase")),
+              QStringList{QStringLiteral("MixedCase")});
+    EXPECT_EQ(folder.findStockFiles(QStringLiteral("ABC12")), QStringList());
     // A file made after the folder was indexed is found after the next rebuild.
     writeBytes(file(QStringLiteral("LaterOne")), "x\r\n");
-    EXPECT_EQ(folder.findStockFile(QStringLiteral("LATERONE")), std::nullopt);
+    EXPECT_EQ(folder.findStockFiles(QStringLiteral("LATERONE")), QStringList());
     folder.waitForIndex();
-    EXPECT_EQ(folder.findStockFile(QStringLiteral("LATERONE")), QStringLiteral("LaterOne"));
+    EXPECT_EQ(folder.findStockFiles(QStringLiteral("LATERONE")),
+              QStringList{QStringLiteral("LaterOne")});
     QFile::remove(file(QStringLiteral("MixedCase")));
-    EXPECT_EQ(folder.findStockFile(QStringLiteral("mixedcase")), std::nullopt);
+    EXPECT_EQ(folder.findStockFiles(QStringLiteral("mixedcase")), QStringList());
 }
 
 TEST_F(DataFolderTest, FindsNoStockFileForTheFoldersOwnNames) {
-    writeBytes(file(QStringLiteral("data1")), "x\r\n");
-    for (const char* code : {"eod", "EOD", "data1", "DATA1", "WARNING.TXT", "Backup", ".lock", "../Data/eod"})
-        EXPECT_EQ(folder.findStockFile(QString::fromLatin1(code)), std::nullopt) << code;
+    for (const char* name : {"data1", "NUL", "BACKUP.TXT", "COM1.ABC", "HISTORY"})
+        writeBytes(file(QString::fromLatin1(name)), "x\r\n");
+    for (const char* code : {"eod", "EOD", "data1", "DATA1", "WARNING.TXT", "Backup", "History",
+                             "nul", "backup.txt", "com1.abc", ".lock", "../Data/eod"})
+        EXPECT_EQ(folder.findStockFiles(QString::fromLatin1(code)), QStringList()) << code;
 }
 
 TEST_F(DataFolderTest, ListsPlainVisibleFilesLessTheFoldersOwn) {

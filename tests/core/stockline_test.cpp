@@ -47,7 +47,16 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"a|b", false}, NameCase{"a\tb", false}, NameCase{".lock", false},
                       NameCase{" ABC", false}, NameCase{"eod", false}, NameCase{"EOD", false},
                       NameCase{"Temp", false}, NameCase{"ALLDAT", false}, NameCase{"Data1", false},
-                      NameCase{"warning.txt", false}, NameCase{"backup", false}));
+                      NameCase{"warning.txt", false}, NameCase{"backup", false},
+                      NameCase{"History", false}, NameCase{"HISTORY", false},
+                      NameCase{"previous", false}, NameCase{"Backup.TXT", false},
+                      NameCase{"con", false}, NameCase{"PRN", false}, NameCase{"aux", false},
+                      NameCase{"Nul.txt", false}, NameCase{"com1.abc", false},
+                      NameCase{"COM9", false}, NameCase{"LPT9.x", false},
+                      NameCase{"lpt1.a.b", false}, NameCase{"NUL .txt", false},
+                      NameCase{"CONS", true}, NameCase{"COM10", true}, NameCase{"LPT0", true},
+                      NameCase{"CONTAINER", true}, NameCase{"COM", true}, NameCase{"A.CON", true},
+                      NameCase{"Histories", true}, NameCase{"Backup.txt2", true}));
 
 TEST(StockName, IsTheCodeWithoutItsTrailingBlanks) {
     EXPECT_EQ(stockname::fromCode(QStringLiteral("ABC   ")), QStringLiteral("ABC"));

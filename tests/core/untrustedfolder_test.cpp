@@ -10,6 +10,7 @@
 #include "settings/pathfile.h"
 #include "settings/sitefile.h"
 #include "stock/datafolder.h"
+#include "stock/historyfiles.h"
 #include "stock/redorecord.h"
 #include "support/fixedclock.h"
 #include "support/foldersnapshot.h"
@@ -107,6 +108,10 @@ class PlantedRedoRecord : public UntrustedFolderTest,
 
 // The next writer would apply the record: write its content to the file it names, or remove it.
 TEST_P(PlantedRedoRecord, IsSetAsideNamedAndNeverApplied) {
+    const QString history = data(historyfiles::kFolder);
+    const QByteArray clearedDay = "Addition To Stock\r\nOLD\r\nAt 08:00:00\r\n-----------\r\n";
+    ASSERT_TRUE(QDir(folder.path()).mkdir(historyfiles::kFolder));
+    writeBytes(history + QStringLiteral("/2026-03-09.eod"), clearedDay);
     const QString named = QString::fromLatin1(GetParam().fileName);
     const QByteArray planted =
         RedoRecord{named, GetParam().remove, "planted\r\n", 0, "planted record\r\n"}.serialize();
@@ -130,6 +135,8 @@ TEST_P(PlantedRedoRecord, IsSetAsideNamedAndNeverApplied) {
     // Once it is out of the way, the next change goes through.
     ASSERT_EQ(refusalOfAdd(QStringLiteral("ABC")), QStringLiteral("(committed)"));
     EXPECT_EQ(fileBytes(data(QStringLiteral("eod"))), kTwoRecords + kNewRecord);
+    EXPECT_EQ(filesystem::entryType(history).value(), filesystem::EntryType::Folder);
+    EXPECT_EQ(fileBytes(history + QStringLiteral("/2026-03-09.eod")), clearedDay);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,7 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PlantedRedo{"RemovesOutside", "../../outside/other", true},
                       PlantedRedo{"AbsolutePath", "/tmp/radu2-planted", false},
                       PlantedRedo{"TheLogItself", "eod", true},
-                      PlantedRedo{"TheLockFile", ".lock", true}),
+                      PlantedRedo{"TheLockFile", ".lock", true},
+                      PlantedRedo{"TheHistoryFolder", "History", false},
+                      PlantedRedo{"AWindowsDevice", "nul", false}),
     [](const ::testing::TestParamInfo<PlantedRedo>& info) { return std::string(info.param.name); });
 
 TEST_F(UntrustedFolderTest, ARedoRecordThatIsALinkOrAPipeIsSetAside) {
@@ -209,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(UntrustedFolderTest, AStockFileLinkedOutsideIsNeitherFoundListedChangedNorBackedUp) {
     makeLink(outside(QStringLiteral("victim")), data(QStringLiteral("ABC")));
-    EXPECT_EQ(folder.findStockFile(QStringLiteral("abc")), std::nullopt);
+    EXPECT_EQ(folder.findStockFiles(QStringLiteral("abc")), QStringList());
     EXPECT_FALSE(folder.listStockFiles().value().contains(QStringLiteral("ABC")));
     EXPECT_EQ(
         refusalOfAdd(QStringLiteral("ABC")),

@@ -145,7 +145,8 @@ TEST_F(AddStockTest, ACharacterTheFilesCannotHoldIsRefusedByNameAndNothingWritte
 
 TEST_F(AddStockTest, ACodeThatCannotBeAFileNameIsRefusedBeforeAnythingIsWritten) {
     const QStringList outside = folderEntries(home.path(QStringLiteral("site")));
-    for (const char* code : {"../X", "eod", "Backup", ".hidden", "a:b"}) {
+    for (const char* code : {"../X", "eod", "Backup", ".hidden", "a:b", "History", "previous",
+                             "BACKUP.TXT", "con", "Nul.txt", "com1.abc", "LPT9.x"}) {
         QStringList texts = valid();
         texts[0] = QString::fromLatin1(code);
         fill(texts);

@@ -1,13 +1,16 @@
 #include "support/tempinstall.h"
 
 #include "app/datafoldersetup.h"
+#include "platform/filenames.h"
 #include "platform/filesystem.h"
 #include "platform/textformat.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
+
+#include <fstream>
+#include <iterator>
 
 TempHome::TempHome() {
     qputenv("XDG_CONFIG_HOME", path(QStringLiteral("config")).toLocal8Bit());
@@ -34,16 +37,16 @@ void TempHome::setUp(const QString& folder, const QStringList& siteLines) {
 }
 
 QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    std::ifstream file(filenames::encode(path).toStdString(), std::ios::binary);
+    if (!file)
         ADD_FAILURE() << "cannot read " << path.toStdString();
-    return file.readAll();
+    return QByteArray::fromStdString(std::string(std::istreambuf_iterator<char>(file), {}));
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
+    std::ofstream file(filenames::encode(path).toStdString(), std::ios::binary | std::ios::trunc);
+    ASSERT_TRUE(file) << path.toStdString();
+    ASSERT_TRUE(file.write(bytes.constData(), bytes.size()).flush()) << path.toStdString();
 }
 
 QStringList folderEntries(const QString& folder) {

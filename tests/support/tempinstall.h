@@ -26,6 +26,8 @@ private:
     QTemporaryDir dir_;
 };
 
+// A path is in the program's own form (see filenames.h), so a test may name a file in the older
+// program's code page.
 QByteArray fileBytes(const QString& path);
 void writeBytes(const QString& path, const QByteArray& bytes);
 // The names in a folder, hidden ones included, sorted.
