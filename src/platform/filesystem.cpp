@@ -29,20 +29,6 @@ QByteArray nativePath(const QString& path) {
 const QString kRead = QStringLiteral("read");
 const QString kWrite = QStringLiteral("write");
 
-FileStatus writeAll(int fd, const QString& path, const QByteArray& content) {
-    qsizetype done = 0;
-    while (done < content.size()) {
-        const ssize_t n =
-            syscalls::write(fd, content.constData() + done, size_t(content.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return FileError::fromErrno(path, kWrite, errno);
-        done += n;
-    }
-    return std::nullopt;
-}
-
 mode_t fileMode(Access access) {
     return access == Access::Private ? 0600 : 0666;
 }
@@ -69,7 +55,7 @@ FileStatus writeWorkFile(const QString& path, const QString& workPath, const QBy
         syscalls::open(native, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, fileMode(access));
     if (fd < 0)
         return FileError::fromErrno(path, kWrite, errno);
-    FileStatus failed = writeAll(fd, path, content);
+    FileStatus failed = writeAllAt(fd, path, content, 0);
     if (!failed && syscalls::fsync(fd) != 0)
         failed = FileError::fromErrno(path, kWrite, errno);
     // Network file systems report write-back errors at close.
@@ -129,6 +115,20 @@ FileStatus forEachVisibleEntry(
 }
 
 }  // namespace
+
+FileStatus writeAllAt(int fd, const QString& path, QByteArrayView bytes, qint64 offset) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = syscalls::pwrite(fd, bytes.constData() + done,
+                                           size_t(bytes.size() - done), off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return FileError::fromErrno(path, kWrite, errno);
+        done += n;
+    }
+    return std::nullopt;
+}
 
 // Such a failure carries the number the system gives for a link refused or a folder opened as a
 // file; a pipe or device, for which it has none, carries EFTYPE's stand-in EINVAL.

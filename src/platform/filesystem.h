@@ -3,6 +3,7 @@
 #include "platform/fileerror.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -80,6 +81,9 @@ struct Stamp {
 };
 FileResult<Stamp> stampOf(const QString& path);
 Stamp stampOf(const struct stat& status);
+
+// Writes all of `bytes` at `offset`, however many writes it takes; a failure names `path`.
+FileStatus writeAllAt(int fd, const QString& path, QByteArrayView bytes, qint64 offset);
 
 // The failure of using a name that stands for something other than a plain file (`mode` says
 // what), with the system's number for it.

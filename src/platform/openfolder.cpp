@@ -32,20 +32,6 @@ FileError notAFolder(const QString& path, const QString& action, bool isLink) {
     return error;
 }
 
-FileStatus writeAll(int fd, const QString& path, const char* data, qsizetype size, qint64 offset) {
-    qsizetype done = 0;
-    while (done < size) {
-        const ssize_t n =
-            syscalls::pwrite(fd, data + done, size_t(size - done), off_t(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return FileError::fromErrno(path, kWrite, errno);
-        done += n;
-    }
-    return std::nullopt;
-}
-
 // Reads up to `size` bytes from `offset`, fewer only at the end of the file.
 FileResult<qsizetype> readPiece(int fd, const QString& path, char* into, qsizetype size,
                                 qint64 offset) {
@@ -75,7 +61,7 @@ FileStatus copyThroughMemory(int from, int to, qint64 offset, const QString& fro
             return n.error();
         if (n.value() == 0)
             return std::nullopt;
-        if (FileStatus failed = writeAll(to, toPath, piece.constData(), n.value(), offset))
+        if (FileStatus failed = filesystem::writeAllAt(to, toPath, piece.first(n.value()), offset))
             return failed;
         offset += n.value();
     }
@@ -227,7 +213,7 @@ FileStatus OpenFolder::create(const QString& name, const QByteArray& content) co
     const FileResult<filesystem::OpenFile> file = openFile(name, O_WRONLY | O_CREAT | O_EXCL);
     if (!file.ok())
         return file.error();
-    return writeAll(file.value().fd(), pathOf(name), content.constData(), content.size(), 0);
+    return filesystem::writeAllAt(file.value().fd(), pathOf(name), content, 0);
 }
 
 FileStatus OpenFolder::createCopy(const QString& name, const filesystem::OpenFile& from) const {

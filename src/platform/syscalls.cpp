@@ -66,17 +66,6 @@ ssize_t pread(int fd, char* buffer, size_t size, off_t offset) {
     return ::pread(fd, buffer, size, offset);
 }
 
-ssize_t write(int fd, const char* data, size_t size) {
-    if (changeFaultHere()) {
-        const int error = errno;
-        if (size > 1)
-            (void)!::write(fd, data, size / 2);
-        errno = error;
-        return -1;
-    }
-    return ::write(fd, data, size);
-}
-
 ssize_t pwrite(int fd, const char* data, size_t size, off_t offset) {
     if (changeFaultHere()) {
         const int error = errno;
