@@ -239,6 +239,8 @@ Scenario stockChangeScenario(const char* name, const std::optional<QStringList>&
 const Scenario kStockChange = stockChangeScenario(
     "stock change",
     QStringList{lineOf(QStringLiteral("ABC123"), 1), lineOf(QStringLiteral("BIG"), 60)});
+const Scenario kStockChangeMakingTheLog =
+    stockChangeScenario("stock change making the log", std::nullopt);
 
 // The fsync of the redo record, before its rename makes it the commit point.
 qsizetype redoRecordFlush(const Operations& operations) {
@@ -436,6 +438,7 @@ qsizetype generationFlush(const Operations& operations) {
 
 TEST(CrashStates, AStockChangeAndItsRecordAreThereBothOrNeitherAndStayOnceReturned) {
     expectSound(kStockChange);
+    expectSound(kStockChangeMakingTheLog);
 }
 
 TEST(CrashStates, AClearKeepsEveryRecordOnceInTheLogOrTheHistory) {
