@@ -72,4 +72,36 @@ void planFault(const FaultPlan& plan);
 long callsSincePlan();
 long changesSincePlan();
 
+// Test seam: a recorder is told of every call that changed a file or a folder, or flushed one,
+// once it has succeeded, with the absolute paths it acted on as they stood at that moment, so a
+// test can work out every state of the disk a power cut could leave. Outside such a test none is
+// set and nothing is looked up. Setting a file's times is not told: no state depends on it.
+struct Operation {
+    enum class Kind {
+        CreateFile,  // an empty file made where no entry stood
+        MakeFolder,
+        Write,         // `bytes` put at `offset` of the file
+        Truncate,      // the file cut or extended to `offset` bytes
+        Rename,        // `path` to `target`, replacing a file that stood there
+        Link,          // `target` made a second name of the file `path`
+        Remove,        // the entry `path`, which is no folder
+        RemoveFolder,  // the empty folder `path`
+        FlushFile,     // the data of the file `path`
+        FlushFolder,   // the entries of the folder `path`
+        FlushAll,      // every file and folder of the file system
+    };
+    Kind kind;
+    QByteArray path;
+    QByteArray target;
+    qint64 offset = 0;
+    QByteArray bytes;
+};
+class Recorder {
+public:
+    virtual ~Recorder() = default;
+    virtual void record(const Operation& operation) = 0;
+};
+// Null stops recording.
+void setRecorder(Recorder* recorder);
+
 }  // namespace syscalls

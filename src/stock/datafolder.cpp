@@ -209,15 +209,20 @@ FileStatus applyLogClear(const DataFolder& folder, const LogClearRecord& redo) {
 }
 
 // Completes a committed change. Running it again changes nothing.
+//
+// The log record goes first: where it makes the log (one removed by hand), the log's new name is
+// only on the disk once the data folder is flushed, and replacing or removing the stock file
+// flushes it; done the other way round, a power cut could keep the removal of the redo record
+// and lose the log with the record.
 FileStatus applyRedo(const DataFolder& folder, const RedoRecord& redo) {
+    if (FileStatus failed = applyLogRecord(folder.filePath(kLog), redo))
+        return failed;
     const QString stockPath = folder.filePath(redo.stockFileName);
     if (FileStatus failed =
             redo.removeStockFile
                 ? filesystem::removeFile(stockPath)
                 : filesystem::replaceFile(stockPath, redo.stockContent, filesystem::Access::Shared,
                                           folder.workFolder()))
-        return failed;
-    if (FileStatus failed = applyLogRecord(folder.filePath(kLog), redo))
         return failed;
     return filesystem::removeFile(folder.filePath(kRedoFile));
 }
@@ -477,8 +482,8 @@ FileStatus DataFolder::clearLogIntoHistory(const QByteArray& alreadyRead, const 
             return now.error();
         if (!now.value().startsWith(alreadyRead) || alreadyRead.isEmpty())
             return std::nullopt;  // cleared elsewhere meanwhile, or nothing to clear
-        const FileResult<QString> history = historyFolderOf(
-            *this, filesystem::MakeMissing::Yes, QStringLiteral("keep the history in"));
+        const FileResult<QString> history = historyFolderOf(*this, filesystem::MakeMissing::Yes,
+                                                            QStringLiteral("keep the history in"));
         if (!history.ok())
             return history.error();
         const QString name = historyfiles::fileName(day);
