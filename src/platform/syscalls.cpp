@@ -1,5 +1,6 @@
 #include "platform/syscalls.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <atomic>
@@ -50,6 +51,12 @@ int open(const QByteArray& path, int flags, mode_t mode) {
     if (faultHere())
         return -1;
     return ::open(path.constData(), flags | O_CLOEXEC, mode);
+}
+
+int openat(int folderFd, const QByteArray& name, int flags, mode_t mode) {
+    if (faultHere())
+        return -1;
+    return ::openat(folderFd, name.constData(), flags | O_CLOEXEC, mode);
 }
 
 ssize_t read(int fd, char* buffer, size_t size) {
@@ -112,6 +119,16 @@ int unlink(const QByteArray& path) {
     return changeFaultHere() ? -1 : ::unlink(path.constData());
 }
 
+int unlinkat(int folderFd, const QByteArray& name, int flags) {
+    return changeFaultHere() ? -1 : ::unlinkat(folderFd, name.constData(), flags);
+}
+
+int renameat(int fromFolderFd, const QByteArray& from, int toFolderFd, const QByteArray& to) {
+    return changeFaultHere()
+               ? -1
+               : ::renameat(fromFolderFd, from.constData(), toFolderFd, to.constData());
+}
+
 int mkdir(const QByteArray& path, mode_t mode) {
     return changeFaultHere() ? -1 : ::mkdir(path.constData(), mode);
 }
@@ -122,6 +139,45 @@ int fstat(int fd, struct stat* status) {
 
 int lstat(const QByteArray& path, struct stat* status) {
     return faultHere() ? -1 : ::lstat(path.constData(), status);
+}
+
+std::optional<std::vector<FolderEntry>> readFolder(int folderFd) {
+    if (faultHere())
+        return std::nullopt;
+    // The listing reads through a descriptor of its own, which closedir() closes.
+    const int listed = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+    if (listed < 0)
+        return std::nullopt;
+    DIR* dir = ::fdopendir(listed);
+    if (!dir) {
+        const int error = errno;
+        ::close(listed);
+        errno = error;
+        return std::nullopt;
+    }
+    // A duplicate shares the position of the original: start from the first entry.
+    ::rewinddir(dir);
+    std::vector<FolderEntry> entries;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..") {
+            unsigned char type = entry->d_type;
+            struct stat st {};
+            if (type == DT_UNKNOWN &&
+                ::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                type = IFTODT(st.st_mode);
+            entries.push_back({name, type});
+        }
+        errno = 0;
+    }
+    const int error = errno;
+    ::closedir(dir);
+    if (error != 0) {
+        errno = error;
+        return std::nullopt;
+    }
+    return entries;
 }
 
 }  // namespace syscalls

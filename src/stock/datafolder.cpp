@@ -212,17 +212,20 @@ FileStatus applyRedo(const DataFolder& folder, const RedoRecord& redo) {
     return filesystem::removeFile(folder.filePath(kRedoFile));
 }
 
+// The end of the name of an entry set aside: when, and by which process.
+QString setAsideWhen() {
+    return QStringLiteral("-%1-%2")
+        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")))
+        .arg(::getpid());
+}
+
 // One of the folder's own hidden entries that cannot have come from a writer of this folder (a
 // redo record naming a file outside it, a link or pipe in its place) is renamed out of the way,
 // never used, and the user is told where it went. The change at hand is not made: its writer
 // sees the entry's name and retries.
 FileError setAside(const QString& path, const QString& why) {
     const QFileInfo info(path);
-    const QString asideName =
-        QStringLiteral("%1-rejected-%2-%3")
-            .arg(info.fileName(),
-                 QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")))
-            .arg(::getpid());
+    const QString asideName = info.fileName() + QStringLiteral("-rejected") + setAsideWhen();
     const QString aside = info.absolutePath() + u'/' + asideName;
     QString outcome =
         QStringLiteral("it was set aside as \"%1\" and nothing was changed, please try again")
@@ -236,6 +239,25 @@ FileError setAside(const QString& path, const QString& why) {
         filesystem::flushFolderOf(aside);
     return FileError::other(path, QStringLiteral("use"), why + QStringLiteral("; ") + outcome);
 }
+
+// A descriptor of an opened folder, closed when it goes out of scope.
+class OpenFolder {
+public:
+    explicit OpenFolder(int fd) : fd_(fd) {}
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+    ~OpenFolder() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// How much of a name set aside from the work folder its new name keeps.
+constexpr qsizetype kAsideNameBytes = 100;
 
 FileError inUse(const QString& folder) {
     return FileError{FileError::Kind::InUse, folder, QStringLiteral("change"),
@@ -563,24 +585,50 @@ FileStatus DataFolder::recover() {
 // Makes the work folder where it is missing and empties it of what a dead writer left. Only a
 // lock holder makes work files, so whatever the next one finds there belongs to a writer that
 // died; and finding it costs a look at a folder that is nearly always empty, not at every file.
+// Writers make nothing but plain files there: anything else (a folder, a link, a pipe) was put
+// there by hand, would stand in a writer's way for ever (named like its work file) or slow every
+// change, and is moved out once, beside the work folder, by a name that says what it was.
+// Everything is done through the folders opened once, so no name can lead elsewhere meanwhile.
 FileStatus DataFolder::clearWorkFolder() {
     const QString folder = workFolder().chopped(1);
-    const FileResult<filesystem::EntryType> type = filesystem::entryType(folder);
-    if (!type.ok())
-        return type.error();
-    if (type.value() == filesystem::EntryType::Missing)
-        return filesystem::makeFolder(folder);
-    // Through a link the work files would be written wherever it points.
-    if (type.value() != filesystem::EntryType::Folder)
-        return setAside(folder, QStringLiteral("it is no folder of the data folder"));
-    DIR* dir = ::opendir(native(folder).constData());
-    if (!dir)
-        return FileError::fromErrno(folder, QStringLiteral("list"), errno);
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    const OpenFolder data(syscalls::open(native(path_), O_RDONLY | O_DIRECTORY));
+    if (data.fd() < 0)
+        return FileError::fromErrno(path_, QStringLiteral("change"), errno);
+    const QByteArray workName = native(QFileInfo(folder).fileName());
+    const OpenFolder work(
+        syscalls::openat(data.fd(), workName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK));
+    if (work.fd() < 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return filesystem::makeFolder(folder);
+        // Through a link the work files would be written wherever it points.
+        if (error == ELOOP || error == ENOTDIR)
+            return setAside(folder, QStringLiteral("it is no folder of the data folder"));
+        return FileError::fromErrno(folder, QStringLiteral("list"), error);
     }
-    ::closedir(dir);
+    const std::optional<std::vector<syscalls::FolderEntry>> entries =
+        syscalls::readFolder(work.fd());
+    if (!entries)
+        return FileError::fromErrno(folder, QStringLiteral("list"), errno);
+    bool setAnyAside = false;
+    for (const syscalls::FolderEntry& entry : *entries) {
+        const QString entryPath = folder + u'/' + filenames::decode(entry.name);
+        if (entry.type == DT_REG) {
+            if (syscalls::unlinkat(work.fd(), entry.name, 0) != 0 && errno != ENOENT)
+                return FileError::fromErrno(entryPath, QStringLiteral("remove"), errno);
+            continue;
+        }
+        // Cut short, so the new name stays within what a file system allows.
+        const QString aside = QStringLiteral(".work-rejected-") +
+                              filenames::decode(entry.name.left(kAsideNameBytes)) + setAsideWhen();
+        if (syscalls::renameat(work.fd(), entry.name, data.fd(), native(aside)) != 0) {
+            if (errno != ENOENT)
+                return FileError::fromErrno(entryPath, QStringLiteral("set aside"), errno);
+            continue;
+        }
+        setAnyAside = true;
+    }
+    if (setAnyAside)
+        syscalls::fsync(data.fd());
     return std::nullopt;
 }

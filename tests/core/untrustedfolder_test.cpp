@@ -170,6 +170,56 @@ TEST_F(UntrustedFolderTest, ARedoRecordThatIsALinkOrAPipeIsSetAside) {
     EXPECT_EQ(refusalOfAdd(QStringLiteral("ABC")), QStringLiteral("(committed)"));
 }
 
+// Writers make only plain files in the work folder. Anything else was put there by hand: a folder
+// named like a writer's work file would stand in its way for ever, and many would slow every
+// change. Each is moved out once, by its name, and nothing is followed or opened.
+TEST_F(UntrustedFolderTest, FoldersLinksAndPipesInTheWorkFolderAreSetAsideOnce) {
+    const QString work = folder.workFolder();
+    const QString inTheWay =
+        QFileInfo(filesystem::workFileFor(data(QStringLiteral(".intent")), work)).fileName();
+    ASSERT_TRUE(QDir().mkpath(work + inTheWay));
+    writeBytes(work + inTheWay + QStringLiteral("/inside"), "kept\r\n");
+    makeLink(outside(), work + QStringLiteral("link"));
+    makeFifo(work + QStringLiteral("pipe"));
+    writeBytes(work + QStringLiteral("ABC.host.1.tmp"), "left by a dead writer");
+
+    ASSERT_EQ(returnsPromptly(work + QStringLiteral("pipe"),
+                              [this] { return refusalOfAdd(QStringLiteral("ABC")); }),
+              QStringLiteral("(committed)"));
+    EXPECT_EQ(fileBytes(data(QStringLiteral("ABC"))), "NEW\r\n");
+    EXPECT_EQ(folderEntries(work), QStringList());
+    QMap<QString, QString> setAside;  // what it was: its new name
+    const QRegularExpression asideName(
+        QStringLiteral("^\\.work-rejected-(.+)-\\d{8}-\\d{6}-\\d+$"));
+    for (const QString& name : folderEntries(folder.path()))
+        if (const QRegularExpressionMatch match = asideName.match(name); match.hasMatch())
+            setAside[match.captured(1)] = data(name);
+    ASSERT_EQ(setAside.keys(),
+              QStringList({inTheWay, QStringLiteral("link"), QStringLiteral("pipe")}));
+    EXPECT_EQ(fileBytes(setAside[inTheWay] + QStringLiteral("/inside")), "kept\r\n");
+    EXPECT_EQ(QFileInfo(setAside[QStringLiteral("link")]).symLinkTarget(), outside());
+    EXPECT_EQ(filesystem::entryType(setAside[QStringLiteral("pipe")]).value(),
+              filesystem::EntryType::Other);
+
+    const QStringList afterFirst = folderEntries(folder.path());
+    ASSERT_EQ(refusalOfAdd(QStringLiteral("ABC")), QStringLiteral("(committed)"));
+    EXPECT_EQ(folderEntries(folder.path()), afterFirst);
+    EXPECT_EQ(folderEntries(work), QStringList());
+}
+
+TEST_F(UntrustedFolderTest, AnEntryOfTheWorkFolderThatCannotBeSetAsideIsNamed) {
+    const QString planted = folder.workFolder() + QStringLiteral("planted");
+    ASSERT_TRUE(QDir().mkpath(planted));
+    QString refusal;
+    for (long failAt = 1; failAt < 50 && !refusal.contains(QStringLiteral("planted")); ++failAt) {
+        syscalls::planFault({failAt, EIO, false});
+        refusal = refusalOfAdd(QStringLiteral("ABC"));
+        syscalls::planFault({});
+    }
+    EXPECT_EQ(refusal, QStringLiteral("Cannot set aside \"%1\": Input/output error").arg(planted));
+    EXPECT_EQ(fileBytes(data(QStringLiteral("eod"))), kTwoRecords);
+}
+
 // Through a link the work files of every change would be written wherever it points.
 TEST_F(UntrustedFolderTest, AWorkFolderThatIsALinkIsSetAside) {
     const QString work = folder.workFolder().chopped(1);
