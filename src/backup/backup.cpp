@@ -64,7 +64,7 @@ QByteArray backupNote(const Clock& clock) {
 FileResult<QByteArray> readForBackup(DataFolder& folder, const QString& name) {
     if (name == kLog)
         return folder.readLog();
-    return filesystem::readWholeFile(folder.filePath(name));
+    return filesystem::readWholeFile(folder.filePath(name), DataFolder::limitOf(name));
 }
 
 void removeLeftOverWorkFiles(const QString& backup) {
@@ -169,7 +169,8 @@ BackupReport backUpDataFolder(DataFolder& folder, const Clock& clock, const Back
         if (name == kLog)
             report.logCopy = content.value();
         const FileResult<QByteArray> copy =
-            copyStamp.ok() ? filesystem::readWholeFile(backup + name) : FileResult<QByteArray>(QByteArray());
+            copyStamp.ok() ? filesystem::readWholeFile(backup + name, DataFolder::limitOf(name))
+                           : FileResult<QByteArray>(QByteArray());
         if (copyStamp.ok() && copy.ok() && copy.value() == content.value()) {
             if (stamp.ok())
                 thisBackup.record(name, {stamp.value(), copyStamp.value()});

@@ -21,7 +21,8 @@ QByteArray BackupManifest::serialize() const {
 
 BackupManifest BackupManifest::readFrom(const QString& backup) {
     BackupManifest manifest;
-    const FileResult<QByteArray> bytes = filesystem::readWholeFile(backup + fileName());
+    const FileResult<QByteArray> bytes =
+        filesystem::readWholeFile(backup + fileName(), filelimits::kBackupManifest);
     if (!bytes.ok())
         return manifest;
     for (const QByteArray& line : bytes.value().split('\n')) {

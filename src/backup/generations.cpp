@@ -2,6 +2,7 @@
 
 #include "platform/filesystem.h"
 #include "platform/syscalls.h"
+#include "stock/datafolder.h"
 
 #include <QDir>
 
@@ -40,7 +41,8 @@ FileStatus Generations::keep(const QString& fileName) {
     if (slash > 0)
         if (FileStatus failed = filesystem::makeFolderPath(backup_ + keptAs(fileName.first(slash))))
             return failed;
-    return filesystem::linkOrCopy(backup_ + fileName, backup_ + keptAs(fileName));
+    return filesystem::linkOrCopy(backup_ + fileName, backup_ + keptAs(fileName),
+                                  DataFolder::limitOf(fileName));
 }
 
 FileStatus Generations::moveAway(const QString& fileName) {
@@ -56,7 +58,8 @@ std::optional<QString> Generations::newestCopy(const QString& fileName,
                                              QDir::Name | QDir::Reversed);
     for (const QString& generation : generations) {
         const QString relative = folderName() + u'/' + generation + u'/' + fileName;
-        const FileResult<QByteArray> bytes = filesystem::readWholeFile(backup_ + relative);
+        const FileResult<QByteArray> bytes =
+            filesystem::readWholeFile(backup_ + relative, DataFolder::limitOf(fileName));
         if (bytes.ok() && good(bytes.value()))
             return relative;
     }

@@ -13,7 +13,8 @@ bool isSetting(const QString& value) {
 }
 
 FileResult<SiteSettings> readLastGroup(const QString& path) {
-    FileResult<QStringList> fields = filesystem::readFieldsOfFile(path, filesystem::Links::Follow);
+    FileResult<QStringList> fields =
+        filesystem::readFieldsOfFile(path, filelimits::kSettingsFile, filesystem::Links::Follow);
     if (!fields.ok())
         return fields.error();
     QStringList& values = fields.value();
@@ -66,8 +67,8 @@ FileStatus writeDefaultSiteSettings(const InstallFolder& install) {
 }
 
 int backupGenerationsKept(const InstallFolder& install, int fallback) {
-    const FileResult<QStringList> fields =
-        filesystem::readFieldsOfFile(install.siteDefaults(), filesystem::Links::Follow);
+    const FileResult<QStringList> fields = filesystem::readFieldsOfFile(
+        install.siteDefaults(), filelimits::kSettingsFile, filesystem::Links::Follow);
     if (!fields.ok())
         return fallback;
     for (const QString& value : fields.value()) {

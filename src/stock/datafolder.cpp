@@ -40,8 +40,8 @@ bool isPlainFile(const QString& path) {
     return ::lstat(native(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-FileResult<QByteArray> readIfExists(const QString& path) {
-    FileResult<QByteArray> read = filesystem::readWholeFile(path);
+FileResult<QByteArray> readIfExists(const QString& path, const FileLimit& limit) {
+    FileResult<QByteArray> read = filesystem::readWholeFile(path, limit);
     if (!read.ok() && read.error().errorNumber == ENOENT)
         return QByteArray();
     return read;
@@ -307,7 +307,8 @@ std::optional<QString> DataFolder::findStockFile(const QString& code,
 }
 
 FileResult<QStringList> DataFolder::readStockLines(const QString& fileName) const {
-    FileResult<QByteArray> bytes = filesystem::readWholeFile(filePath(fileName));
+    FileResult<QByteArray> bytes =
+        filesystem::readWholeFile(filePath(fileName), filelimits::kStockFile);
     if (!bytes.ok())
         return bytes.error();
     return readFileFields(bytes.value());
@@ -340,6 +341,14 @@ FileResult<QStringList> DataFolder::listHistoryFiles() const {
     return names;
 }
 
+const FileLimit& DataFolder::limitOf(const QString& name) {
+    if (name == kLog)
+        return filelimits::kLog;
+    if (name.startsWith(historyfiles::kFolder + u'/'))
+        return filelimits::kHistoryDay;
+    return filelimits::kStockFile;
+}
+
 QString DataFolder::existingOrNewName(const QString& name) {
     return findStockFile(name, StockFileIndex::Refresh::Never).value_or(codepage::toUpper(name));
 }
@@ -353,7 +362,8 @@ FileResult<DataFolder::Outcome> DataFolder::commitStockChange(const QString& cod
     Outcome outcome = Outcome::Committed;
     const FileStatus failed = withWriterLock([&]() -> FileStatus {
         const QString fileName = existingOrNewName(name);
-        const FileResult<QByteArray> current = readIfExists(filePath(fileName));
+        const FileResult<QByteArray> current =
+            readIfExists(filePath(fileName), filelimits::kStockFile);
         if (!current.ok())
             return current.error();
         const std::optional<StockChange> change = build(current.value());
@@ -361,6 +371,12 @@ FileResult<DataFolder::Outcome> DataFolder::commitStockChange(const QString& cod
             outcome = Outcome::Refused;
             return std::nullopt;
         }
+        // A stock file the program could not read back would hide its lines from every lookup.
+        if (change->stockContent.size() > filelimits::kStockFile.bytes)
+            return FileError::other(
+                filePath(fileName), QStringLiteral("write"),
+                QStringLiteral("it would hold ") +
+                    filesystem::beyondLimit(change->stockContent.size(), filelimits::kStockFile));
         // No failure to look at the log may read as a size: the record would be written over
         // the day's records.
         const FileResult<FileEnd> end = fileEnd(filePath(kLog));
@@ -391,7 +407,7 @@ bool DataFolder::logExists() const {
 FileResult<QByteArray> DataFolder::readLog() {
     FileResult<QByteArray> log = QByteArray();
     const auto read = [&]() -> FileStatus {
-        log = filesystem::readWholeFile(filePath(kLog));
+        log = filesystem::readWholeFile(filePath(kLog), filelimits::kLog);
         return log.ok() ? std::nullopt : FileStatus(log.error());
     };
     // A workstation that may only read the share cannot take the lock: it reads as it stands and
@@ -437,7 +453,7 @@ FileResult<DataFolder::LogAndHistory> DataFolder::readLogAndHistory(const QDate&
         return std::nullopt;
     };
     const auto readBoth = [&]() -> FileStatus {
-        FileResult<QByteArray> log = readIfExists(filePath(kLog));
+        FileResult<QByteArray> log = readIfExists(filePath(kLog), filelimits::kLog);
         if (!log.ok())
             return log.error();
         read.log = log.value();
@@ -456,7 +472,7 @@ FileResult<DataFolder::LogAndHistory> DataFolder::readLogAndHistory(const QDate&
 }
 
 FileResult<QByteArray> DataFolder::readHistoryFile(const HistoryFile& file) {
-    FileResult<QByteArray> bytes = filesystem::readWholeFile(file.path);
+    FileResult<QByteArray> bytes = filesystem::readWholeFile(file.path, filelimits::kHistoryDay);
     // What was added after that moment belongs to the log's records read then.
     if (bytes.ok())
         bytes.value().truncate(file.size);
@@ -465,7 +481,7 @@ FileResult<QByteArray> DataFolder::readHistoryFile(const HistoryFile& file) {
 
 FileStatus DataFolder::clearLogIntoHistory(const QByteArray& alreadyRead, const QDate& day) {
     return withWriterLock([&]() -> FileStatus {
-        const FileResult<QByteArray> now = readIfExists(filePath(kLog));
+        const FileResult<QByteArray> now = readIfExists(filePath(kLog), filelimits::kLog);
         if (!now.ok())
             return now.error();
         if (!now.value().startsWith(alreadyRead) || alreadyRead.isEmpty())
@@ -548,7 +564,8 @@ FileStatus DataFolder::recover() {
     if (FileStatus failed = clearWorkFolder())
         return failed;
     const QString redoPath = filePath(kRedoFile);
-    const FileResult<QByteArray> left = filesystem::readWholeFile(redoPath);
+    const FileResult<QByteArray> left =
+        filesystem::readWholeFile(redoPath, filelimits::kRedoRecord);
     if (left.ok()) {
         const std::optional<RedoRecord> redo = RedoRecord::parse(left.value());
         const std::optional<LogClearRecord> clear =
@@ -572,7 +589,10 @@ FileStatus DataFolder::recover() {
             return failed;
         }
     } else if (left.error().errorNumber != ENOENT) {
-        // A link, pipe or folder in its place was put there by hand: no writer made it.
+        // A link, pipe or folder in its place was put there by hand: no writer made it. Nor does
+        // any writer make a record larger than its limit.
+        if (filesystem::isBeyondLimit(left.error()))
+            return setAside(redoPath, left.error().reason);
         const FileResult<filesystem::EntryType> type = filesystem::entryType(redoPath);
         if (type.ok() && type.value() != filesystem::EntryType::PlainFile &&
             type.value() != filesystem::EntryType::Missing)

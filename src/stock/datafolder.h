@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/fileerror.h"
+#include "platform/filelimits.h"
 #include "stock/stockfileindex.h"
 
 #include <QByteArray>
@@ -68,6 +69,10 @@ public:
     // The history files, as names relative to the data folder ("History/yyyy-MM-dd.eod"); none
     // before the first day was cleared. A history folder that is a link or no folder is refused.
     FileResult<QStringList> listHistoryFiles() const;
+
+    // The most a file of the folder may hold, by its name relative to the folder: the log, a
+    // history day, or else a stock file.
+    static const FileLimit& limitOf(const QString& name);
 
     // -- Writers: under the writer lock.
 

@@ -4,6 +4,7 @@
 
 #include "app/datafoldersetup.h"
 #include "backup/backup.h"
+#include "log/history.h"
 #include "platform/filesystem.h"
 #include "platform/syscalls.h"
 #include "platform/textformat.h"
@@ -219,6 +220,91 @@ TEST_F(UntrustedFolderTest, AnEntryOfTheWorkFolderThatCannotBeSetAsideIsNamed) {
     EXPECT_EQ(refusal, QStringLiteral("Cannot set aside \"%1\": Input/output error").arg(planted));
     EXPECT_EQ(fileBytes(data(QStringLiteral("eod"))), kTwoRecords);
 }
+
+struct SparseSize {
+    const char* name;
+    qint64 bytes;
+    const char* shown;
+};
+
+// A sparse file costs its finder nothing to make, and would cost a reader all its size in memory.
+class OversizedFile : public UntrustedFolderTest, public ::testing::WithParamInterface<SparseSize> {
+protected:
+    void plant(const QString& path) {
+        const int fd =
+            ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0) << path.toStdString();
+        ASSERT_EQ(::ftruncate(fd, GetParam().bytes), 0) << "the file system holds no sparse file";
+        ::close(fd);
+    }
+    QString refusal(const QString& path, const char* limit) const {
+        return QStringLiteral("Cannot read \"%1\": it holds %2, more than %3")
+            .arg(path, QString::fromLatin1(GetParam().shown), QString::fromLatin1(limit));
+    }
+};
+
+TEST_P(OversizedFile, AsAStockFileIsRefusedByNameAndSize) {
+    plant(data(QStringLiteral("HUGE")));
+    ASSERT_EQ(folder.findStockFile(QStringLiteral("huge")), QStringLiteral("HUGE"));
+    const FileResult<QStringList> lines = folder.readStockLines(QStringLiteral("HUGE"));
+    const QString expected = refusal(data(QStringLiteral("HUGE")), "a stock file can (4 MB)");
+    EXPECT_EQ(lines.ok() ? QString() : lines.error().message(), expected);
+    EXPECT_EQ(refusalOfAdd(QStringLiteral("huge")), expected);
+    EXPECT_EQ(fileBytes(data(QStringLiteral("eod"))), kTwoRecords);
+}
+
+TEST_P(OversizedFile, AsAHistoryDayIsNamedAndTheOtherDaysFound) {
+    ASSERT_EQ(refusalOfAdd(QStringLiteral("ABC")), QStringLiteral("(committed)"));
+    ASSERT_FALSE(folder.clearLogIntoHistory(kTwoRecords + kNewRecord, QDate(2026, 12, 2)));
+    plant(data(QStringLiteral("History/2026-12-01.eod")));
+    const FileResult<history::Found> found = history::find(
+        folder, {QDate(2026, 11, 1), QDate(2026, 12, 3), history::Query::Match::Text, QString()},
+        QDate(2026, 12, 3));
+    ASSERT_TRUE(found.ok()) << found.error().message().toStdString();
+    QStringList details;
+    for (const history::Entry& entry : found.value().entries)
+        details.append(entry.record.detail);
+    EXPECT_EQ(details, QStringList({QStringLiteral("FIRST"), QStringLiteral("SECOND"),
+                                    QStringLiteral("NEW")}));
+    EXPECT_EQ(found.value().problems,
+              QStringList{refusal(data(QStringLiteral("History/2026-12-01.eod")),
+                                  "a history day can (64 MB)")});
+}
+
+TEST_P(OversizedFile, AsTheLogIsRefusedByNameAndSize) {
+    plant(data(QStringLiteral("eod")));
+    const FileResult<QByteArray> log = folder.readLog();
+    EXPECT_EQ(log.ok() ? QString() : log.error().message(),
+              refusal(data(QStringLiteral("eod")), "the log can (64 MB)"));
+}
+
+// No writer makes a redo record that large: it is set aside, or no change could ever be made.
+TEST_P(OversizedFile, AsTheRedoRecordIsSetAside) {
+    plant(data(QStringLiteral(".intent")));
+    const QString message = refusalOfAdd(QStringLiteral("ABC"));
+    EXPECT_TRUE(message.startsWith(
+        QStringLiteral(
+            "Cannot use \"%1\": it holds %2, more than a redo record can (132 MB); it was "
+            "set aside as \".intent-rejected-")
+            .arg(data(QStringLiteral(".intent")), QString::fromLatin1(GetParam().shown))))
+        << message.toStdString();
+    EXPECT_EQ(refusalOfAdd(QStringLiteral("ABC")), QStringLiteral("(committed)"));
+}
+
+TEST_P(OversizedFile, AsTheSettingsFileIsRefusedByNameAndSize) {
+    const InstallFolder install = home.install();
+    ASSERT_FALSE(install.makePrivate());
+    plant(install.pathFile());
+    const FileResult<QString> path = readDataFolderPath(install);
+    EXPECT_EQ(path.ok() ? QString() : path.error().message(),
+              refusal(install.pathFile(), "a settings file can (64 kB)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, OversizedFile,
+    ::testing::Values(SparseSize{"FortyGigabytes", qint64(40) << 30, "40.0 GB"},
+                      SparseSize{"OneGigabyte", qint64(1) << 30, "1.0 GB"}),
+    [](const ::testing::TestParamInfo<SparseSize>& info) { return std::string(info.param.name); });
 
 // Through a link the work files of every change would be written wherever it points.
 TEST_F(UntrustedFolderTest, AWorkFolderThatIsALinkIsSetAside) {
