@@ -9,6 +9,7 @@
 #include "stock/redorecord.h"
 #include "stock/stockname.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -121,38 +122,61 @@ FileStatus writeAllAt(int fd, const QString& path, const QByteArray& bytes, qint
     return std::nullopt;
 }
 
-// Puts `bytes` into the file at `offset`, unless they are already there; whatever stands beyond
-// them (a torn write of an earlier attempt) is cut off first. Running it again changes nothing.
-FileStatus putAt(const QString& path, const QByteArray& bytes, qint64 wantedOffset) {
+// Why a redo record does not fit the files as they stand, so it may not be applied: someone other
+// than its writer changed them, or the record was copied back into place later, or made up.
+// Nothing when it fits.
+using Misfit = std::optional<QString>;
+
+// Puts `bytes` into the file at `offset`, the file's size when the redo record was written,
+// unless they are already there; a beginning of them that a torn write left is completed. A file
+// that is shorter than `offset` or holds anything else beyond it is a misfit, and nothing is
+// written: what stands there is never cut off. Running it again changes nothing.
+FileResult<Misfit> putAt(const QString& path, const QString& shownName, const QByteArray& bytes,
+                         qint64 offset) {
+    // A file that held bytes must still be there: it is not made again, empty.
     const FileResult<filesystem::OpenFile> opened =
-        filesystem::openPlainFile(path, O_RDWR | O_CREAT);
-    if (!opened.ok())
-        return opened.error();
+        filesystem::openPlainFile(path, offset == 0 ? O_RDWR | O_CREAT : O_RDWR);
+    if (!opened.ok()) {
+        if (opened.error().errorNumber != ENOENT)
+            return opened.error();
+        return Misfit(
+            QStringLiteral(
+                "\"%1\" is missing, though it held %2 bytes when the redo record was written")
+                .arg(shownName)
+                .arg(offset));
+    }
     const filesystem::OpenFile& file = opened.value();
-    // A file emptied by hand meanwhile: append rather than leave a hole.
-    const qint64 offset = std::min<qint64>(wantedOffset, file.size());
-    bool alreadyThere = false;
-    if (file.size() >= offset + bytes.size()) {
-        const FileResult<QByteArray> there = readAt(file, path, offset, bytes.size());
-        if (!there.ok())
-            return there.error();
-        alreadyThere = there.value() == bytes;
-    }
-    if (!alreadyThere) {
-        if (file.size() > offset && syscalls::ftruncate(file.fd(), off_t(offset)) != 0)
-            return FileError::fromErrno(path, QStringLiteral("write"), errno);
-        if (FileStatus failed = writeAllAt(file.fd(), path, bytes, offset))
-            return failed;
-    }
+    if (file.size() < offset)
+        return Misfit(QStringLiteral("\"%1\" holds %2 bytes, fewer than the %3 it held when the "
+                                     "redo record was written")
+                          .arg(shownName)
+                          .arg(file.size())
+                          .arg(offset));
+    const QString notOurs =
+        QStringLiteral("\"%1\" holds bytes after its first %2 that the redo record did not write")
+            .arg(shownName)
+            .arg(offset);
+    const qint64 there = file.size() - offset;
+    if (there > bytes.size())
+        return Misfit(notOurs);
+    const FileResult<QByteArray> found = readAt(file, path, offset, qsizetype(there));
+    if (!found.ok())
+        return found.error();
+    if (found.value() != bytes.first(qsizetype(there)))
+        return Misfit(notOurs);
+    if (there < bytes.size())
+        if (FileStatus failed =
+                writeAllAt(file.fd(), path, bytes.sliced(qsizetype(there)), offset + there))
+            return *failed;
     if (syscalls::fsync(file.fd()) != 0)
         return FileError::fromErrno(path, QStringLiteral("write"), errno);
-    return std::nullopt;
+    return Misfit();
 }
 
-FileStatus applyLogRecord(const QString& logPath, const RedoRecord& redo) {
+FileResult<Misfit> applyLogRecord(const DataFolder& folder, const RedoRecord& redo) {
     if (redo.logRecord.isEmpty())
-        return std::nullopt;
-    return putAt(logPath, redo.logRecord, redo.logOffset);
+        return Misfit();
+    return putAt(folder.filePath(kLog), kLog, redo.logRecord, redo.logOffset);
 }
 
 // The history folder, ending in '/', or empty where there is none yet (or made where `make`
@@ -177,39 +201,100 @@ FileStatus emptyInPlace(const QString& path) {
     return std::nullopt;
 }
 
+// The log as it stands, and the file it stands in.
+struct LogAsFound {
+    QByteArray bytes;
+    bool exists = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+};
+
+// Under the writer lock, so the file looked at is the file read.
+FileResult<LogAsFound> readLogAsFound(const QString& logPath) {
+    const FileResult<QByteArray> bytes = readIfExists(logPath, filelimits::kLog);
+    if (!bytes.ok())
+        return bytes.error();
+    struct stat st {};
+    if (syscalls::lstat(native(logPath), &st) != 0) {
+        if (errno != ENOENT)
+            return FileError::fromErrno(logPath, QStringLiteral("read"), errno);
+        return LogAsFound{bytes.value()};
+    }
+    return LogAsFound{bytes.value(), true, quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+QByteArray checksumOf(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// How the log differs from the one the clearing found; nothing when it is that one, unchanged.
+Misfit logChangedSince(const LogAsFound& log, const LogClearRecord& redo) {
+    if (!log.exists)
+        return QStringLiteral("it is missing");
+    if (log.device != redo.logDevice || log.inode != redo.logInode)
+        return QStringLiteral("it is another file");
+    if (log.bytes.size() != redo.logSize)
+        return QStringLiteral("it holds %1 bytes, not %2").arg(log.bytes.size()).arg(redo.logSize);
+    if (checksumOf(log.bytes) != redo.logChecksum)
+        return QStringLiteral("its content differs");
+    return std::nullopt;
+}
+
 // Completes a committed clearing of the log: the records into the history first, then out of
-// the log. Running it again changes nothing.
-FileStatus applyLogClear(const DataFolder& folder, const LogClearRecord& redo) {
+// the log. Running it again changes nothing. Applied only where the log still stands as the
+// clearing found it, or holds just what the clearing leaves in it (so the records went into the
+// history before); and where the history file holds what it held then, and none, some or all of
+// the records after that.
+FileResult<Misfit> applyLogClear(const DataFolder& folder, const LogClearRecord& redo) {
+    const QString logPath = folder.filePath(kLog);
+    const FileResult<LogAsFound> log = readLogAsFound(logPath);
+    if (!log.ok())
+        return log.error();
+    const Misfit changed = logChangedSince(log.value(), redo);
+    if (changed && log.value().bytes != redo.logRest)
+        return Misfit(QStringLiteral("the log \"%1\" is no longer as the redo record found it "
+                                     "(%2), nor as the record leaves it")
+                          .arg(kLog, *changed));
     const FileResult<QString> history = historyFolderOf(folder, filesystem::MakeMissing::Yes,
                                                         QStringLiteral("keep the history in"));
     if (!history.ok())
         return history.error();
     const QString historyPath = history.value() + redo.historyFileName;
-    if (FileStatus failed = putAt(historyPath, redo.cleared, redo.historyOffset))
-        return failed;
+    const FileResult<Misfit> put =
+        putAt(historyPath, historyfiles::kFolder + u'/' + redo.historyFileName, redo.cleared,
+              redo.historyOffset);
+    if (!put.ok() || put.value())
+        return put;
     filesystem::flushFolderOf(historyPath);
-    const QString logPath = folder.filePath(kLog);
-    if (FileStatus failed =
-            redo.logRest.isEmpty()
-                ? emptyInPlace(logPath)
-                : filesystem::replaceFile(logPath, redo.logRest, filesystem::Access::Shared,
-                                          folder.workFolder()))
-        return failed;
-    return filesystem::removeFile(folder.filePath(kRedoFile));
+    if (!changed)
+        if (FileStatus failed =
+                redo.logRest.isEmpty()
+                    ? emptyInPlace(logPath)
+                    : filesystem::replaceFile(logPath, redo.logRest, filesystem::Access::Shared,
+                                              folder.workFolder()))
+            return *failed;
+    if (FileStatus failed = filesystem::removeFile(folder.filePath(kRedoFile)))
+        return *failed;
+    return Misfit();
 }
 
-// Completes a committed change. Running it again changes nothing.
-FileStatus applyRedo(const DataFolder& folder, const RedoRecord& redo) {
+// Completes a committed change. The log record goes first: only the log can tell whether the
+// record still fits (a copy of an old record put back finds the records added since), and
+// nothing may be changed before that is known. Running it again changes nothing.
+FileResult<Misfit> applyRedo(const DataFolder& folder, const RedoRecord& redo) {
+    const FileResult<Misfit> logged = applyLogRecord(folder, redo);
+    if (!logged.ok() || logged.value())
+        return logged;
     const QString stockPath = folder.filePath(redo.stockFileName);
     if (FileStatus failed =
             redo.removeStockFile
                 ? filesystem::removeFile(stockPath)
                 : filesystem::replaceFile(stockPath, redo.stockContent, filesystem::Access::Shared,
                                           folder.workFolder()))
-        return failed;
-    if (FileStatus failed = applyLogRecord(folder.filePath(kLog), redo))
-        return failed;
-    return filesystem::removeFile(folder.filePath(kRedoFile));
+        return *failed;
+    if (FileStatus failed = filesystem::removeFile(folder.filePath(kRedoFile)))
+        return *failed;
+    return Misfit();
 }
 
 // The end of the name of an entry set aside: when, and by which process.
@@ -391,7 +476,8 @@ FileResult<DataFolder::Outcome> DataFolder::commitStockChange(const QString& cod
         if (FileStatus notCommitted = filesystem::replaceFile(
                 filePath(kRedoFile), redo.serialize(), filesystem::Access::Shared, workFolder()))
             return notCommitted;
-        // A failure from here on leaves the redo record for the next writer to complete.
+        // A failure from here on leaves the redo record for the next writer to complete; the
+        // files were just measured under the lock, so it fits them.
         applyRedo(*this, redo);
         return std::nullopt;
     });
@@ -481,10 +567,11 @@ FileResult<QByteArray> DataFolder::readHistoryFile(const HistoryFile& file) {
 
 FileStatus DataFolder::clearLogIntoHistory(const QByteArray& alreadyRead, const QDate& day) {
     return withWriterLock([&]() -> FileStatus {
-        const FileResult<QByteArray> now = readIfExists(filePath(kLog), filelimits::kLog);
+        const FileResult<LogAsFound> now = readLogAsFound(filePath(kLog));
         if (!now.ok())
             return now.error();
-        if (!now.value().startsWith(alreadyRead) || alreadyRead.isEmpty())
+        const QByteArray& log = now.value().bytes;
+        if (!log.startsWith(alreadyRead) || alreadyRead.isEmpty())
             return std::nullopt;  // cleared elsewhere meanwhile, or nothing to clear
         const FileResult<QString> history = historyFolderOf(
             *this, filesystem::MakeMissing::Yes, QStringLiteral("keep the history in"));
@@ -499,8 +586,14 @@ FileStatus DataFolder::clearLogIntoHistory(const QByteArray& alreadyRead, const 
         QByteArray cleared = alreadyRead;
         if (end.value().needsLineEnd)
             cleared.prepend("\r\n");
-        const LogClearRecord redo{name, end.value().size, cleared,
-                                  now.value().sliced(alreadyRead.size())};
+        const LogClearRecord redo{name,
+                                  end.value().size,
+                                  now.value().device,
+                                  now.value().inode,
+                                  log.size(),
+                                  checksumOf(log),
+                                  cleared,
+                                  log.sliced(alreadyRead.size())};
         // The commit point, as for a stock change.
         if (FileStatus notCommitted = filesystem::replaceFile(
                 filePath(kRedoFile), redo.serialize(), filesystem::Access::Shared, workFolder()))
@@ -570,13 +663,18 @@ FileStatus DataFolder::recover() {
         const std::optional<RedoRecord> redo = RedoRecord::parse(left.value());
         const std::optional<LogClearRecord> clear =
             redo ? std::nullopt : LogClearRecord::parse(left.value());
+        FileResult<Misfit> applied = Misfit();
         if (clear) {
             if (!historyfiles::dayOf(clear->historyFileName))
                 return setAside(redoPath,
                                 QStringLiteral("it names \"%1\", which is no history file")
                                     .arg(clear->historyFileName));
-            if (FileStatus failed = applyLogClear(*this, *clear))
-                return failed;
+            applied = applyLogClear(*this, *clear);
+        } else if (LogClearRecord::isUnchecked(left.value())) {
+            return setAside(redoPath,
+                            QStringLiteral("it clears the log in an older form that does not say "
+                                           "what the log and the history held, so whether it "
+                                           "still fits them cannot be told"));
         } else if (!redo) {
             // A redo record that is not whole was never committed (it is written by rename).
             if (FileStatus failed = filesystem::removeFile(redoPath))
@@ -585,9 +683,13 @@ FileStatus DataFolder::recover() {
             return setAside(redoPath,
                             QStringLiteral("it names \"%1\", which is no stock file of this folder")
                                 .arg(redo->stockFileName));
-        } else if (FileStatus failed = applyRedo(*this, *redo)) {
-            return failed;
+        } else {
+            applied = applyRedo(*this, *redo);
         }
+        if (!applied.ok())
+            return applied.error();
+        if (applied.value())
+            return setAside(redoPath, *applied.value());
     } else if (left.error().errorNumber != ENOENT) {
         // A link, pipe or folder in its place was put there by hand: no writer made it. Nor does
         // any writer make a record larger than its limit.

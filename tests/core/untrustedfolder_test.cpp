@@ -15,6 +15,7 @@
 #include "support/fixedclock.h"
 #include "support/tempinstall.h"
 
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
@@ -169,6 +170,182 @@ TEST_F(UntrustedFolderTest, ARedoRecordThatIsALinkOrAPipeIsSetAside) {
             return refusalOfAdd(QStringLiteral("ABC"));
         }).contains(QStringLiteral("it is a pipe (FIFO), not a plain file; it was set aside")));
     EXPECT_EQ(refusalOfAdd(QStringLiteral("ABC")), QStringLiteral("(committed)"));
+}
+
+// A writer's redo record set aside by the change that met it, with its bytes kept under the name
+// it was given; `reason` is why, as the user is told.
+void expectSetAside(const QString& refusal, const QString& intent, const QString& reason,
+                    const QByteArray& record) {
+    const QRegularExpression expected(
+        QStringLiteral("^Cannot use \"%1\": %2; it was set aside as \"(\\.intent-rejected-\\d{8}-"
+                       "\\d{6}-\\d+)\" and nothing was changed, please try again$")
+            .arg(QRegularExpression::escape(intent), QRegularExpression::escape(reason)));
+    const QRegularExpressionMatch match = expected.match(refusal);
+    ASSERT_TRUE(match.hasMatch()) << refusal.toStdString();
+    EXPECT_EQ(fileBytes(QFileInfo(intent).path() + u'/' + match.captured(1)), record);
+    EXPECT_FALSE(QFile::exists(intent));
+}
+
+class ClearingRecord : public UntrustedFolderTest {
+protected:
+    const QDate day{2026, 12, 1};
+    const QString historyFile = QStringLiteral("History/2026-12-01.eod");
+    const QByteArray earlier = "Issue From Stock\r\nEARLIER\r\nAt 08:00:00\r\n-----------\r\n";
+
+    void SetUp() override {
+        UntrustedFolderTest::SetUp();
+        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("History")));
+        writeBytes(data(historyFile), earlier);
+        writeBytes(data(QStringLiteral("ABC")), "OLD\r\n");
+    }
+
+    // The redo record of a clearing of `log` that committed and was applied, left behind as by a
+    // writer that died before its last step, the removal of the record: that step fails.
+    QByteArray clearLeavingItsRecord(const QByteArray& log, const QByteArray& printed) {
+        const QString intent = data(QStringLiteral(".intent"));
+        for (long failAt = 1; failAt < 100; ++failAt) {
+            QFile::remove(intent);
+            writeBytes(data(QStringLiteral("eod")), log);
+            writeBytes(data(historyFile), earlier);
+            syscalls::planFault({failAt, EIO, false});
+            folder.clearLogIntoHistory(printed, day);
+            syscalls::planFault({});
+            if (QFile::exists(intent) &&
+                fileBytes(data(QStringLiteral("eod"))) == log.sliced(printed.size()) &&
+                fileBytes(data(historyFile)) == earlier + printed)
+                return fileBytes(intent);
+        }
+        ADD_FAILURE() << "no clearing left its redo record behind";
+        return {};
+    }
+
+    // A record that expects the log as it stands now.
+    LogClearRecord fittingTheLog(qint64 historyOffset, const QByteArray& cleared) const {
+        const QByteArray log = fileBytes(data(QStringLiteral("eod")));
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(data(QStringLiteral("eod"))).constData(), &st), 0);
+        return {QStringLiteral("2026-12-01.eod"),
+                historyOffset,
+                quint64(st.st_dev),
+                quint64(st.st_ino),
+                log.size(),
+                QCryptographicHash::hash(log, QCryptographicHash::Sha256),
+                cleared,
+                QByteArray()};
+    }
+};
+
+// A copy of a real record put back after more records were added would throw them away: the log
+// is no longer what the record found, nor what it leaves.
+TEST_F(ClearingRecord, PutBackAfterLaterAddsIsSetAsideAndChangesNothing) {
+    const QByteArray pending = "Addition To Stock\r\nPENDING\r\nAt 09:45:00\r\n-----------\r\n";
+    const struct {
+        QByteArray restOfLog;
+        const char* changed;
+    } cases[] = {
+        // The log was emptied in place, so it is the same file.
+        {QByteArray(), "it holds %1 bytes, not %2"},
+        // The log was replaced by what stayed in it.
+        {pending, "it is another file"},
+    };
+    for (const auto& each : cases) {
+        const QByteArray record = clearLeavingItsRecord(kTwoRecords + each.restOfLog, kTwoRecords);
+        ASSERT_FALSE(record.isEmpty());
+        QFile::remove(data(QStringLiteral(".intent")));
+        ASSERT_EQ(refusalOfAdd(QStringLiteral("ABC")), QStringLiteral("(committed)"));
+        const QByteArray log = each.restOfLog + kNewRecord;
+        writeBytes(data(QStringLiteral(".intent")), record);
+
+        const QString changed = QString::fromLatin1(each.changed)
+                                    .arg(log.size())
+                                    .arg(kTwoRecords.size() + each.restOfLog.size());
+        expectSetAside(refusalOfAdd(QStringLiteral("ABC")), data(QStringLiteral(".intent")),
+                       QStringLiteral("the log \"eod\" is no longer as the redo record found it "
+                                      "(%1), nor as the record leaves it")
+                           .arg(changed),
+                       record);
+        EXPECT_EQ(fileBytes(data(QStringLiteral("eod"))), log);
+        EXPECT_EQ(fileBytes(data(historyFile)), earlier + kTwoRecords);
+
+        ASSERT_EQ(refusalOfAdd(QStringLiteral("ABC")), QStringLiteral("(committed)"));
+        EXPECT_EQ(fileBytes(data(QStringLiteral("eod"))), log + kNewRecord);
+        EXPECT_EQ(fileBytes(data(QStringLiteral("ABC"))), "OLD\r\nNEW\r\nNEW\r\n");
+        for (const QString& name : folderEntries(folder.path()))
+            if (name.startsWith(QStringLiteral(".intent-rejected-")))
+                QFile::remove(data(name));
+        writeBytes(data(QStringLiteral("ABC")), "OLD\r\n");
+    }
+}
+
+// Records that do not fit the files as they stand; each would have cut or overwritten records.
+TEST_F(ClearingRecord, ThatDoesNotFitTheFilesIsSetAsideAndNothingIsCut) {
+    const QByteArray cleared = kTwoRecords;
+    const struct {
+        const char* name;
+        std::function<QByteArray()> record;
+        QString reason;
+    } cases[] = {
+        {"into a history day at another offset",
+         [&] { return fittingTheLog(1, cleared).serialize(); },
+         QStringLiteral("\"History/2026-12-01.eod\" holds bytes after its first 1 that the redo "
+                        "record did not write")},
+        {"over a history day from its start", [&] { return fittingTheLog(0, cleared).serialize(); },
+         QStringLiteral("\"History/2026-12-01.eod\" holds bytes after its first 0 that the redo "
+                        "record did not write")},
+        {"beyond the end of a history day",
+         [&] { return fittingTheLog(earlier.size() + 100, cleared).serialize(); },
+         QStringLiteral("\"History/2026-12-01.eod\" holds %1 bytes, fewer than the %2 it held when "
+                        "the redo record was written")
+             .arg(earlier.size())
+             .arg(earlier.size() + 100)},
+        {"into a history day that is not there",
+         [&] {
+             LogClearRecord redo = fittingTheLog(earlier.size(), cleared);
+             redo.historyFileName = QStringLiteral("2026-11-30.eod");
+             return redo.serialize();
+         },
+         QStringLiteral("\"History/2026-11-30.eod\" is missing, though it held %1 bytes when the "
+                        "redo record was written")
+             .arg(earlier.size())},
+        {"of a log whose content changed",
+         [&] {
+             LogClearRecord redo = fittingTheLog(earlier.size(), cleared);
+             redo.logChecksum = QCryptographicHash::hash("other", QCryptographicHash::Sha256);
+             return redo.serialize();
+         },
+         QStringLiteral("the log \"eod\" is no longer as the redo record found it (its content "
+                        "differs), nor as the record leaves it")},
+        {"in the first form, which expects nothing",
+         [&] {
+             const QByteArray at = QByteArray::number(earlier.size());
+             return "RADU2-CLEAR 1\nHISTORY 14\n2026-12-01.eod\nAT " +
+                    QByteArray::number(at.size()) + "\n" + at + "\nCLEARED " +
+                    QByteArray::number(cleared.size()) + "\n" + cleared + "\nLOGREST 0\n\nEND\n";
+         },
+         QStringLiteral("it clears the log in an older form that does not say what the log and the "
+                        "history held, so whether it still fits them cannot be told")},
+        // A stock change's record put back: its record would be written over the log's.
+        {"of a stock change into the log's records",
+         [] {
+             return RedoRecord{QStringLiteral("ABC"), false, "STALE\r\n", 0, kNewRecord}
+                 .serialize();
+         },
+         QStringLiteral(
+             "\"eod\" holds bytes after its first 0 that the redo record did not write")},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const QByteArray record = each.record();
+        writeBytes(data(QStringLiteral(".intent")), record);
+        expectSetAside(refusalOfAdd(QStringLiteral("ABC")), data(QStringLiteral(".intent")),
+                       each.reason, record);
+        EXPECT_EQ(fileBytes(data(QStringLiteral("eod"))), kTwoRecords);
+        EXPECT_EQ(fileBytes(data(historyFile)), earlier);
+        EXPECT_EQ(fileBytes(data(QStringLiteral("ABC"))), "OLD\r\n");
+        EXPECT_FALSE(QFile::exists(data(QStringLiteral("History/2026-11-30.eod"))));
+    }
+    ASSERT_EQ(refusalOfAdd(QStringLiteral("ABC")), QStringLiteral("(committed)"));
+    EXPECT_EQ(fileBytes(data(QStringLiteral("eod"))), kTwoRecords + kNewRecord);
 }
 
 // Writers make only plain files in the work folder. Anything else was put there by hand: a folder
