@@ -525,8 +525,12 @@ FileResult<DataFolder::LogAndHistory> DataFolder::readLogAndHistory(const QDate&
             return names.error();
         for (const QString& name : names.value()) {
             const std::optional<QDate> day = historyfiles::dayOf(name);
-            if (!day || *day < from || *day > to)
+            if (!day || *day < from)
                 continue;
+            if (to.isValid() && *day > to) {
+                read.laterDays.append(*day);
+                continue;
+            }
             // Anything but a plain file (a link, a pipe) is named, never followed or opened.
             const FileResult<filesystem::Stamp> stamp = filesystem::stampOf(folder + name);
             if (stamp.ok())
@@ -536,6 +540,7 @@ FileResult<DataFolder::LogAndHistory> DataFolder::readLogAndHistory(const QDate&
         }
         std::sort(read.files.begin(), read.files.end(),
                   [](const HistoryFile& a, const HistoryFile& b) { return a.day < b.day; });
+        std::sort(read.laterDays.begin(), read.laterDays.end());
         return std::nullopt;
     };
     const auto readBoth = [&]() -> FileStatus {
