@@ -41,9 +41,9 @@ struct FolderEntry {
     QByteArray name;
     unsigned char type;
 };
-// The entries of the folder open as `folderFd`, "." and ".." left out; `folderFd` stays open and
-// is not read from. A listing that breaks off midway fails with errno as a whole, so it is one
-// call: never a shorter list.
+// The entries of the folder open as `folderFd`, all of them whatever was listed through it
+// before, "." and ".." left out; `folderFd` stays open. A listing that breaks off midway fails
+// with errno as a whole, so it is one call: never a shorter list.
 std::optional<std::vector<FolderEntry>> readFolder(int folderFd);
 
 // Test seam: from now on, the `failAt`-th call (counting from 1) fails with `error`, or kills
