@@ -249,7 +249,9 @@ void BackupRun::stage(const Place& place, const QString& name) {
     std::optional<QByteArray> content;
     std::optional<filesystem::OpenFile> file;
     std::optional<filesystem::Stamp> stamp;
-    const qint64 limit = isStockFile(name) ? filelimits::kStockFile : filelimits::kLogFile;
+    const FileLimit& limit = isStockFile(name) && place.subfolder.isEmpty() ? filelimits::kStockFile
+                             : place.subfolder.isEmpty()                  ? filelimits::kLog
+                                                                          : filelimits::kHistoryDay;
     if (name == kLog) {
         FileResult<QByteArray> log = folder_.readLog();
         if (!log.ok())
@@ -267,7 +269,7 @@ void BackupRun::stage(const Place& place, const QString& name) {
             return fail(
                 FileError::fromErrno(place.data->pathOf(name), QStringLiteral("read"), errno));
         stamp = filesystem::stampOf(st);
-        if (stamp->size > limit)
+        if (stamp->size > limit.bytes)
             return fail(filesystem::tooLarge(place.data->pathOf(name), stamp->size, limit));
     }
     const bool stockFile = isStockFile(name) && place.subfolder.isEmpty();
@@ -384,7 +386,7 @@ void BackupRun::writeManifestAndNote() {
     QString incomplete;
     if (!report_.failures.isEmpty()) {
         lastComplete = QStringLiteral("No Complete Backup Has Been Made Yet");
-        const FileResult<QByteArray> old = backup_->read(kNote, 64 << 10);
+        const FileResult<QByteArray> old = backup_->read(kNote, filelimits::kSettingsFile);
         if (old.ok())
             for (const QString& line : readFileFields(old.value()))
                 if (line.startsWith(kLastComplete))
@@ -406,7 +408,7 @@ BackupReport BackupRun::run() {
         return report_;
     }
     const FileResult<QByteArray> manifest =
-        backup_->read(BackupManifest::fileName(), BackupManifest::kLargest);
+        backup_->read(BackupManifest::fileName(), filelimits::kBackupManifest);
     if (manifest.ok())
         lastBackup_ = BackupManifest::parse(manifest.value());
     FileResult<QStringList> names = plainFiles(*data_);

@@ -20,8 +20,6 @@
 class BackupManifest {
 public:
     static QString fileName() { return QStringLiteral(".manifest"); }
-    // No manifest larger than this is read: 200,000 stock files take about 30 MB.
-    static constexpr qint64 kLargest = qint64(256) << 20;
 
     static BackupManifest parse(const QByteArray& bytes);
     QByteArray serialize() const;

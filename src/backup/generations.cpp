@@ -1,5 +1,6 @@
 #include "backup/generations.h"
 
+#include "platform/filelimits.h"
 #include "platform/filesystem.h"
 
 #include <QRegularExpression>
@@ -13,8 +14,6 @@ const QRegularExpression kNumbered(
     QStringLiteral("^(\\d{1,15}) \\d{4}-\\d\\d-\\d\\d \\d\\d\\.\\d\\d$"));
 const QRegularExpression kUnnumbered(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d\\.\\d\\d$"));
 
-// The copies a generation keeps are stock files, small; a larger file is no copy of one.
-constexpr qint64 kLargestCopyRead = 64 << 20;
 
 }  // namespace
 
@@ -133,7 +132,7 @@ std::optional<QString> Generations::newestCopy(const QString& fileName,
                               QStringLiteral("read older copies from"));
         if (!folder.ok())
             continue;
-        const FileResult<QByteArray> bytes = folder.value().read(fileName, kLargestCopyRead);
+        const FileResult<QByteArray> bytes = folder.value().read(fileName, filelimits::kStockFile);
         if (bytes.ok() && good(bytes.value()))
             return folderName() + u'/' + generation->name + u'/' + fileName;
     }

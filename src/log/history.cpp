@@ -182,13 +182,24 @@ constexpr qsizetype kFilesWorthAThread = 16;
 // Reading the files is half the system's work, so a long range is read in two halves at once
 // (the Matcher only reads); the records keep the days' order.
 FileResult<Found> find(DataFolder& folder, const Query& query, const QDate& today) {
+    // A day after today was cleared by a workstation whose clock was ahead, and so before now:
+    // a range that reaches today reaches it too.
     const FileResult<DataFolder::LogAndHistory> read =
-        folder.readLogAndHistory(query.from, query.to);
+        folder.readLogAndHistory(query.from, query.to >= today ? QDate() : query.to);
     if (!read.ok())
         return read.error();
     Found found;
     for (const FileError& unreadable : read.value().unreadable)
         found.problems.append(unreadable.message());
+    // When it was really cleared cannot be told, so a range that ends before today may leave out
+    // records of its days: the user is told where they are.
+    for (const QDate& day : read.value().laterDays)
+        if (day > today)
+            found.problems.append(
+                QStringLiteral("%1/%2: its day is after today (the clock of the workstation that "
+                               "cleared the log was ahead), so a search that ends before today "
+                               "leaves it out; search up to today to see it")
+                    .arg(historyfiles::kFolder, historyfiles::fileName(day)));
     const Matcher matcher(query);
     const QList<DataFolder::HistoryFile>& files = read.value().files;
     for (Found& days :

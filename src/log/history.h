@@ -18,6 +18,8 @@ namespace history {
 
 struct Query {
     QDate from;  // a null date reaches back to the first day there is (a null date sorts first)
+    // A range that reaches today reaches the days dated after it too, which a workstation whose
+    // clock was ahead cleared; a range that ends before today names them as left out.
     QDate to;
     enum class Match {
         Text,   // the detail line holds the text, as typed or in upper case; empty finds all
@@ -34,8 +36,8 @@ struct Entry {
 
 struct Found {
     QList<Entry> entries;  // oldest day first, in the order written within a day
-    // History files or parts of them that could not be read, each naming its file and why; the
-    // records of every other file are found all the same.
+    // History files or parts of them that could not be read or were left out, each naming its file
+    // and why; the records of every other file are found all the same.
     QStringList problems;
 };
 

@@ -2,14 +2,33 @@
 
 #include <QtGlobal>
 
-// The largest file of each kind the program reads whole. Anyone may put anything into the shared
-// folder, a sparse file of 40 GB included; such a file is refused by its name and size, never
-// read into memory. The limits are far above what the program itself writes.
+// The most the program reads of each kind of file. Anyone may put anything in the data folder,
+// a sparse file of many gigabytes included: a file is never read whole on trust of its size, and
+// one above its limit is refused by name and size instead. Each limit leaves room many times over
+// for what the program itself writes into such a file.
+struct FileLimit {
+    qint64 bytes;
+    const char* what;  // how the refusal names the kind of file: "more than <what> can"
+};
+
 namespace filelimits {
 
-// A stock file: 4 MB is some 50,000 stock lines of one stock code.
-constexpr qint64 kStockFile = qint64(4) << 20;
-// The log and one day of its history: 64 MB is some 600,000 records.
-constexpr qint64 kLogFile = qint64(64) << 20;
+constexpr qint64 kKiB = 1024;
+constexpr qint64 kMiB = 1024 * kKiB;
+
+// Some 48,000 stock lines of one code.
+inline constexpr FileLimit kStockFile{4 * kMiB, "a stock file"};
+// Some 600,000 records: far more than a warehouse makes in a day.
+inline constexpr FileLimit kLog{64 * kMiB, "the log"};
+inline constexpr FileLimit kHistoryDay{64 * kMiB, "a history day"};
+inline constexpr FileLimit kSettingsFile{64 * kKiB, "a settings file"};
+// A stock file's new content and its record, or the records of a cleared log and what stays in
+// it, with the record's own lines.
+inline constexpr FileLimit kRedoRecord{kStockFile.bytes + 2 * kLog.bytes + 64 * kKiB,
+                                       "a redo record"};
+inline constexpr FileLimit kBackupManifest{256 * kMiB, "the backup manifest"};
+inline constexpr FileLimit kHelpText{4 * kMiB, "the help text"};
+// The system's table of mounts, which reports no size of its own.
+inline constexpr FileLimit kMountTable{16 * kMiB, "the table of mounts"};
 
 }  // namespace filelimits

@@ -15,6 +15,7 @@
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <mutex>
@@ -66,20 +67,28 @@ FileStatus writeWorkFile(const QString& path, const QString& workPath, const QBy
     return failed;
 }
 
-FileResult<QByteArray> readOnce(const QString& path, Links links) {
+FileResult<QByteArray> readOnce(const QString& path, const FileLimit& limit, Links links) {
     const FileResult<OpenFile> file = openPlainFile(path, O_RDONLY, links);
     if (!file.ok())
         return file.error();
+    const int fd = file.value().fd();
+    if (file.value().size() > limit.bytes)
+        return tooLarge(path, file.value().size(), limit);
     // One byte more than the file holds is asked for, so a single read both takes the whole file
     // and finds its end: a plain file reads short only at its end. A file that grew meanwhile
-    // fills the room, and reading goes on.
+    // fills the room, and reading goes on, but never past one byte beyond the limit.
     QByteArray bytes(file.value().size() + 1, Qt::Uninitialized);
     qsizetype have = 0;
     for (;;) {
-        if (have == bytes.size())
-            bytes.resize(bytes.size() * 2);
-        const ssize_t n =
-            syscalls::read(file.value().fd(), bytes.data() + have, size_t(bytes.size() - have));
+        if (have == bytes.size()) {
+            if (have > limit.bytes) {
+                struct stat st {};
+                const qint64 size = syscalls::fstat(fd, &st) == 0 ? qint64(st.st_size) : 0;
+                return tooLarge(path, std::max<qint64>(size, have), limit);
+            }
+            bytes.resize(std::min<qint64>(bytes.size() * 2, limit.bytes + 1));
+        }
+        const ssize_t n = syscalls::read(fd, bytes.data() + have, size_t(bytes.size() - have));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -130,6 +139,13 @@ FileStatus writeAllAt(int fd, const QString& path, QByteArrayView bytes, qint64 
     return std::nullopt;
 }
 
+FileError tooLarge(const QString& path, qint64 size, const FileLimit& limit) {
+    FileError error =
+        FileError::other(path, kRead, QStringLiteral("it holds ") + beyondLimit(size, limit));
+    error.errorNumber = EFBIG;
+    return error;
+}
+
 // Such a failure carries the number the system gives for a link refused or a folder opened as a
 // file; a pipe or device, for which it has none, carries EFTYPE's stand-in EINVAL.
 FileError notPlainFile(const QString& path, const QString& action, unsigned int mode) {
@@ -138,14 +154,6 @@ FileError notPlainFile(const QString& path, const QString& action, unsigned int 
     return error;
 }
 
-FileError tooLarge(const QString& path, qint64 size, qint64 limit) {
-    FileError error = FileError::other(
-        path, kRead,
-        QStringLiteral("it holds %1, more than such a file can sanely hold (%2); it was not read")
-            .arg(QLocale::c().formattedDataSize(size), QLocale::c().formattedDataSize(limit)));
-    error.errorNumber = EFBIG;
-    return error;
-}
 
 bool exists(const QString& path) {
     struct stat st {};
@@ -229,23 +237,37 @@ void flushFolderOf(const QString& path) {
     }
 }
 
-FileResult<QByteArray> readWholeFile(const QString& path, Links links) {
+QString beyondLimit(qint64 size, const FileLimit& limit) {
+    const QLocale c = QLocale::c();
+    return QStringLiteral("%1, more than %2 can (%3)")
+        .arg(c.formattedDataSize(size, 1, QLocale::DataSizeTraditionalFormat),
+             QString::fromLatin1(limit.what),
+             c.formattedDataSize(limit.bytes, 0, QLocale::DataSizeTraditionalFormat));
+}
+
+bool isBeyondLimit(const FileError& error) {
+    return error.errorNumber == EFBIG;
+}
+
+FileResult<QByteArray> readWholeFile(const QString& path, const FileLimit& limit, Links links) {
     // Files shipped inside the program (":/...") are only known to Qt.
     if (path.startsWith(QStringLiteral(":/"))) {
         QFile shipped(path);
         if (!shipped.open(QIODevice::ReadOnly))
             return FileError::other(path, kRead, shipped.errorString());
+        if (shipped.size() > limit.bytes)
+            return tooLarge(path, shipped.size(), limit);
         return shipped.readAll();
     }
-    FileResult<QByteArray> read = readOnce(path, links);
+    FileResult<QByteArray> read = readOnce(path, limit, links);
     // A file replaced on a network file system while it was being opened: the new one is there.
     if (!read.ok() && read.error().errorNumber == ESTALE)
-        read = readOnce(path, links);
+        read = readOnce(path, limit, links);
     return read;
 }
 
-FileResult<QStringList> readFieldsOfFile(const QString& path, Links links) {
-    FileResult<QByteArray> bytes = readWholeFile(path, links);
+FileResult<QStringList> readFieldsOfFile(const QString& path, const FileLimit& limit, Links links) {
+    FileResult<QByteArray> bytes = readWholeFile(path, limit, links);
     if (!bytes.ok())
         return bytes.error();
     return readFileFields(bytes.value());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/fileerror.h"
+#include "platform/filelimits.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -59,10 +60,18 @@ FileResult<OpenFile> openPlainFile(const QString& path, int flags, Links links =
 // plain file (a link where links are refused, a folder, a pipe, a device).
 bool isNotPlainFile(const FileError& error);
 
-FileResult<QByteArray> readWholeFile(const QString& path, Links links = Links::Refuse);
+// The whole file, or a refusal naming it and its size where it holds more than `limit`; nothing
+// beyond the limit is read, however large the file is or grows meanwhile.
+FileResult<QByteArray> readWholeFile(const QString& path, const FileLimit& limit,
+                                     Links links = Links::Refuse);
+// How a size above a limit is told: "40.0 GB, more than a stock file can (4 MB)".
+QString beyondLimit(qint64 size, const FileLimit& limit);
+// Whether the failure of readWholeFile was that the file holds more than its limit.
+bool isBeyondLimit(const FileError& error);
 
 // The fields of the file by the shared reading rule.
-FileResult<QStringList> readFieldsOfFile(const QString& path, Links links = Links::Refuse);
+FileResult<QStringList> readFieldsOfFile(const QString& path, const FileLimit& limit,
+                                         Links links = Links::Refuse);
 
 // Replaces (or creates) the file with the given content. The work file stands in `workFolder`
 // (a folder of the same file system) where one is given, else beside the file.
@@ -88,8 +97,8 @@ FileStatus writeAllAt(int fd, const QString& path, QByteArrayView bytes, qint64 
 // The failure of using a name that stands for something other than a plain file (`mode` says
 // what), with the system's number for it.
 FileError notPlainFile(const QString& path, const QString& action, unsigned int mode);
-// The failure of reading a file larger than any such file can sanely be.
-FileError tooLarge(const QString& path, qint64 size, qint64 limit);
+// The failure of reading a file larger than `limit`: its name and its size.
+FileError tooLarge(const QString& path, qint64 size, const FileLimit& limit);
 
 // The names of the plain files of a folder that are not hidden, in the file system's order.
 // Links are no plain files: one named like a stock code may point anywhere.

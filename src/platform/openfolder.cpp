@@ -184,11 +184,11 @@ FileResult<filesystem::OpenFile> OpenFolder::openFile(const QString& name, int f
                   : FileError::fromErrno(path, action, error);
 }
 
-FileResult<QByteArray> OpenFolder::read(const QString& name, qint64 limit) const {
+FileResult<QByteArray> OpenFolder::read(const QString& name, const FileLimit& limit) const {
     const FileResult<filesystem::OpenFile> file = openFile(name, O_RDONLY);
     if (!file.ok())
         return file.error();
-    if (file.value().size() > limit)
+    if (file.value().size() > limit.bytes)
         return filesystem::tooLarge(pathOf(name), file.value().size(), limit);
     // One byte more than the limit is asked for, so a file that grew past it is found out.
     QByteArray bytes(file.value().size() + 1, Qt::Uninitialized);
@@ -201,9 +201,9 @@ FileResult<QByteArray> OpenFolder::read(const QString& name, qint64 limit) const
         have += n.value();
         if (have < bytes.size())
             break;
-        if (have > limit)
+        if (have > limit.bytes)
             return filesystem::tooLarge(pathOf(name), have, limit);
-        bytes.resize(std::min<qsizetype>(bytes.size() * 2, limit + 1));
+        bytes.resize(std::min<qsizetype>(bytes.size() * 2, limit.bytes + 1));
     }
     bytes.truncate(have);
     return bytes;

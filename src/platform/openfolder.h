@@ -57,8 +57,8 @@ public:
     // Opens the plain file `name` without following a link and without blocking.
     FileResult<filesystem::OpenFile> openFile(const QString& name, int flags,
                                               mode_t mode = 0666) const;
-    // The whole content of the plain file `name`, refused above `limit` bytes without reading.
-    FileResult<QByteArray> read(const QString& name, qint64 limit) const;
+    // The whole content of the plain file `name`, refused above `limit` without reading it.
+    FileResult<QByteArray> read(const QString& name, const FileLimit& limit) const;
 
     // Writes a new file `name` (never replacing anything) with `content`, unflushed.
     FileStatus create(const QString& name, const QByteArray& content) const;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+
 // Every system call through which the program reads or changes a file passes through here, so
 // that a test can make the Nth of them fail, or kill the process at it, and then check what the
 // files hold. Outside such a test these are the plain calls.

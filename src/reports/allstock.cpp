@@ -20,7 +20,8 @@ FileResult<QStringList> collectFrom(const DataFolder& folder, const QStringList&
     QStringList rows;
     for (qsizetype i = begin; i < end; ++i) {
         const QString& name = names[i];
-        const FileResult<QByteArray> bytes = filesystem::readWholeFile(folder.filePath(name));
+        const FileResult<QByteArray> bytes =
+            filesystem::readWholeFile(folder.filePath(name), filelimits::kStockFile);
         if (!bytes.ok()) {
             if (bytes.error().errorNumber == ENOENT)
                 continue;

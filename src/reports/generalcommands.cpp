@@ -21,7 +21,7 @@ FileResult<QString> openableHelp(const InstallFolder& install) {
     const QString help = install.helpText();
     if (!help.startsWith(QStringLiteral(":/")))
         return help;
-    const FileResult<QByteArray> text = filesystem::readWholeFile(help);
+    const FileResult<QByteArray> text = filesystem::readWholeFile(help, filelimits::kHelpText);
     if (!text.ok())
         return text.error();
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +

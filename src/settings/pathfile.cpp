@@ -11,8 +11,8 @@ bool isSetUp(const InstallFolder& install) {
 // The path is kept as the file system's own bytes, not in the data folder's code page: a folder
 // under "Łódź" must be found again.
 FileResult<QString> readDataFolderPath(const InstallFolder& install) {
-    const FileResult<QByteArray> bytes =
-        filesystem::readWholeFile(install.pathFile(), filesystem::Links::Follow);
+    const FileResult<QByteArray> bytes = filesystem::readWholeFile(
+        install.pathFile(), filelimits::kSettingsFile, filesystem::Links::Follow);
     if (!bytes.ok())
         return bytes.error();
     std::optional<QString> path = parseDataFolderPath(bytes.value());

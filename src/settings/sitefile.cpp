@@ -18,7 +18,8 @@ bool isSetting(const QString& value) {
 }
 
 FileResult<SiteSettings> readLastGroup(const QString& path) {
-    const FileResult<QByteArray> bytes = filesystem::readWholeFile(path, filesystem::Links::Follow);
+    const FileResult<QByteArray> bytes =
+        filesystem::readWholeFile(path, filelimits::kSettingsFile, filesystem::Links::Follow);
     if (!bytes.ok())
         return bytes.error();
     return parseSiteSettings(bytes.value(), path);
@@ -80,7 +81,8 @@ FileStatus writeDefaultSiteSettings(const InstallFolder& install) {
 
 FileResult<int> backupGenerationsKept(const InstallFolder& install, int fallback) {
     const QString path = install.siteDefaults();
-    const FileResult<QStringList> fields = filesystem::readFieldsOfFile(path, filesystem::Links::Follow);
+    const FileResult<QStringList> fields =
+        filesystem::readFieldsOfFile(path, filelimits::kSettingsFile, filesystem::Links::Follow);
     if (!fields.ok())
         return fallback;
     for (qsizetype line = 0; line < fields.value().size(); ++line) {

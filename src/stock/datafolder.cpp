@@ -11,6 +11,7 @@
 #include "stock/redorecord.h"
 #include "stock/stockname.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -50,8 +51,8 @@ std::optional<FileIdentity> plainFileAt(const QString& path) {
     return FileIdentity{st.st_dev, st.st_ino};
 }
 
-FileResult<QByteArray> readIfExists(const QString& path) {
-    FileResult<QByteArray> read = filesystem::readWholeFile(path);
+FileResult<QByteArray> readIfExists(const QString& path, const FileLimit& limit) {
+    FileResult<QByteArray> read = filesystem::readWholeFile(path, limit);
     if (!read.ok() && read.error().errorNumber == ENOENT)
         return QByteArray();
     return read;
@@ -131,38 +132,61 @@ FileStatus writeAllAt(int fd, const QString& path, const QByteArray& bytes, qint
     return std::nullopt;
 }
 
-// Puts `bytes` into the file at `offset`, unless they are already there; whatever stands beyond
-// them (a torn write of an earlier attempt) is cut off first. Running it again changes nothing.
-FileStatus putAt(const QString& path, const QByteArray& bytes, qint64 wantedOffset) {
+// Why a redo record does not fit the files as they stand, so it may not be applied: someone other
+// than its writer changed them, or the record was copied back into place later, or made up.
+// Nothing when it fits.
+using Misfit = std::optional<QString>;
+
+// Puts `bytes` into the file at `offset`, the file's size when the redo record was written,
+// unless they are already there; a beginning of them that a torn write left is completed. A file
+// that is shorter than `offset` or holds anything else beyond it is a misfit, and nothing is
+// written: what stands there is never cut off. Running it again changes nothing.
+FileResult<Misfit> putAt(const QString& path, const QString& shownName, const QByteArray& bytes,
+                         qint64 offset) {
+    // A file that held bytes must still be there: it is not made again, empty.
     const FileResult<filesystem::OpenFile> opened =
-        filesystem::openPlainFile(path, O_RDWR | O_CREAT);
-    if (!opened.ok())
-        return opened.error();
+        filesystem::openPlainFile(path, offset == 0 ? O_RDWR | O_CREAT : O_RDWR);
+    if (!opened.ok()) {
+        if (opened.error().errorNumber != ENOENT)
+            return opened.error();
+        return Misfit(
+            QStringLiteral(
+                "\"%1\" is missing, though it held %2 bytes when the redo record was written")
+                .arg(shownName)
+                .arg(offset));
+    }
     const filesystem::OpenFile& file = opened.value();
-    // A file emptied by hand meanwhile: append rather than leave a hole.
-    const qint64 offset = std::min<qint64>(wantedOffset, file.size());
-    bool alreadyThere = false;
-    if (file.size() >= offset + bytes.size()) {
-        const FileResult<QByteArray> there = readAt(file, path, offset, bytes.size());
-        if (!there.ok())
-            return there.error();
-        alreadyThere = there.value() == bytes;
-    }
-    if (!alreadyThere) {
-        if (file.size() > offset && syscalls::ftruncate(file.fd(), off_t(offset)) != 0)
-            return FileError::fromErrno(path, QStringLiteral("write"), errno);
-        if (FileStatus failed = writeAllAt(file.fd(), path, bytes, offset))
-            return failed;
-    }
+    if (file.size() < offset)
+        return Misfit(QStringLiteral("\"%1\" holds %2 bytes, fewer than the %3 it held when the "
+                                     "redo record was written")
+                          .arg(shownName)
+                          .arg(file.size())
+                          .arg(offset));
+    const QString notOurs =
+        QStringLiteral("\"%1\" holds bytes after its first %2 that the redo record did not write")
+            .arg(shownName)
+            .arg(offset);
+    const qint64 there = file.size() - offset;
+    if (there > bytes.size())
+        return Misfit(notOurs);
+    const FileResult<QByteArray> found = readAt(file, path, offset, qsizetype(there));
+    if (!found.ok())
+        return found.error();
+    if (found.value() != bytes.first(qsizetype(there)))
+        return Misfit(notOurs);
+    if (there < bytes.size())
+        if (FileStatus failed =
+                writeAllAt(file.fd(), path, bytes.sliced(qsizetype(there)), offset + there))
+            return *failed;
     if (syscalls::fsync(file.fd()) != 0)
         return FileError::fromErrno(path, QStringLiteral("write"), errno);
-    return std::nullopt;
+    return Misfit();
 }
 
-FileStatus applyLogRecord(const QString& logPath, const RedoRecord& redo) {
+FileResult<Misfit> applyLogRecord(const DataFolder& folder, const RedoRecord& redo) {
     if (redo.logRecord.isEmpty())
-        return std::nullopt;
-    return putAt(logPath, redo.logRecord, redo.logOffset);
+        return Misfit();
+    return putAt(folder.filePath(kLog), kLog, redo.logRecord, redo.logOffset);
 }
 
 // The history folder, ending in '/', or empty where there is none yet (or made where `make`
@@ -187,44 +211,110 @@ FileStatus emptyInPlace(const QString& path) {
     return std::nullopt;
 }
 
+// The log as it stands, and the file it stands in.
+struct LogAsFound {
+    QByteArray bytes;
+    bool exists = false;
+    quint64 device = 0;
+    quint64 inode = 0;
+};
+
+// Under the writer lock, so the file looked at is the file read.
+FileResult<LogAsFound> readLogAsFound(const QString& logPath) {
+    const FileResult<QByteArray> bytes = readIfExists(logPath, filelimits::kLog);
+    if (!bytes.ok())
+        return bytes.error();
+    struct stat st {};
+    if (syscalls::lstat(native(logPath), &st) != 0) {
+        if (errno != ENOENT)
+            return FileError::fromErrno(logPath, QStringLiteral("read"), errno);
+        return LogAsFound{bytes.value()};
+    }
+    return LogAsFound{bytes.value(), true, quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+QByteArray checksumOf(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+// How the log differs from the one the clearing found; nothing when it is that one, unchanged.
+Misfit logChangedSince(const LogAsFound& log, const LogClearRecord& redo) {
+    if (!log.exists)
+        return QStringLiteral("it is missing");
+    if (log.device != redo.logDevice || log.inode != redo.logInode)
+        return QStringLiteral("it is another file");
+    if (log.bytes.size() != redo.logSize)
+        return QStringLiteral("it holds %1 bytes, not %2").arg(log.bytes.size()).arg(redo.logSize);
+    if (checksumOf(log.bytes) != redo.logChecksum)
+        return QStringLiteral("its content differs");
+    return std::nullopt;
+}
+
 // Completes a committed clearing of the log: the records into the history first, then out of
-// the log. Running it again changes nothing.
-FileStatus applyLogClear(const DataFolder& folder, const LogClearRecord& redo) {
+// the log. Running it again changes nothing. Applied only where the log still stands as the
+// clearing found it, or holds just what the clearing leaves in it (so the records went into the
+// history before); and where the history file holds what it held then, and none, some or all of
+// the records after that.
+FileResult<Misfit> applyLogClear(const DataFolder& folder, const LogClearRecord& redo) {
+    const QString logPath = folder.filePath(kLog);
+    const FileResult<LogAsFound> log = readLogAsFound(logPath);
+    if (!log.ok())
+        return log.error();
+    const Misfit changed = logChangedSince(log.value(), redo);
+    if (changed && log.value().bytes != redo.logRest)
+        return Misfit(QStringLiteral("the log \"%1\" is no longer as the redo record found it "
+                                     "(%2), nor as the record leaves it")
+                          .arg(kLog, *changed));
     const FileResult<QString> history = historyFolderOf(folder, filesystem::MakeMissing::Yes,
                                                         QStringLiteral("keep the history in"));
     if (!history.ok())
         return history.error();
     const QString historyPath = history.value() + redo.historyFileName;
-    if (FileStatus failed = putAt(historyPath, redo.cleared, redo.historyOffset))
-        return failed;
+    const FileResult<Misfit> put =
+        putAt(historyPath, historyfiles::kFolder + u'/' + redo.historyFileName, redo.cleared,
+              redo.historyOffset);
+    if (!put.ok() || put.value())
+        return put;
     filesystem::flushFolderOf(historyPath);
-    const QString logPath = folder.filePath(kLog);
-    if (FileStatus failed =
-            redo.logRest.isEmpty()
-                ? emptyInPlace(logPath)
-                : filesystem::replaceFile(logPath, redo.logRest, filesystem::Access::Shared,
-                                          folder.workFolder()))
-        return failed;
-    return filesystem::removeFile(folder.filePath(kRedoFile));
+    if (!changed)
+        if (FileStatus failed =
+                redo.logRest.isEmpty()
+                    ? emptyInPlace(logPath)
+                    : filesystem::replaceFile(logPath, redo.logRest, filesystem::Access::Shared,
+                                              folder.workFolder()))
+            return *failed;
+    if (FileStatus failed = filesystem::removeFile(folder.filePath(kRedoFile)))
+        return *failed;
+    return Misfit();
 }
 
-// Completes a committed change. Running it again changes nothing.
-//
-// The log record goes first: where it makes the log (one removed by hand), the log's new name is
-// only on the disk once the data folder is flushed, and replacing or removing the stock file
-// flushes it; done the other way round, a power cut could keep the removal of the redo record
-// and lose the log with the record.
-FileStatus applyRedo(const DataFolder& folder, const RedoRecord& redo) {
-    if (FileStatus failed = applyLogRecord(folder.filePath(kLog), redo))
-        return failed;
+// Completes a committed change. The log record goes first: only the log can tell whether the
+// record still fits (a copy of an old record put back finds the records added since), and
+// nothing may be changed before that is known. And where the record makes the log (one removed
+// by hand), the log's new name is only on the disk once the data folder is flushed, which
+// replacing or removing the stock file does; done the other way round, a power cut could keep the
+// removal of the redo record and lose the log with the record. Running it again changes nothing.
+FileResult<Misfit> applyRedo(const DataFolder& folder, const RedoRecord& redo) {
+    const FileResult<Misfit> logged = applyLogRecord(folder, redo);
+    if (!logged.ok() || logged.value())
+        return logged;
     const QString stockPath = folder.filePath(redo.stockFileName);
     if (FileStatus failed =
             redo.removeStockFile
                 ? filesystem::removeFile(stockPath)
                 : filesystem::replaceFile(stockPath, redo.stockContent, filesystem::Access::Shared,
                                           folder.workFolder()))
-        return failed;
-    return filesystem::removeFile(folder.filePath(kRedoFile));
+        return *failed;
+    if (FileStatus failed = filesystem::removeFile(folder.filePath(kRedoFile)))
+        return *failed;
+    return Misfit();
+}
+
+// The end of the name of an entry set aside: when, and by which process.
+QString setAsideWhen() {
+    return QStringLiteral("-%1-%2")
+        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")))
+        .arg(::getpid());
 }
 
 // One of the folder's own hidden entries that cannot have come from a writer of this folder (a
@@ -233,11 +323,7 @@ FileStatus applyRedo(const DataFolder& folder, const RedoRecord& redo) {
 // sees the entry's name and retries.
 FileError setAside(const QString& path, const QString& why) {
     const QFileInfo info(path);
-    const QString asideName =
-        QStringLiteral("%1-rejected-%2-%3")
-            .arg(info.fileName(),
-                 QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")))
-            .arg(::getpid());
+    const QString asideName = info.fileName() + QStringLiteral("-rejected") + setAsideWhen();
     const QString aside = info.absolutePath() + u'/' + asideName;
     QString outcome =
         QStringLiteral("it was set aside as \"%1\" and nothing was changed, please try again")
@@ -251,6 +337,9 @@ FileError setAside(const QString& path, const QString& why) {
         filesystem::flushFolderOf(aside);
     return FileError::other(path, QStringLiteral("use"), why + QStringLiteral("; ") + outcome);
 }
+
+// How much of a name set aside from the work folder its new name keeps.
+constexpr qsizetype kAsideNameBytes = 100;
 
 FileError inUse(const QString& folder) {
     return FileError{FileError::Kind::InUse, folder, QStringLiteral("change"),
@@ -309,7 +398,8 @@ QStringList DataFolder::findStockFiles(const QString& code, StockFileIndex::Refr
 }
 
 FileResult<QStringList> DataFolder::readStockLines(const QString& fileName) const {
-    FileResult<QByteArray> bytes = filesystem::readWholeFile(filePath(fileName));
+    FileResult<QByteArray> bytes =
+        filesystem::readWholeFile(filePath(fileName), filelimits::kStockFile);
     if (!bytes.ok())
         return bytes.error();
     return readFileFields(bytes.value());
@@ -365,7 +455,7 @@ FileResult<DataFolder::Outcome> DataFolder::commitStockChange(const QString& cod
         const FileResult<QString> fileName = existingOrNewName(name);
         if (!fileName.ok())
             return fileName.error();
-        const FileResult<QByteArray> current = readIfExists(filePath(fileName.value()));
+        const FileResult<QByteArray> current = readIfExists(filePath(fileName.value()), filelimits::kStockFile);
         if (!current.ok())
             return current.error();
         const std::optional<StockChange> change = build(current.value());
@@ -373,6 +463,12 @@ FileResult<DataFolder::Outcome> DataFolder::commitStockChange(const QString& cod
             outcome = Outcome::Refused;
             return std::nullopt;
         }
+        // A stock file the program could not read back would hide its lines from every lookup.
+        if (change->stockContent.size() > filelimits::kStockFile.bytes)
+            return FileError::other(
+                filePath(fileName.value()), QStringLiteral("write"),
+                QStringLiteral("it would hold ") +
+                    filesystem::beyondLimit(change->stockContent.size(), filelimits::kStockFile));
         // No failure to look at the log may read as a size: the record would be written over
         // the day's records.
         const FileResult<FileEnd> end = fileEnd(filePath(kLog));
@@ -387,7 +483,8 @@ FileResult<DataFolder::Outcome> DataFolder::commitStockChange(const QString& cod
         if (FileStatus notCommitted = filesystem::replaceFile(
                 filePath(kRedoFile), redo.serialize(), filesystem::Access::Shared, workFolder()))
             return notCommitted;
-        // A failure from here on leaves the redo record for the next writer to complete.
+        // A failure from here on leaves the redo record for the next writer to complete; the
+        // files were just measured under the lock, so it fits them.
         applyRedo(*this, redo);
         return std::nullopt;
     });
@@ -403,7 +500,7 @@ bool DataFolder::logExists() const {
 FileResult<QByteArray> DataFolder::readLog() {
     FileResult<QByteArray> log = QByteArray();
     const auto read = [&]() -> FileStatus {
-        log = filesystem::readWholeFile(filePath(kLog));
+        log = filesystem::readWholeFile(filePath(kLog), filelimits::kLog);
         return log.ok() ? std::nullopt : FileStatus(log.error());
     };
     // A workstation that may only read the share cannot take the lock: it reads as it stands and
@@ -435,8 +532,12 @@ FileResult<DataFolder::LogAndHistory> DataFolder::readLogAndHistory(const QDate&
             return names.error();
         for (const QString& name : names.value()) {
             const std::optional<QDate> day = historyfiles::dayOf(name);
-            if (!day || *day < from || *day > to)
+            if (!day || *day < from)
                 continue;
+            if (to.isValid() && *day > to) {
+                read.laterDays.append(*day);
+                continue;
+            }
             // Anything but a plain file (a link, a pipe) is named, never followed or opened.
             const FileResult<filesystem::Stamp> stamp = filesystem::stampOf(folder + name);
             if (stamp.ok())
@@ -446,10 +547,11 @@ FileResult<DataFolder::LogAndHistory> DataFolder::readLogAndHistory(const QDate&
         }
         std::sort(read.files.begin(), read.files.end(),
                   [](const HistoryFile& a, const HistoryFile& b) { return a.day < b.day; });
+        std::sort(read.laterDays.begin(), read.laterDays.end());
         return std::nullopt;
     };
     const auto readBoth = [&]() -> FileStatus {
-        FileResult<QByteArray> log = readIfExists(filePath(kLog));
+        FileResult<QByteArray> log = readIfExists(filePath(kLog), filelimits::kLog);
         if (!log.ok())
             return log.error();
         read.log = log.value();
@@ -468,7 +570,7 @@ FileResult<DataFolder::LogAndHistory> DataFolder::readLogAndHistory(const QDate&
 }
 
 FileResult<QByteArray> DataFolder::readHistoryFile(const HistoryFile& file) {
-    FileResult<QByteArray> bytes = filesystem::readWholeFile(file.path);
+    FileResult<QByteArray> bytes = filesystem::readWholeFile(file.path, filelimits::kHistoryDay);
     // What was added after that moment belongs to the log's records read then.
     if (bytes.ok())
         bytes.value().truncate(file.size);
@@ -477,10 +579,11 @@ FileResult<QByteArray> DataFolder::readHistoryFile(const HistoryFile& file) {
 
 FileStatus DataFolder::clearLogIntoHistory(const QByteArray& alreadyRead, const QDate& day) {
     return withWriterLock([&]() -> FileStatus {
-        const FileResult<QByteArray> now = readIfExists(filePath(kLog));
+        const FileResult<LogAsFound> now = readLogAsFound(filePath(kLog));
         if (!now.ok())
             return now.error();
-        if (!now.value().startsWith(alreadyRead) || alreadyRead.isEmpty())
+        const QByteArray& log = now.value().bytes;
+        if (!log.startsWith(alreadyRead) || alreadyRead.isEmpty())
             return std::nullopt;  // cleared elsewhere meanwhile, or nothing to clear
         const FileResult<QString> history = historyFolderOf(*this, filesystem::MakeMissing::Yes,
                                                             QStringLiteral("keep the history in"));
@@ -495,8 +598,14 @@ FileStatus DataFolder::clearLogIntoHistory(const QByteArray& alreadyRead, const 
         QByteArray cleared = alreadyRead;
         if (end.value().needsLineEnd)
             cleared.prepend("\r\n");
-        const LogClearRecord redo{name, end.value().size, cleared,
-                                  now.value().sliced(alreadyRead.size())};
+        const LogClearRecord redo{name,
+                                  end.value().size,
+                                  now.value().device,
+                                  now.value().inode,
+                                  log.size(),
+                                  checksumOf(log),
+                                  cleared,
+                                  log.sliced(alreadyRead.size())};
         // The commit point, as for a stock change.
         if (FileStatus notCommitted = filesystem::replaceFile(
                 filePath(kRedoFile), redo.serialize(), filesystem::Access::Shared, workFolder()))
@@ -534,18 +643,24 @@ FileStatus DataFolder::recover() {
     if (FileStatus failed = clearWorkFolder())
         return failed;
     const QString redoPath = filePath(kRedoFile);
-    const FileResult<QByteArray> left = filesystem::readWholeFile(redoPath);
+    const FileResult<QByteArray> left =
+        filesystem::readWholeFile(redoPath, filelimits::kRedoRecord);
     if (left.ok()) {
         const std::optional<RedoRecord> redo = RedoRecord::parse(left.value());
         const std::optional<LogClearRecord> clear =
             redo ? std::nullopt : LogClearRecord::parse(left.value());
+        FileResult<Misfit> applied = Misfit();
         if (clear) {
             if (!historyfiles::dayOf(clear->historyFileName))
                 return setAside(redoPath,
                                 QStringLiteral("it names \"%1\", which is no history file")
                                     .arg(clear->historyFileName));
-            if (FileStatus failed = applyLogClear(*this, *clear))
-                return failed;
+            applied = applyLogClear(*this, *clear);
+        } else if (LogClearRecord::isUnchecked(left.value())) {
+            return setAside(redoPath,
+                            QStringLiteral("it clears the log in an older form that does not say "
+                                           "what the log and the history held, so whether it "
+                                           "still fits them cannot be told"));
         } else if (!redo) {
             // A redo record that is not whole was never committed (it is written by rename).
             if (FileStatus failed = filesystem::removeFile(redoPath))
@@ -554,11 +669,18 @@ FileStatus DataFolder::recover() {
             return setAside(redoPath,
                             QStringLiteral("it names \"%1\", which is no stock file of this folder")
                                 .arg(redo->stockFileName));
-        } else if (FileStatus failed = applyRedo(*this, *redo)) {
-            return failed;
+        } else {
+            applied = applyRedo(*this, *redo);
         }
+        if (!applied.ok())
+            return applied.error();
+        if (applied.value())
+            return setAside(redoPath, *applied.value());
     } else if (left.error().errorNumber != ENOENT) {
-        // A link, pipe or folder in its place was put there by hand: no writer made it.
+        // A link, pipe or folder in its place was put there by hand: no writer made it. Nor does
+        // any writer make a record larger than its limit.
+        if (filesystem::isBeyondLimit(left.error()))
+            return setAside(redoPath, left.error().reason);
         const FileResult<filesystem::EntryType> type = filesystem::entryType(redoPath);
         if (type.ok() && type.value() != filesystem::EntryType::PlainFile &&
             type.value() != filesystem::EntryType::Missing)
@@ -571,24 +693,49 @@ FileStatus DataFolder::recover() {
 // Makes the work folder where it is missing and empties it of what a dead writer left. Only a
 // lock holder makes work files, so whatever the next one finds there belongs to a writer that
 // died; and finding it costs a look at a folder that is nearly always empty, not at every file.
+// Writers make nothing but plain files there: anything else (a folder, a link, a pipe) was put
+// there by hand, would stand in a writer's way for ever (named like its work file) or slow every
+// change, and is moved out once, beside the work folder, by a name that says what it was.
+// Everything is done through the folders opened once, so no name can lead elsewhere meanwhile.
 FileStatus DataFolder::clearWorkFolder() {
     const QString folder = workFolder().chopped(1);
-    const FileResult<filesystem::EntryType> type = filesystem::entryType(folder);
-    if (!type.ok())
-        return type.error();
-    if (type.value() == filesystem::EntryType::Missing)
-        return filesystem::makeFolder(folder);
-    // Through a link the work files would be written wherever it points.
-    if (type.value() != filesystem::EntryType::Folder)
-        return setAside(folder, QStringLiteral("it is no folder of the data folder"));
-    DIR* dir = ::opendir(native(folder).constData());
-    if (!dir)
-        return FileError::fromErrno(folder, QStringLiteral("list"), errno);
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    const FileResult<OpenFolder> data = OpenFolder::open(path_);
+    if (!data.ok())
+        return FileError::fromErrno(path_, QStringLiteral("change"), data.error().errorNumber);
+    const FileResult<OpenFolder> work = data.value().folder(
+        QFileInfo(folder).fileName(), filesystem::MakeMissing::No, QStringLiteral("list"));
+    if (!work.ok()) {
+        const int error = work.error().errorNumber;
+        if (error == ENOENT)
+            return filesystem::makeFolder(folder);
+        // Through a link the work files would be written wherever it points.
+        if (error == ELOOP || error == ENOTDIR)
+            return setAside(folder, QStringLiteral("it is no folder of the data folder"));
+        return work.error();
     }
-    ::closedir(dir);
+    const FileResult<QList<OpenFolder::Entry>> entries = work.value().entries();
+    if (!entries.ok())
+        return entries.error();
+    bool setAnyAside = false;
+    for (const OpenFolder::Entry& entry : entries.value()) {
+        if (entry.type == OpenFolder::Entry::Type::PlainFile) {
+            if (FileStatus failed = work.value().remove(entry.name))
+                return failed;
+            continue;
+        }
+        // Cut short, so the new name stays within what a file system allows.
+        const QString aside =
+            QStringLiteral(".work-rejected-") +
+            filenames::decode(native(entry.name).left(kAsideNameBytes)) + setAsideWhen();
+        if (FileStatus failed = work.value().rename(entry.name, data.value(), aside)) {
+            if (failed->errorNumber != ENOENT)
+                return FileError::fromErrno(work.value().pathOf(entry.name),
+                                            QStringLiteral("set aside"), failed->errorNumber);
+            continue;
+        }
+        setAnyAside = true;
+    }
+    if (setAnyAside)
+        data.value().flush();
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/fileerror.h"
+#include "platform/filelimits.h"
 #include "stock/stockfileindex.h"
 
 #include <QByteArray>
@@ -71,6 +72,7 @@ public:
     // before the first day was cleared. A history folder that is a link or no folder is refused.
     FileResult<QStringList> listHistoryFiles() const;
 
+
     // -- Writers: under the writer lock.
 
     struct StockChange {
@@ -100,10 +102,10 @@ public:
     // from every report. A history folder that is a link or no folder is refused.
     FileStatus clearLogIntoHistory(const QByteArray& alreadyRead, const QDate& day);
 
-    // The log and the history files of the days from `from` to `to`, as they stood at one moment
-    // between two changes: the log's bytes, and how much of each history file there was. History
-    // files only grow, so reading each up to that size afterwards, without the lock, gives every
-    // record once, in the log or in the history.
+    // The log and the history files of the days from `from` to `to` (a null `to`: to the last day
+    // there is), as they stood at one moment between two changes: the log's bytes, and how much
+    // of each history file there was. History files only grow, so reading each up to that size
+    // afterwards, without the lock, gives every record once, in the log or in the history.
     struct HistoryFile {
         QString path;
         QDate day;
@@ -113,6 +115,7 @@ public:
         QByteArray log;
         QList<HistoryFile> files;     // oldest day first
         QList<FileError> unreadable;  // entries of the history folder that are no plain files
+        QList<QDate> laterDays;       // days after `to` that have a history file, oldest first
     };
     FileResult<LogAndHistory> readLogAndHistory(const QDate& from, const QDate& to);
     // A history file as it stood at that moment: no lock, since it only grows.

@@ -114,8 +114,8 @@ std::optional<QString> warningForDataFolder(const QString& path) {
     if (::statfs(filenames::encode(path).constData(), &fs) != 0)
         return std::nullopt;
     const QString resolved = QFileInfo(path).canonicalFilePath();
-    const FileResult<QByteArray> mounts =
-        filesystem::readWholeFile(QStringLiteral("/proc/self/mounts"), filesystem::Links::Follow);
+    const FileResult<QByteArray> mounts = filesystem::readWholeFile(
+        QStringLiteral("/proc/self/mounts"), filelimits::kMountTable, filesystem::Links::Follow);
     const std::optional<Mount> mount =
         mounts.ok() ? mountHolding(resolved, mounts.value()) : std::nullopt;
     const FileSystemKind kind = kindOf(long(fs.f_type), mount ? mount->type : QString());

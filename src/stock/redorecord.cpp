@@ -10,7 +10,8 @@
 namespace {
 
 const QByteArray kHeader = QByteArrayLiteral("RADU2-REDO 1\n");
-const QByteArray kClearHeader = QByteArrayLiteral("RADU2-CLEAR 1\n");
+const QByteArray kUncheckedClearHeader = QByteArrayLiteral("RADU2-CLEAR 1\n");
+const QByteArray kClearHeader = QByteArrayLiteral("RADU2-CLEAR 2\n");
 const QByteArray kEnd = QByteArrayLiteral("END\n");
 
 void appendField(QByteArray& out, const char* tag, const QByteArray& value) {
@@ -97,18 +98,36 @@ std::optional<RedoRecord> RedoRecord::parse(const QByteArray& bytes) {
 QByteArray LogClearRecord::serialize() const {
     return framed(kClearHeader, {{"HISTORY", filenames::encode(historyFileName)},
                                  {"AT", QByteArray::number(historyOffset)},
+                                 {"LOGDEVICE", QByteArray::number(logDevice)},
+                                 {"LOGINODE", QByteArray::number(logInode)},
+                                 {"LOGSIZE", QByteArray::number(logSize)},
+                                 {"LOGSHA256", logChecksum.toHex()},
                                  {"CLEARED", cleared},
                                  {"LOGREST", logRest}});
 }
 
 std::optional<LogClearRecord> LogClearRecord::parse(const QByteArray& bytes) {
-    const auto fields = unframed(bytes, kClearHeader, {"HISTORY", "AT", "CLEARED", "LOGREST"});
+    const auto fields = unframed(
+        bytes, kClearHeader,
+        {"HISTORY", "AT", "LOGDEVICE", "LOGINODE", "LOGSIZE", "LOGSHA256", "CLEARED", "LOGREST"});
     if (!fields)
         return std::nullopt;
-    bool ok = false;
-    LogClearRecord redo{filenames::decode(fields->at(0)), fields->at(1).toLongLong(&ok),
-                        fields->at(2), fields->at(3)};
-    if (!ok || redo.historyOffset < 0)
+    bool offsetOk = false, deviceOk = false, inodeOk = false, sizeOk = false;
+    LogClearRecord redo{filenames::decode(fields->at(0)),
+                        fields->at(1).toLongLong(&offsetOk),
+                        fields->at(2).toULongLong(&deviceOk),
+                        fields->at(3).toULongLong(&inodeOk),
+                        fields->at(4).toLongLong(&sizeOk),
+                        QByteArray::fromHex(fields->at(5)),
+                        fields->at(6),
+                        fields->at(7)};
+    if (!offsetOk || !deviceOk || !inodeOk || !sizeOk || redo.historyOffset < 0 ||
+        redo.logSize < 0 || redo.logChecksum.size() != 32 ||
+        redo.logChecksum.toHex() != fields->at(5))
         return std::nullopt;
     return redo;
+}
+
+bool LogClearRecord::isUnchecked(const QByteArray& bytes) {
+    return bytes.startsWith(kUncheckedClearHeader);
 }

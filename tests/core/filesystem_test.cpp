@@ -55,10 +55,23 @@ TEST(MakeFolder, FailsWhenTheFolderExists) {
 TEST(ReadWholeFile, OfAMissingFileNamesTheFileAndTheReason) {
     TempHome home;
     const QString file = home.path(QStringLiteral("data1"));
-    const FileResult<QByteArray> read = filesystem::readWholeFile(file);
+    const FileResult<QByteArray> read = filesystem::readWholeFile(file, filelimits::kSettingsFile);
     ASSERT_FALSE(read.ok());
     EXPECT_EQ(read.error().message(),
               QStringLiteral("Cannot read \"%1\": No such file or directory").arg(file));
+}
+
+// The system's own files report no size, as does a file that grows while it is read: the limit
+// holds all the same, and nothing beyond it is read.
+TEST(ReadWholeFile, ReadsNoMoreThanTheLimitOfAFileLargerThanItsSizeSaid) {
+    const QString file = QStringLiteral("/proc/self/status");
+    const FileResult<QByteArray> read =
+        filesystem::readWholeFile(file, FileLimit{16, "a test file"});
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().message(),
+              QStringLiteral(
+                  "Cannot read \"%1\": it holds 17 bytes, more than a test file can (16 bytes)")
+                  .arg(file));
 }
 
 }  // namespace

@@ -101,6 +101,38 @@ TEST_F(History, BatchTraceTotalsWhatWasAddedAmendedAndIssuedAcrossDays) {
     EXPECT_EQ(history::lineOf(totals[0]), QStringLiteral("AB100       B4711       10          8           1"));
 }
 
+// A workstation whose clock was ahead cleared its log into a day after today. It was cleared
+// before now, so a range that reaches today reaches it; one that ends before today names it.
+TEST_F(History, ADayAfterTodayIsFoundUpToTodayAndNamedWhereLeftOut) {
+    clearOn(QDate(2026, 12, 1), recordOf(transactionlog::kAddition, QStringLiteral("AB100"),
+                                         QStringLiteral("B4711"), QStringLiteral("10")));
+    clearOn(QDate(2099, 1, 1), recordOf(transactionlog::kIssue, QStringLiteral("AB100"),
+                                        QStringLiteral("B4711"), QStringLiteral("4")));
+    const auto daysFound = [&](const history::Query& query) {
+        const FileResult<history::Found> found = history::find(folder, query, today);
+        EXPECT_TRUE(found.ok());
+        QList<QDate> days;
+        for (const history::Entry& entry : found.value().entries)
+            days.append(entry.day);
+        return std::pair(days, found.value().problems);
+    };
+    const QList<QDate> both = {QDate(2026, 12, 1), QDate(2099, 1, 1)};
+    EXPECT_EQ(daysFound({QDate(), today, history::Query::Match::Batch, QStringLiteral("B4711")}),
+              std::pair(both, QStringList()))
+        << "a batch traced";
+    EXPECT_EQ(daysFound({today.addDays(-89), today, history::Query::Match::Text, QString()}),
+              std::pair(both, QStringList()))
+        << "the last 90 days";
+    EXPECT_EQ(
+        daysFound({QDate(2026, 11, 1), QDate(2026, 12, 2), history::Query::Match::Text, QString()}),
+        std::pair(
+            QList<QDate>{QDate(2026, 12, 1)},
+            QStringList{QStringLiteral(
+                "History/2099-01-01.eod: its day is after today (the clock of the workstation "
+                "that cleared the log was ahead), so a search that ends before today leaves it "
+                "out; search up to today to see it")}));
+}
+
 // A long range is read in two halves at once; the days keep their order and a fault in either
 // half is reported in the days' order.
 TEST_F(History, ALongRangeKeepsTheDaysInOrder) {

@@ -428,42 +428,55 @@ QStringList recordIds(const QByteArray& bytes) {
 
 // Each file operation of clearing the log into the history in turn fails (with a torn write
 // where it writes) or is where the process dies: afterwards each record is in the log or in the
-// history, exactly once, and a reported failure changed nothing.
+// history, exactly once, and a reported failure changed nothing. The next writer completes the
+// clearing from whatever state it was left in (the log emptied in place where nothing was added
+// since the print, replaced otherwise), and never takes that state for one it must set aside.
 TEST_P(EveryFilePointOfAClear, LeavesEachRecordInTheLogOrInTheHistoryOnce) {
     const QByteArray printed = additionRecord(QStringLiteral("R1")) + additionRecord(QStringLiteral("R2")) +
                                additionRecord(QStringLiteral("R3"));
     const QByteArray earlier = additionRecord(QStringLiteral("EARLIER"));
-    const QByteArray later = additionRecord(QStringLiteral("LATER"));  // appended after the print
     const QString historyFile = QStringLiteral("History/2026-12-01.eod");
-    const int points = atEveryFilePoint(GetParam(), {
-        [&](const QString& data) {
-            ASSERT_TRUE(QDir(data).mkdir(QStringLiteral("History")));
-            writeBytes(data + historyFile, earlier);
-            writeBytes(data + QStringLiteral("eod"), printed + later);
-        },
-        [&](const QString& data) {
-            DataFolder folder(data);
-            return !folder.clearLogIntoHistory(printed, QDate(2026, 12, 1));
-        },
-        [&](const QString& data, const FaultedRun& run, long point) {
-            const QByteArray log = fileBytes(data + QStringLiteral("eod"));
-            const QByteArray history = fileBytes(data + historyFile);
-            QStringList ids = recordIds(history) + recordIds(log);
-            ids.sort();
-            EXPECT_EQ(ids, QStringList({QStringLiteral("EARLIER"), QStringLiteral("LATER"), QStringLiteral("R1"),
-                                        QStringLiteral("R2"), QStringLiteral("R3")}))
-                << "records lost or doubled, fault at point " << point;
-            if (run.outcome == FaultedRun::Outcome::Succeeded) {
-                EXPECT_EQ(log, later) << "acknowledged clear not made, fault at point " << point;
-                EXPECT_EQ(history, earlier + printed) << "fault at point " << point;
-            }
-            if (run.outcome == FaultedRun::Outcome::Failed) {
-                EXPECT_EQ(log, printed + later) << "clear reported failed but made, fault at point " << point;
-                EXPECT_EQ(history, earlier) << "fault at point " << point;
-            }
-        }});
-    EXPECT_GE(points, 8);
-    std::printf("%d file operations of a clear failed in turn\n", points);
+    // Appended after the print, or nothing.
+    for (const QString& laterId : {QStringLiteral("LATER"), QString()}) {
+        const QByteArray later = laterId.isEmpty() ? QByteArray() : additionRecord(laterId);
+        QStringList allIds = {QStringLiteral("EARLIER"), QStringLiteral("R1"), QStringLiteral("R2"),
+                              QStringLiteral("R3")};
+        if (!laterId.isEmpty())
+            allIds.append(laterId);
+        allIds.sort();
+        const int points = atEveryFilePoint(
+            GetParam(),
+            {[&](const QString& data) {
+                 ASSERT_TRUE(QDir(data).mkdir(QStringLiteral("History")));
+                 writeBytes(data + historyFile, earlier);
+                 writeBytes(data + QStringLiteral("eod"), printed + later);
+             },
+             [&](const QString& data) {
+                 DataFolder folder(data);
+                 return !folder.clearLogIntoHistory(printed, QDate(2026, 12, 1));
+             },
+             [&](const QString& data, const FaultedRun& run, long point) {
+                 const QByteArray log = fileBytes(data + QStringLiteral("eod"));
+                 const QByteArray history = fileBytes(data + historyFile);
+                 QStringList ids = recordIds(history) + recordIds(log);
+                 ids.sort();
+                 EXPECT_EQ(ids, allIds) << "records lost or doubled, fault at point " << point;
+                 EXPECT_EQ(folderEntries(data).filter(QStringLiteral("rejected")), QStringList())
+                     << "a partly applied clearing set aside, fault at point " << point;
+                 if (run.outcome == FaultedRun::Outcome::Succeeded) {
+                     EXPECT_EQ(log, later)
+                         << "acknowledged clear not made, fault at point " << point;
+                     EXPECT_EQ(history, earlier + printed) << "fault at point " << point;
+                 }
+                 if (run.outcome == FaultedRun::Outcome::Failed) {
+                     EXPECT_EQ(log, printed + later)
+                         << "clear reported failed but made, fault at point " << point;
+                     EXPECT_EQ(history, earlier) << "fault at point " << point;
+                 }
+             }});
+        EXPECT_GE(points, 8);
+        std::printf("%d file operations of a clear failed in turn\n", points);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EveryFilePointOfAClear, kFaultModes, faultModeName);

@@ -4,6 +4,7 @@
 
 #include "app/datafoldersetup.h"
 #include "backup/backup.h"
+#include "log/history.h"
 #include "platform/filesystem.h"
 #include "platform/syscalls.h"
 #include "platform/textformat.h"
@@ -16,6 +17,7 @@
 #include "support/foldersnapshot.h"
 #include "support/tempinstall.h"
 
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
@@ -165,6 +167,317 @@ TEST_F(UntrustedFolderTest, ARedoRecordThatIsALinkOrAPipeIsSetAside) {
         }).contains(QStringLiteral("it is a pipe (FIFO), not a plain file; it was set aside")));
     EXPECT_EQ(refusalOfAdd(QStringLiteral("ABC")), QStringLiteral("(committed)"));
 }
+
+// A writer's redo record set aside by the change that met it, with its bytes kept under the name
+// it was given; `reason` is why, as the user is told.
+void expectSetAside(const QString& refusal, const QString& intent, const QString& reason,
+                    const QByteArray& record) {
+    const QRegularExpression expected(
+        QStringLiteral("^Cannot use \"%1\": %2; it was set aside as \"(\\.intent-rejected-\\d{8}-"
+                       "\\d{6}-\\d+)\" and nothing was changed, please try again$")
+            .arg(QRegularExpression::escape(intent), QRegularExpression::escape(reason)));
+    const QRegularExpressionMatch match = expected.match(refusal);
+    ASSERT_TRUE(match.hasMatch()) << refusal.toStdString();
+    EXPECT_EQ(fileBytes(QFileInfo(intent).path() + u'/' + match.captured(1)), record);
+    EXPECT_FALSE(QFile::exists(intent));
+}
+
+class ClearingRecord : public UntrustedFolderTest {
+protected:
+    const QDate day{2026, 12, 1};
+    const QString historyFile = QStringLiteral("History/2026-12-01.eod");
+    const QByteArray earlier = "Issue From Stock\r\nEARLIER\r\nAt 08:00:00\r\n-----------\r\n";
+
+    void SetUp() override {
+        UntrustedFolderTest::SetUp();
+        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("History")));
+        writeBytes(data(historyFile), earlier);
+        writeBytes(data(QStringLiteral("ABC")), "OLD\r\n");
+    }
+
+    // The redo record of a clearing of `log` that committed and was applied, left behind as by a
+    // writer that died before its last step, the removal of the record: that step fails.
+    QByteArray clearLeavingItsRecord(const QByteArray& log, const QByteArray& printed) {
+        const QString intent = data(QStringLiteral(".intent"));
+        for (long failAt = 1; failAt < 100; ++failAt) {
+            QFile::remove(intent);
+            writeBytes(data(QStringLiteral("eod")), log);
+            writeBytes(data(historyFile), earlier);
+            syscalls::planFault({failAt, EIO, false});
+            folder.clearLogIntoHistory(printed, day);
+            syscalls::planFault({});
+            if (QFile::exists(intent) &&
+                fileBytes(data(QStringLiteral("eod"))) == log.sliced(printed.size()) &&
+                fileBytes(data(historyFile)) == earlier + printed)
+                return fileBytes(intent);
+        }
+        ADD_FAILURE() << "no clearing left its redo record behind";
+        return {};
+    }
+
+    // A record that expects the log as it stands now.
+    LogClearRecord fittingTheLog(qint64 historyOffset, const QByteArray& cleared) const {
+        const QByteArray log = fileBytes(data(QStringLiteral("eod")));
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(data(QStringLiteral("eod"))).constData(), &st), 0);
+        return {QStringLiteral("2026-12-01.eod"),
+                historyOffset,
+                quint64(st.st_dev),
+                quint64(st.st_ino),
+                log.size(),
+                QCryptographicHash::hash(log, QCryptographicHash::Sha256),
+                cleared,
+                QByteArray()};
+    }
+};
+
+// A copy of a real record put back after more records were added would throw them away: the log
+// is no longer what the record found, nor what it leaves.
+TEST_F(ClearingRecord, PutBackAfterLaterAddsIsSetAsideAndChangesNothing) {
+    const QByteArray pending = "Addition To Stock\r\nPENDING\r\nAt 09:45:00\r\n-----------\r\n";
+    const struct {
+        QByteArray restOfLog;
+        const char* changed;
+    } cases[] = {
+        // The log was emptied in place, so it is the same file.
+        {QByteArray(), "it holds %1 bytes, not %2"},
+        // The log was replaced by what stayed in it.
+        {pending, "it is another file"},
+    };
+    for (const auto& each : cases) {
+        const QByteArray record = clearLeavingItsRecord(kTwoRecords + each.restOfLog, kTwoRecords);
+        ASSERT_FALSE(record.isEmpty());
+        QFile::remove(data(QStringLiteral(".intent")));
+        ASSERT_EQ(refusalOfAdd(QStringLiteral("ABC")), QStringLiteral("(committed)"));
+        const QByteArray log = each.restOfLog + kNewRecord;
+        writeBytes(data(QStringLiteral(".intent")), record);
+
+        const QString changed = QString::fromLatin1(each.changed)
+                                    .arg(log.size())
+                                    .arg(kTwoRecords.size() + each.restOfLog.size());
+        expectSetAside(refusalOfAdd(QStringLiteral("ABC")), data(QStringLiteral(".intent")),
+                       QStringLiteral("the log \"eod\" is no longer as the redo record found it "
+                                      "(%1), nor as the record leaves it")
+                           .arg(changed),
+                       record);
+        EXPECT_EQ(fileBytes(data(QStringLiteral("eod"))), log);
+        EXPECT_EQ(fileBytes(data(historyFile)), earlier + kTwoRecords);
+
+        ASSERT_EQ(refusalOfAdd(QStringLiteral("ABC")), QStringLiteral("(committed)"));
+        EXPECT_EQ(fileBytes(data(QStringLiteral("eod"))), log + kNewRecord);
+        EXPECT_EQ(fileBytes(data(QStringLiteral("ABC"))), "OLD\r\nNEW\r\nNEW\r\n");
+        for (const QString& name : folderEntries(folder.path()))
+            if (name.startsWith(QStringLiteral(".intent-rejected-")))
+                QFile::remove(data(name));
+        writeBytes(data(QStringLiteral("ABC")), "OLD\r\n");
+    }
+}
+
+// Records that do not fit the files as they stand; each would have cut or overwritten records.
+TEST_F(ClearingRecord, ThatDoesNotFitTheFilesIsSetAsideAndNothingIsCut) {
+    const QByteArray cleared = kTwoRecords;
+    const struct {
+        const char* name;
+        std::function<QByteArray()> record;
+        QString reason;
+    } cases[] = {
+        {"into a history day at another offset",
+         [&] { return fittingTheLog(1, cleared).serialize(); },
+         QStringLiteral("\"History/2026-12-01.eod\" holds bytes after its first 1 that the redo "
+                        "record did not write")},
+        {"over a history day from its start", [&] { return fittingTheLog(0, cleared).serialize(); },
+         QStringLiteral("\"History/2026-12-01.eod\" holds bytes after its first 0 that the redo "
+                        "record did not write")},
+        {"beyond the end of a history day",
+         [&] { return fittingTheLog(earlier.size() + 100, cleared).serialize(); },
+         QStringLiteral("\"History/2026-12-01.eod\" holds %1 bytes, fewer than the %2 it held when "
+                        "the redo record was written")
+             .arg(earlier.size())
+             .arg(earlier.size() + 100)},
+        {"into a history day that is not there",
+         [&] {
+             LogClearRecord redo = fittingTheLog(earlier.size(), cleared);
+             redo.historyFileName = QStringLiteral("2026-11-30.eod");
+             return redo.serialize();
+         },
+         QStringLiteral("\"History/2026-11-30.eod\" is missing, though it held %1 bytes when the "
+                        "redo record was written")
+             .arg(earlier.size())},
+        {"of a log whose content changed",
+         [&] {
+             LogClearRecord redo = fittingTheLog(earlier.size(), cleared);
+             redo.logChecksum = QCryptographicHash::hash("other", QCryptographicHash::Sha256);
+             return redo.serialize();
+         },
+         QStringLiteral("the log \"eod\" is no longer as the redo record found it (its content "
+                        "differs), nor as the record leaves it")},
+        {"in the first form, which expects nothing",
+         [&] {
+             const QByteArray at = QByteArray::number(earlier.size());
+             return "RADU2-CLEAR 1\nHISTORY 14\n2026-12-01.eod\nAT " +
+                    QByteArray::number(at.size()) + "\n" + at + "\nCLEARED " +
+                    QByteArray::number(cleared.size()) + "\n" + cleared + "\nLOGREST 0\n\nEND\n";
+         },
+         QStringLiteral("it clears the log in an older form that does not say what the log and the "
+                        "history held, so whether it still fits them cannot be told")},
+        // A stock change's record put back: its record would be written over the log's.
+        {"of a stock change into the log's records",
+         [] {
+             return RedoRecord{QStringLiteral("ABC"), false, "STALE\r\n", 0, kNewRecord}
+                 .serialize();
+         },
+         QStringLiteral(
+             "\"eod\" holds bytes after its first 0 that the redo record did not write")},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const QByteArray record = each.record();
+        writeBytes(data(QStringLiteral(".intent")), record);
+        expectSetAside(refusalOfAdd(QStringLiteral("ABC")), data(QStringLiteral(".intent")),
+                       each.reason, record);
+        EXPECT_EQ(fileBytes(data(QStringLiteral("eod"))), kTwoRecords);
+        EXPECT_EQ(fileBytes(data(historyFile)), earlier);
+        EXPECT_EQ(fileBytes(data(QStringLiteral("ABC"))), "OLD\r\n");
+        EXPECT_FALSE(QFile::exists(data(QStringLiteral("History/2026-11-30.eod"))));
+    }
+    ASSERT_EQ(refusalOfAdd(QStringLiteral("ABC")), QStringLiteral("(committed)"));
+    EXPECT_EQ(fileBytes(data(QStringLiteral("eod"))), kTwoRecords + kNewRecord);
+}
+
+// Writers make only plain files in the work folder. Anything else was put there by hand: a folder
+// named like a writer's work file would stand in its way for ever, and many would slow every
+// change. Each is moved out once, by its name, and nothing is followed or opened.
+TEST_F(UntrustedFolderTest, FoldersLinksAndPipesInTheWorkFolderAreSetAsideOnce) {
+    const QString work = folder.workFolder();
+    const QString inTheWay =
+        QFileInfo(filesystem::workFileFor(data(QStringLiteral(".intent")), work)).fileName();
+    ASSERT_TRUE(QDir().mkpath(work + inTheWay));
+    writeBytes(work + inTheWay + QStringLiteral("/inside"), "kept\r\n");
+    makeLink(outside(), work + QStringLiteral("link"));
+    makeFifo(work + QStringLiteral("pipe"));
+    writeBytes(work + QStringLiteral("ABC.host.1.tmp"), "left by a dead writer");
+
+    ASSERT_EQ(returnsPromptly(work + QStringLiteral("pipe"),
+                              [this] { return refusalOfAdd(QStringLiteral("ABC")); }),
+              QStringLiteral("(committed)"));
+    EXPECT_EQ(fileBytes(data(QStringLiteral("ABC"))), "NEW\r\n");
+    EXPECT_EQ(folderEntries(work), QStringList());
+    QMap<QString, QString> setAside;  // what it was: its new name
+    const QRegularExpression asideName(
+        QStringLiteral("^\\.work-rejected-(.+)-\\d{8}-\\d{6}-\\d+$"));
+    for (const QString& name : folderEntries(folder.path()))
+        if (const QRegularExpressionMatch match = asideName.match(name); match.hasMatch())
+            setAside[match.captured(1)] = data(name);
+    ASSERT_EQ(setAside.keys(),
+              QStringList({inTheWay, QStringLiteral("link"), QStringLiteral("pipe")}));
+    EXPECT_EQ(fileBytes(setAside[inTheWay] + QStringLiteral("/inside")), "kept\r\n");
+    EXPECT_EQ(QFileInfo(setAside[QStringLiteral("link")]).symLinkTarget(), outside());
+    EXPECT_EQ(filesystem::entryType(setAside[QStringLiteral("pipe")]).value(),
+              filesystem::EntryType::Other);
+
+    const QStringList afterFirst = folderEntries(folder.path());
+    ASSERT_EQ(refusalOfAdd(QStringLiteral("ABC")), QStringLiteral("(committed)"));
+    EXPECT_EQ(folderEntries(folder.path()), afterFirst);
+    EXPECT_EQ(folderEntries(work), QStringList());
+}
+
+TEST_F(UntrustedFolderTest, AnEntryOfTheWorkFolderThatCannotBeSetAsideIsNamed) {
+    const QString planted = folder.workFolder() + QStringLiteral("planted");
+    ASSERT_TRUE(QDir().mkpath(planted));
+    QString refusal;
+    for (long failAt = 1; failAt < 50 && !refusal.contains(QStringLiteral("planted")); ++failAt) {
+        syscalls::planFault({failAt, EIO, false});
+        refusal = refusalOfAdd(QStringLiteral("ABC"));
+        syscalls::planFault({});
+    }
+    EXPECT_EQ(refusal, QStringLiteral("Cannot set aside \"%1\": Input/output error").arg(planted));
+    EXPECT_EQ(fileBytes(data(QStringLiteral("eod"))), kTwoRecords);
+}
+
+struct SparseSize {
+    const char* name;
+    qint64 bytes;
+    const char* shown;
+};
+
+// A sparse file costs its finder nothing to make, and would cost a reader all its size in memory.
+class OversizedFile : public UntrustedFolderTest, public ::testing::WithParamInterface<SparseSize> {
+protected:
+    void plant(const QString& path) {
+        const int fd =
+            ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0) << path.toStdString();
+        ASSERT_EQ(::ftruncate(fd, GetParam().bytes), 0) << "the file system holds no sparse file";
+        ::close(fd);
+    }
+    QString refusal(const QString& path, const char* limit) const {
+        return QStringLiteral("Cannot read \"%1\": it holds %2, more than %3")
+            .arg(path, QString::fromLatin1(GetParam().shown), QString::fromLatin1(limit));
+    }
+};
+
+TEST_P(OversizedFile, AsAStockFileIsRefusedByNameAndSize) {
+    plant(data(QStringLiteral("HUGE")));
+    ASSERT_EQ(folder.findStockFiles(QStringLiteral("huge")), QStringList{QStringLiteral("HUGE")});
+    const FileResult<QStringList> lines = folder.readStockLines(QStringLiteral("HUGE"));
+    const QString expected = refusal(data(QStringLiteral("HUGE")), "a stock file can (4 MB)");
+    EXPECT_EQ(lines.ok() ? QString() : lines.error().message(), expected);
+    EXPECT_EQ(refusalOfAdd(QStringLiteral("huge")), expected);
+    EXPECT_EQ(fileBytes(data(QStringLiteral("eod"))), kTwoRecords);
+}
+
+TEST_P(OversizedFile, AsAHistoryDayIsNamedAndTheOtherDaysFound) {
+    ASSERT_EQ(refusalOfAdd(QStringLiteral("ABC")), QStringLiteral("(committed)"));
+    ASSERT_FALSE(folder.clearLogIntoHistory(kTwoRecords + kNewRecord, QDate(2026, 12, 2)));
+    plant(data(QStringLiteral("History/2026-12-01.eod")));
+    const FileResult<history::Found> found = history::find(
+        folder, {QDate(2026, 11, 1), QDate(2026, 12, 3), history::Query::Match::Text, QString()},
+        QDate(2026, 12, 3));
+    ASSERT_TRUE(found.ok()) << found.error().message().toStdString();
+    QStringList details;
+    for (const history::Entry& entry : found.value().entries)
+        details.append(entry.record.detail);
+    EXPECT_EQ(details, QStringList({QStringLiteral("FIRST"), QStringLiteral("SECOND"),
+                                    QStringLiteral("NEW")}));
+    EXPECT_EQ(found.value().problems,
+              QStringList{refusal(data(QStringLiteral("History/2026-12-01.eod")),
+                                  "a history day can (64 MB)")});
+}
+
+TEST_P(OversizedFile, AsTheLogIsRefusedByNameAndSize) {
+    plant(data(QStringLiteral("eod")));
+    const FileResult<QByteArray> log = folder.readLog();
+    EXPECT_EQ(log.ok() ? QString() : log.error().message(),
+              refusal(data(QStringLiteral("eod")), "the log can (64 MB)"));
+}
+
+// No writer makes a redo record that large: it is set aside, or no change could ever be made.
+TEST_P(OversizedFile, AsTheRedoRecordIsSetAside) {
+    plant(data(QStringLiteral(".intent")));
+    const QString message = refusalOfAdd(QStringLiteral("ABC"));
+    EXPECT_TRUE(message.startsWith(
+        QStringLiteral(
+            "Cannot use \"%1\": it holds %2, more than a redo record can (132 MB); it was "
+            "set aside as \".intent-rejected-")
+            .arg(data(QStringLiteral(".intent")), QString::fromLatin1(GetParam().shown))))
+        << message.toStdString();
+    EXPECT_EQ(refusalOfAdd(QStringLiteral("ABC")), QStringLiteral("(committed)"));
+}
+
+TEST_P(OversizedFile, AsTheSettingsFileIsRefusedByNameAndSize) {
+    const InstallFolder install = home.install();
+    ASSERT_FALSE(install.makePrivate());
+    plant(install.pathFile());
+    const FileResult<QString> path = readDataFolderPath(install);
+    EXPECT_EQ(path.ok() ? QString() : path.error().message(),
+              refusal(install.pathFile(), "a settings file can (64 kB)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, OversizedFile,
+    ::testing::Values(SparseSize{"FortyGigabytes", qint64(40) << 30, "40.0 GB"},
+                      SparseSize{"OneGigabyte", qint64(1) << 30, "1.0 GB"}),
+    [](const ::testing::TestParamInfo<SparseSize>& info) { return std::string(info.param.name); });
 
 // Through a link the work files of every change would be written wherever it points.
 TEST_F(UntrustedFolderTest, AWorkFolderThatIsALinkIsSetAside) {

@@ -141,6 +141,38 @@ TEST_F(HistoryViewerTest, SearchesWithinTheDatesAndSaysWhenNothingIsFound) {
     EXPECT_EQ(history.focusWidget(), &child<QLineEdit>(history, "historySearchBox"));
 }
 
+// A workstation whose clock was ahead cleared its log into a day after today.
+TEST_F(HistoryViewerTest, ADayClearedByAClockThatWasAheadIsTracedOrNamed) {
+    clock.set({2026, 12, 10}, {8, 15, 0});
+    workADay(QStringLiteral("10"), QStringLiteral("4"), "a07");
+    clock.set({2099, 1, 1}, {9, 0, 0});
+    workADay(QStringLiteral("5"), QStringLiteral("5"), "b02");
+    clock.set({2026, 12, 14}, {9, 0, 0});
+
+    HistoryViewer& history = openHistory();
+    QTest::keyClicks(&child<QLineEdit>(history, "historySearchBox"), QStringLiteral("B4711"));
+    QTest::mouseClick(&child<QPushButton>(history, "traceBatchButton"), Qt::LeftButton);
+    QStringList days;
+    for (const QString& line : shown(history, "historyList"))
+        days.append(line.left(10));
+    EXPECT_EQ(days, QStringList({QStringLiteral("10/12/2026"), QStringLiteral("10/12/2026"),
+                                 QStringLiteral("01/01/2099"), QStringLiteral("01/01/2099")}));
+    EXPECT_EQ(shown(history, "totalsList").value(1),
+              QStringLiteral("ab100       B4711       15          9           0"));
+
+    child<QDateEdit>(history, "toDate").setDate({2026, 12, 13});
+    dialogs.expectMessage(
+        QStringLiteral(
+            "Part Of The History Could Not Be Read, The Records Shown Leave It Out:\r\n"
+            "History/2099-01-01.eod: its day is after today (the clock of the workstation "
+            "that cleared the log was ahead), so a search that ends before today leaves it "
+            "out; search up to today to see it"),
+        QStringLiteral("ORB Error"));
+    QTest::mouseClick(&child<QPushButton>(history, "searchHistoryButton"), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.allPlayed());
+    EXPECT_EQ(shown(history, "historyList").size(), 2);
+}
+
 // What was shown stays while the log is held by another workstation or the history refused.
 TEST_F(HistoryViewerTest, SaysWhyItFoundNothingWhenTheLogIsHeldOrTheHistoryRefused) {
     clock.set({2026, 12, 10}, {8, 15, 0});

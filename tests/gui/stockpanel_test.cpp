@@ -6,11 +6,15 @@
 #include "support/windowfixture.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -93,6 +97,23 @@ TEST_F(StockPanelTest, AStockFileThatCannotBeReadIsReportedAndTheCodeEmptied) {
     EXPECT_TRUE(dialogs.allPlayed());
     EXPECT_EQ(box("stockCodeBox").text(), QString());
     EXPECT_EQ(window.focusWidget(), &box("stockCodeBox"));
+    EXPECT_TRUE(list("stockLineList").lines().isEmpty());
+}
+
+// A sparse file made by anyone would cost its whole size in memory to read.
+TEST_F(StockPanelTest, AStockFileTooLargeToReadIsReportedWithItsSize) {
+    const QString huge = dataFile(QStringLiteral("HUGE"));
+    const int fd = ::open(QFile::encodeName(huge).constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, qint64(40) << 30), 0) << "the file system holds no sparse file";
+    ::close(fd);
+    dialogs.expectMessage(
+        QStringLiteral("Cannot read \"%1\": it holds 40.0 GB, more than a stock file can (4 MB)")
+            .arg(huge),
+        QStringLiteral("ORB Info"));
+    box("stockCodeBox").setText(QStringLiteral("huge"));
+    EXPECT_TRUE(dialogs.allPlayed());
+    EXPECT_EQ(box("stockCodeBox").text(), QString());
     EXPECT_TRUE(list("stockLineList").lines().isEmpty());
 }
 

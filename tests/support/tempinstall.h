@@ -30,5 +30,5 @@ private:
 // program's code page.
 QByteArray fileBytes(const QString& path);
 void writeBytes(const QString& path, const QByteArray& bytes);
-// The names in a folder, hidden ones included, sorted.
+// The names in a folder, hidden ones, links and pipes included, sorted.
 QStringList folderEntries(const QString& folder);
