@@ -250,8 +250,8 @@ void BackupRun::stage(const Place& place, const QString& name) {
     std::optional<filesystem::OpenFile> file;
     std::optional<filesystem::Stamp> stamp;
     const FileLimit& limit = isStockFile(name) && place.subfolder.isEmpty() ? filelimits::kStockFile
-                             : place.subfolder.isEmpty()                  ? filelimits::kLog
-                                                                          : filelimits::kHistoryDay;
+                             : place.subfolder.isEmpty()                    ? filelimits::kLog
+                                                         : filelimits::kHistoryDay;
     if (name == kLog) {
         FileResult<QByteArray> log = folder_.readLog();
         if (!log.ok())

@@ -14,7 +14,6 @@ const QRegularExpression kNumbered(
     QStringLiteral("^(\\d{1,15}) \\d{4}-\\d\\d-\\d\\d \\d\\d\\.\\d\\d$"));
 const QRegularExpression kUnnumbered(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d\\.\\d\\d$"));
 
-
 }  // namespace
 
 bool Generations::olderFirst(const Generation& a, const Generation& b) {

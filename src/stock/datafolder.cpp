@@ -238,11 +238,12 @@ QByteArray checksumOf(const QByteArray& bytes) {
 }
 
 // How the log differs from the one the clearing found; nothing when it is that one, unchanged.
+// Its size and the checksum of its content decide. The file's identity stays in the record for
+// whoever reads one set aside, but it decides nothing: another workstation sees the share under
+// another device number, and a log copied back in place is the same log.
 Misfit logChangedSince(const LogAsFound& log, const LogClearRecord& redo) {
     if (!log.exists)
         return QStringLiteral("it is missing");
-    if (log.device != redo.logDevice || log.inode != redo.logInode)
-        return QStringLiteral("it is another file");
     if (log.bytes.size() != redo.logSize)
         return QStringLiteral("it holds %1 bytes, not %2").arg(log.bytes.size()).arg(redo.logSize);
     if (checksumOf(log.bytes) != redo.logChecksum)
@@ -413,22 +414,6 @@ FileResult<QStringList> DataFolder::listStockFiles() const {
     FileResult<QStringList> names = listPlainFiles();
     if (names.ok())
         names.value().removeIf(stockname::isSkippedByListings);
-    return names;
-}
-
-FileResult<QStringList> DataFolder::listHistoryFiles() const {
-    const FileResult<QString> history = historyFolderOf(*this, filesystem::MakeMissing::No,
-                                                        QStringLiteral("back up the history from"));
-    if (!history.ok())
-        return history.error();
-    if (history.value().isEmpty())
-        return QStringList();
-    FileResult<QStringList> names = filesystem::plainFileNames(history.value());
-    if (!names.ok())
-        return names;
-    names.value().removeIf([](const QString& name) { return !historyfiles::dayOf(name); });
-    for (QString& name : names.value())
-        name.prepend(historyfiles::kFolder + u'/');
     return names;
 }
 

@@ -68,9 +68,6 @@ public:
     // The names of every plain file that is not hidden, the log and the notice included.
     FileResult<QStringList> listPlainFiles() const;
 
-    // The history files, as names relative to the data folder ("History/yyyy-MM-dd.eod"); none
-    // before the first day was cleared. A history folder that is a link or no folder is refused.
-    FileResult<QStringList> listHistoryFiles() const;
 
 
     // -- Writers: under the writer lock.

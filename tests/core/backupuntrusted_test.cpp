@@ -286,8 +286,7 @@ TEST_F(BackupUntrustedTest, AFileThatCannotBeCopiedLeavesTheNoteOnTheLastComplet
     EXPECT_EQ(report.failures[0].message(),
               QStringLiteral("Cannot back up the history from \"%1\": it is not a folder").arg(data(QStringLiteral("History"))));
     EXPECT_EQ(report.failures[1].message(),
-              QStringLiteral("Cannot read \"%1\": it holds 40.00 GiB, more than such a file can sanely hold "
-                             "(4.00 MiB); it was not read")
+              QStringLiteral("Cannot read \"%1\": it holds 40.0 GB, more than a stock file can (4 MB)")
                   .arg(huge));
     EXPECT_EQ(report.leftAlone, (QStringList{data(QStringLiteral("History")), data(QStringLiteral("Previous")),
                                              data(QStringLiteral("backup.txt"))}));

@@ -242,7 +242,7 @@ TEST_F(ClearingRecord, PutBackAfterLaterAddsIsSetAsideAndChangesNothing) {
         // The log was emptied in place, so it is the same file.
         {QByteArray(), "it holds %1 bytes, not %2"},
         // The log was replaced by what stayed in it.
-        {pending, "it is another file"},
+        {pending, "it holds %1 bytes, not %2"},
     };
     for (const auto& each : cases) {
         const QByteArray record = clearLeavingItsRecord(kTwoRecords + each.restOfLog, kTwoRecords);
