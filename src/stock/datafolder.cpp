@@ -118,20 +118,6 @@ qsizetype endOfLastWholeRecord(const QByteArray& log) {
     return 0;
 }
 
-FileStatus writeAllAt(int fd, const QString& path, const QByteArray& bytes, qint64 offset) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = syscalls::pwrite(fd, bytes.constData() + done,
-                                           size_t(bytes.size() - done), off_t(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return FileError::fromErrno(path, QStringLiteral("write"), errno);
-        done += n;
-    }
-    return std::nullopt;
-}
-
 // Why a redo record does not fit the files as they stand, so it may not be applied: someone other
 // than its writer changed them, or the record was copied back into place later, or made up.
 // Nothing when it fits.
@@ -176,7 +162,7 @@ FileResult<Misfit> putAt(const QString& path, const QString& shownName, const QB
         return Misfit(notOurs);
     if (there < bytes.size())
         if (FileStatus failed =
-                writeAllAt(file.fd(), path, bytes.sliced(qsizetype(there)), offset + there))
+                filesystem::writeAllAt(file.fd(), path, bytes.sliced(qsizetype(there)), offset + there))
             return *failed;
     if (syscalls::fsync(file.fd()) != 0)
         return FileError::fromErrno(path, QStringLiteral("write"), errno);
