@@ -118,6 +118,25 @@ TEST_F(BackupAndExitTest, AFileThatCannotBeCopiedIsReportedAndTheProgramStays) {
     EXPECT_EQ(label(), QStringLiteral("File Backup Progress"));
 }
 
+// A count of kept backups that is no count is said, with the file and line, before anything is
+// copied; the program stays open for the site to mend it.
+TEST_F(BackupAndExitTest, ABackupGenerationsValueThatIsNoCountIsRefusedBeforeTheBackup) {
+    const QString defaults = home.install().path() + QStringLiteral("site-defaults");
+    writeBytes(defaults, "ORB SITE SETTINGS\r\n814\r\nkvtq\r\nBackupGenerations=-1\r\n");
+    QSignalSpy ended(&window, &MainWindow::programEnded);
+    dialogs.expectQuestion(kQuit, QStringLiteral("Info"), Dialogs::Answer::Yes)
+        .expectMessage(QStringLiteral("ORB Will Now Backup All Stock Files"), QStringLiteral("ORB AutoBackup"))
+        .expectMessage(QStringLiteral("The Backup Was Not Made:\r\nCannot use \"%1\": line 4, "
+                                      "\"BackupGenerations=-1\", does not give a whole number from 1 to 1000")
+                           .arg(defaults),
+                       QStringLiteral("ORB AutoBackup"));
+    press("backupAndExitButton");
+    EXPECT_TRUE(dialogs.allPlayed());
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_FALSE(QFile::exists(backupFile("A1")));
+    EXPECT_EQ(fileBytes(dataFile(QStringLiteral("eod"))), kRecord);
+}
+
 // Yesterday's exit backed up a good file; today it was emptied by hand before the exit.
 TEST_F(BackupAndExitTest, ADamagedFileIsNamedWithWhereItsGoodCopyIsKept) {
     const QByteArray good = "A1          B1          WIDGET                                    10      A01\r\n";
