@@ -20,8 +20,10 @@ std::atomic<long> calls = 0;
 std::atomic<long> changes = 0;
 
 // Whether this call is the one to fail; kills the process there when the plan says so.
+thread_local bool uncountedHere = false;
+
 bool faultHere() {
-    if (++calls != plan.failAt)
+    if (uncountedHere || ++calls != plan.failAt)
         return false;
     if (plan.kill)
         ::kill(::getpid(), SIGKILL);
@@ -31,7 +33,8 @@ bool faultHere() {
 
 // Counts a call that changes a file, then decides as faultHere does.
 bool changeFaultHere() {
-    ++changes;
+    if (!uncountedHere)
+        ++changes;
     return faultHere();
 }
 
@@ -107,6 +110,14 @@ void tellWritten(int fd, const char* data, ssize_t n, off_t offset) {
 
 void setRecorder(Recorder* newRecorder) {
     recorder = newRecorder;
+}
+
+Uncounted::Uncounted() : outer_(uncountedHere) {
+    uncountedHere = true;
+}
+
+Uncounted::~Uncounted() {
+    uncountedHere = outer_;
 }
 
 void planFault(const FaultPlan& newPlan) {

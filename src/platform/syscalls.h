@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-
 // Every system call through which the program reads or changes a file passes through here, so
 // that a test can make the Nth of them fail, or kill the process at it, and then check what the
 // files hold. Outside such a test these are the plain calls.
@@ -68,6 +67,19 @@ struct FaultPlan {
     int linkError = 0;
 };
 void planFault(const FaultPlan& plan);
+// While one stands, the calls of its thread are neither counted by a plan nor failed by it: a
+// thread that works beside the user at moments the scheduler picks (rebuilding the index of
+// stock file names) would otherwise move every planned failure by a few calls.
+class Uncounted {
+public:
+    Uncounted();
+    ~Uncounted();
+    Uncounted(const Uncounted&) = delete;
+    Uncounted& operator=(const Uncounted&) = delete;
+
+private:
+    bool outer_;
+};
 // How many calls have passed since the last plan, and how many of them changed a file (wrote,
 // renamed, linked, removed, truncated or made one).
 long callsSincePlan();

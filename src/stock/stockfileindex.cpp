@@ -2,6 +2,7 @@
 
 #include "platform/filenames.h"
 #include "platform/filesystem.h"
+#include "platform/syscalls.h"
 #include "stock/stockname.h"
 
 #include <sys/stat.h>
@@ -24,6 +25,7 @@ std::optional<StockFileIndex::FolderState> StockFileIndex::stateOf(const QString
 
 // Runs on the rebuild's own thread: it touches nothing but its arguments and the file system.
 StockFileIndex::Built StockFileIndex::build(const QString& folder, FolderState state) {
+    const syscalls::Uncounted besideTheUser;
     Built built{state, {}};
     const FileResult<QStringList> names = filesystem::plainFileNames(folder);
     if (!names.ok())
