@@ -274,7 +274,8 @@ void BackupRun::stage(const Place& place, const QString& name) {
     }
     const bool stockFile = isStockFile(name) && place.subfolder.isEmpty();
     if (stockFile) {
-        FileResult<QByteArray> bytes = place.data->read(name, limit);
+        // From the file already open, whose stamp was taken: the same version.
+        FileResult<QByteArray> bytes = filesystem::readAll(*file, place.data->pathOf(name), limit);
         if (!bytes.ok())
             return fail(bytes.error());
         content = bytes.value();

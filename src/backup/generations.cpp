@@ -117,10 +117,6 @@ FileStatus Generations::flush() const {
     return current_ ? current_->flush() : std::nullopt;
 }
 
-QString Generations::keptAs(const QString& fileName) const {
-    return folderName() + u'/' + currentName_ + u'/' + fileName;
-}
-
 std::optional<QString> Generations::newestCopy(const QString& fileName,
                                                bool (*good)(const QByteArray& bytes)) const {
     if (!previous_)

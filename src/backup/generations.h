@@ -33,9 +33,6 @@ public:
     // removed from the backup folder.
     FileStatus flush() const;
 
-    // Where this generation's copy of `fileName` (relative to the backup folder) stands, relative
-    // to the backup folder.
-    QString keptAs(const QString& fileName) const;
     // The relative path of the newest generation's copy of `fileName` whose bytes pass `good`.
     std::optional<QString> newestCopy(const QString& fileName,
                                       bool (*good)(const QByteArray& bytes)) const;

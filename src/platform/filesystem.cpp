@@ -45,7 +45,6 @@ QString notPlainFileReason(mode_t mode) {
     return QStringLiteral("it is a device or socket, not a plain file");
 }
 
-
 // Writes all of `content` to a fresh work file, flushed to the disk. On failure the work file is
 // removed again; the failure names the file the user knows, not the work file.
 FileStatus writeWorkFile(const QString& path, const QString& workPath, const QByteArray& content,
@@ -71,34 +70,7 @@ FileResult<QByteArray> readOnce(const QString& path, const FileLimit& limit, Lin
     const FileResult<OpenFile> file = openPlainFile(path, O_RDONLY, links);
     if (!file.ok())
         return file.error();
-    const int fd = file.value().fd();
-    if (file.value().size() > limit.bytes)
-        return tooLarge(path, file.value().size(), limit);
-    // One byte more than the file holds is asked for, so a single read both takes the whole file
-    // and finds its end: a plain file reads short only at its end. A file that grew meanwhile
-    // fills the room, and reading goes on, but never past one byte beyond the limit.
-    QByteArray bytes(file.value().size() + 1, Qt::Uninitialized);
-    qsizetype have = 0;
-    for (;;) {
-        if (have == bytes.size()) {
-            if (have > limit.bytes) {
-                struct stat st {};
-                const qint64 size = syscalls::fstat(fd, &st) == 0 ? qint64(st.st_size) : 0;
-                return tooLarge(path, std::max<qint64>(size, have), limit);
-            }
-            bytes.resize(std::min<qint64>(bytes.size() * 2, limit.bytes + 1));
-        }
-        const ssize_t n = syscalls::read(fd, bytes.data() + have, size_t(bytes.size() - have));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return FileError::fromErrno(path, kRead, errno);
-        have += n;
-        if (n == 0 || have < bytes.size())
-            break;
-    }
-    bytes.truncate(have);
-    return bytes;
+    return readAll(file.value(), path, limit);
 }
 
 // Calls `visit` with each entry of the folder whose name is not hidden (".", "..", the folder's
@@ -124,6 +96,39 @@ FileStatus forEachVisibleEntry(
 }
 
 }  // namespace
+
+FileResult<QByteArray> readAll(const OpenFile& file, const QString& path, const FileLimit& limit) {
+    if (file.size() > limit.bytes)
+        return tooLarge(path, file.size(), limit);
+    // One byte more than the file holds is asked for, so a single read both takes the whole file
+    // and finds its end: a plain file reads short only at its end. A file that grew meanwhile
+    // fills the room, and reading goes on, but never past one byte beyond the limit.
+    QByteArray bytes(file.size() + 1, Qt::Uninitialized);
+    qsizetype have = 0;
+    for (;;) {
+        if (have == bytes.size()) {
+            if (have > limit.bytes) {
+                // No failure to look may read as a size.
+                struct stat st {};
+                if (syscalls::fstat(file.fd(), &st) != 0)
+                    return FileError::fromErrno(path, kRead, errno);
+                return tooLarge(path, std::max<qint64>(st.st_size, have), limit);
+            }
+            bytes.resize(std::min<qint64>(bytes.size() * 2, limit.bytes + 1));
+        }
+        const ssize_t n = syscalls::pread(file.fd(), bytes.data() + have,
+                                          size_t(bytes.size() - have), off_t(have));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return FileError::fromErrno(path, kRead, errno);
+        have += n;
+        if (n == 0 || have < bytes.size())
+            break;
+    }
+    bytes.truncate(have);
+    return bytes;
+}
 
 FileStatus writeAllAt(int fd, const QString& path, QByteArrayView bytes, qint64 offset) {
     qsizetype done = 0;
@@ -153,7 +158,6 @@ FileError notPlainFile(const QString& path, const QString& action, unsigned int 
     error.errorNumber = S_ISLNK(mode) ? ELOOP : S_ISDIR(mode) ? EISDIR : EINVAL;
     return error;
 }
-
 
 bool exists(const QString& path) {
     struct stat st {};
@@ -214,7 +218,8 @@ bool isNotPlainFile(const FileError& error) {
 static const QString& workFileOwner() {
     static QString owner;
     static std::once_flag forgetInChildren;
-    std::call_once(forgetInChildren, [] { ::pthread_atfork(nullptr, nullptr, [] { owner.clear(); }); });
+    std::call_once(forgetInChildren,
+                   [] { ::pthread_atfork(nullptr, nullptr, [] { owner.clear(); }); });
     if (owner.isEmpty())
         owner = QStringLiteral("%1.%2").arg(QSysInfo::machineHostName()).arg(::getpid());
     return owner;
@@ -300,7 +305,6 @@ FileStatus replaceFile(const QString& path, const QByteArray& content, Access ac
     return putInPlace(work, path);
 }
 
-
 FileResult<Stamp> stampOf(const QString& path) {
     struct stat st {};
     if (syscalls::lstat(nativePath(path), &st) != 0)
@@ -317,16 +321,16 @@ Stamp stampOf(const struct stat& st) {
 
 FileResult<QStringList> plainFileNames(const QString& folder) {
     QStringList names;
-    const FileStatus failed = forEachVisibleEntry(folder, [&](int folderFd, const syscalls::FolderEntry& entry) {
-        bool plain = entry.type == DT_REG;
-        if (entry.type == DT_UNKNOWN) {
-            struct stat st {};
-            plain = syscalls::fstatat(folderFd, entry.name, &st) == 0 &&
-                    S_ISREG(st.st_mode);
-        }
-        if (plain)
-            names.append(filenames::decode(entry.name));
-    });
+    const FileStatus failed =
+        forEachVisibleEntry(folder, [&](int folderFd, const syscalls::FolderEntry& entry) {
+            bool plain = entry.type == DT_REG;
+            if (entry.type == DT_UNKNOWN) {
+                struct stat st {};
+                plain = syscalls::fstatat(folderFd, entry.name, &st) == 0 && S_ISREG(st.st_mode);
+            }
+            if (plain)
+                names.append(filenames::decode(entry.name));
+        });
     if (failed)
         return *failed;
     return names;
@@ -334,9 +338,10 @@ FileResult<QStringList> plainFileNames(const QString& folder) {
 
 FileResult<QStringList> visibleNames(const QString& folder) {
     QStringList names;
-    if (FileStatus failed = forEachVisibleEntry(folder, [&](int, const syscalls::FolderEntry& entry) {
-            names.append(filenames::decode(entry.name));
-        }))
+    if (FileStatus failed =
+            forEachVisibleEntry(folder, [&](int, const syscalls::FolderEntry& entry) {
+                names.append(filenames::decode(entry.name));
+            }))
         return *failed;
     return names;
 }
@@ -375,21 +380,22 @@ FileResult<bool> realFolderAt(const QString& path, MakeMissing make, const QStri
     if (!type.ok())
         return type.error();
     switch (type.value()) {
-    case EntryType::Folder:
-        return true;
-    case EntryType::Missing:
-        if (make == MakeMissing::No)
-            return false;
-        if (FileStatus failed = makeFolder(path))
-            return *failed;
-        return true;
-    case EntryType::Link:
-        return FileError::other(path, action,
-                                QStringLiteral("it is a symbolic link, not a folder of %1; nothing "
-                                               "is read or written through it")
-                                    .arg(partOf));
-    default:
-        return FileError::other(path, action, QStringLiteral("it is not a folder"));
+        case EntryType::Folder:
+            return true;
+        case EntryType::Missing:
+            if (make == MakeMissing::No)
+                return false;
+            if (FileStatus failed = makeFolder(path))
+                return *failed;
+            return true;
+        case EntryType::Link:
+            return FileError::other(
+                path, action,
+                QStringLiteral("it is a symbolic link, not a folder of %1; nothing "
+                               "is read or written through it")
+                    .arg(partOf));
+        default:
+            return FileError::other(path, action, QStringLiteral("it is not a folder"));
     }
 }
 

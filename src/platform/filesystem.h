@@ -91,6 +91,10 @@ struct Stamp {
 FileResult<Stamp> stampOf(const QString& path);
 Stamp stampOf(const struct stat& status);
 
+// The whole content of an open file from its start, refused above `limit` by its `path` and size;
+// nothing beyond the limit is read, however large the file is or grows meanwhile.
+FileResult<QByteArray> readAll(const OpenFile& file, const QString& path, const FileLimit& limit);
+
 // Writes all of `bytes` at `offset`, however many writes it takes; a failure names `path`.
 FileStatus writeAllAt(int fd, const QString& path, QByteArrayView bytes, qint64 offset);
 

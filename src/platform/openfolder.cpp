@@ -188,25 +188,7 @@ FileResult<QByteArray> OpenFolder::read(const QString& name, const FileLimit& li
     const FileResult<filesystem::OpenFile> file = openFile(name, O_RDONLY);
     if (!file.ok())
         return file.error();
-    if (file.value().size() > limit.bytes)
-        return filesystem::tooLarge(pathOf(name), file.value().size(), limit);
-    // One byte more than the limit is asked for, so a file that grew past it is found out.
-    QByteArray bytes(file.value().size() + 1, Qt::Uninitialized);
-    qsizetype have = 0;
-    for (;;) {
-        const FileResult<qsizetype> n = readPiece(file.value().fd(), pathOf(name),
-                                                  bytes.data() + have, bytes.size() - have, have);
-        if (!n.ok())
-            return n.error();
-        have += n.value();
-        if (have < bytes.size())
-            break;
-        if (have > limit.bytes)
-            return filesystem::tooLarge(pathOf(name), have, limit);
-        bytes.resize(std::min<qsizetype>(bytes.size() * 2, limit.bytes + 1));
-    }
-    bytes.truncate(have);
-    return bytes;
+    return filesystem::readAll(file.value(), pathOf(name), limit);
 }
 
 FileStatus OpenFolder::create(const QString& name, const QByteArray& content) const {

@@ -144,12 +144,6 @@ int open(const QByteArray& path, int flags, mode_t mode) {
                 });
 }
 
-ssize_t read(int fd, char* buffer, size_t size) {
-    if (faultHere())
-        return -1;
-    return ::read(fd, buffer, size);
-}
-
 ssize_t pread(int fd, char* buffer, size_t size, off_t offset) {
     if (faultHere())
         return -1;

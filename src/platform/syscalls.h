@@ -12,7 +12,6 @@
 namespace syscalls {
 
 int open(const QByteArray& path, int flags, mode_t mode = 0666);
-ssize_t read(int fd, char* buffer, size_t size);
 ssize_t pread(int fd, char* buffer, size_t size, off_t offset);
 // An injected failure of a write is a torn write: half of the bytes land, then the error.
 ssize_t pwrite(int fd, const char* data, size_t size, off_t offset);

@@ -1,8 +1,11 @@
 #include "platform/filesystem.h"
+#include "platform/syscalls.h"
 
 #include "support/tempinstall.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -49,7 +52,8 @@ TEST(MakeFolder, FailsWhenTheFolderExists) {
     EXPECT_FALSE(filesystem::makeFolder(folder));
     const FileStatus failed = filesystem::makeFolder(folder);
     ASSERT_TRUE(failed);
-    EXPECT_EQ(failed->message(), QStringLiteral("Cannot create the folder \"%1\": File exists").arg(folder));
+    EXPECT_EQ(failed->message(),
+              QStringLiteral("Cannot create the folder \"%1\": File exists").arg(folder));
 }
 
 TEST(ReadWholeFile, OfAMissingFileNamesTheFileAndTheReason) {
@@ -72,6 +76,22 @@ TEST(ReadWholeFile, ReadsNoMoreThanTheLimitOfAFileLargerThanItsSizeSaid) {
               QStringLiteral(
                   "Cannot read \"%1\": it holds 17 bytes, more than a test file can (16 bytes)")
                   .arg(file));
+}
+
+// The size is looked at again once the limit is passed; a failure of that look is the failure,
+// never a size of 0.
+TEST(ReadWholeFile, AFailedLookAtTheSizeOfAFileBeyondItsLimitStaysAFailure) {
+    const QString file = QStringLiteral("/proc/self/status");
+    const FileLimit limit{16, "a test file"};
+    syscalls::planFault({});
+    ASSERT_FALSE(filesystem::readWholeFile(file, limit).ok());
+    const long lookAtTheSize = syscalls::callsSincePlan();  // the last call of the read
+    syscalls::planFault({lookAtTheSize, EIO, false});
+    const FileResult<QByteArray> read = filesystem::readWholeFile(file, limit);
+    syscalls::planFault({});
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().message(),
+              QStringLiteral("Cannot read \"%1\": Input/output error").arg(file));
 }
 
 }  // namespace
