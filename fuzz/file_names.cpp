@@ -1,10 +1,10 @@
 // The names of the data folder's files and the code page of their text. The input is taken both
 // as a name's bytes, as the folder lists them, and as the UTF-16 of a text, as typed.
 #include "fuzzinput.h"
-#include "platform/codepage.h"
-#include "platform/filenames.h"
-#include "stock/historyfiles.h"
-#include "stock/stockname.h"
+#include "core/text/codepage.h"
+#include "core/files/filenames.h"
+#include "core/datafolder/historyfiles.h"
+#include "core/stock/stockname.h"
 
 #include <cstring>
 

@@ -2,9 +2,9 @@
 // as the log viewer and the end-of-day report read the log's fields, and as the history reads
 // the records of each file, matches them to a search and totals them.
 #include "fuzzinput.h"
-#include "log/history.h"
-#include "log/logselection.h"
-#include "log/transactionlog.h"
+#include "core/log/history.h"
+#include "core/log/logselection.h"
+#include "core/log/transactionlog.h"
 
 #include <QDate>
 

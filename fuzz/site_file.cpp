@@ -2,8 +2,8 @@
 // rewrites it with its secrets hashed, so what it is written as must read back the same, or the
 // workstation is locked out by its own rewrite.
 #include "fuzzinput.h"
-#include "settings/secrethash.h"
-#include "settings/sitefile.h"
+#include "core/settings/secrethash.h"
+#include "core/settings/sitefile.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // A stock file: its lines as every listing, stock sheet and change reads them, the fields cut
 // from each line by column, the lines the changes of a selected line write, and the backup's
 // check of whether the bytes still read as stock lines.
-#include "backup/stockdamage.h"
+#include "core/backup/stockdamage.h"
 #include "fuzzinput.h"
-#include "platform/codepage.h"
-#include "platform/numbers.h"
-#include "platform/textformat.h"
-#include "reports/stocksheetrows.h"
-#include "stock/stockchanges.h"
-#include "stock/stockline.h"
+#include "core/text/codepage.h"
+#include "core/text/numbers.h"
+#include "core/text/textformat.h"
+#include "core/reports/stocksheetrows.h"
+#include "core/stock/stockchanges.h"
+#include "core/stock/stockline.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes = fileBytes(data, size);

@@ -1,10 +1,10 @@
-#include "app/appearance.h"
-#include "app/mainwindow.h"
-#include "app/startup.h"
-#include "platform/clock.h"
-#include "platform/qtdesktop.h"
-#include "platform/qtdialogs.h"
-#include "platform/qtprinter.h"
+#include "gui/mainwindow/appearance.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "gui/mainwindow/startup.h"
+#include "core/platform/clock.h"
+#include "gui/desktop/qtdesktop.h"
+#include "gui/desktop/qtdialogs.h"
+#include "gui/desktop/qtprinter.h"
 
 #include <QApplication>
 

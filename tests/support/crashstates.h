@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/syscalls.h"
+#include "core/files/syscalls.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "app/appearance.h"
+#include "gui/mainwindow/appearance.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/desktop.h"
+#include "core/platform/desktop.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/printout.h"
+#include "core/printouts/printout.h"
 
 #include <QList>
 

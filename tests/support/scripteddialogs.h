@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dialogs.h"
+#include "core/platform/dialogs.h"
 
 #include <QList>
 

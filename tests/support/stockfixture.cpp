@@ -1,8 +1,8 @@
 #include "support/stockfixture.h"
 
-#include "platform/textformat.h"
-#include "stock/stockchanges.h"
-#include "stock/stockline.h"
+#include "core/text/textformat.h"
+#include "core/stock/stockchanges.h"
+#include "core/stock/stockline.h"
 #include "support/tempinstall.h"
 
 QString StockFixture::abcInA10() {

@@ -1,9 +1,9 @@
 #include "support/tempinstall.h"
 
-#include "app/datafoldersetup.h"
-#include "platform/filenames.h"
-#include "platform/filesystem.h"
-#include "platform/textformat.h"
+#include "core/datafolder/datafoldersetup.h"
+#include "core/files/filenames.h"
+#include "core/files/filesystem.h"
+#include "core/text/textformat.h"
 
 #include <gtest/gtest.h>
 

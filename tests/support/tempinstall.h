@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/installfolder.h"
+#include "core/settings/installfolder.h"
 
 #include <QByteArray>
 #include <QString>

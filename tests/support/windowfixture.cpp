@@ -1,7 +1,7 @@
 #include "support/windowfixture.h"
 
-#include "app/commandwiring.h"
-#include "platform/sortedlistbox.h"
+#include "gui/mainwindow/commandwiring.h"
+#include "gui/widgets/sortedlistbox.h"
 #include "support/widgets.h"
 
 #include <QLineEdit>

@@ -1,0 +1,85 @@
+#include "core/backup/backupmanifest.h"
+
+#include "core/files/filenames.h"
+
+#include <algorithm>
+
+namespace {
+
+// A manifest of an earlier form (fewer stamp fields) is not read: its files are compared once.
+const QByteArray kHeader = QByteArrayLiteral("RADU2-MANIFEST 2 ");
+constexpr int kNumbers = 8;
+// The coarsest clock of a file system the data folder may be on: FAT's two seconds.
+constexpr qint64 kCoarsestClockNs = 2'000'000'000;
+
+}  // namespace
+
+// After the header with the backup's start, one line a file: the four stamp fields of the file and
+// of its copy, and the name's bytes in hex, so no name (whatever bytes it holds) can break the
+// line.
+QByteArray BackupManifest::serialize() const {
+    QList<QString> names = entries_.keys();
+    std::sort(names.begin(), names.end());
+    QByteArray out = kHeader + QByteArray::number(startedNs_) + '\n';
+    for (const QString& name : names) {
+        const Entry& entry = entries_[name];
+        for (const filesystem::Stamp& stamp : {entry.file, entry.copy})
+            for (const qint64 number : {stamp.size, stamp.modifiedNs, stamp.inode, stamp.changedNs})
+                out += QByteArray::number(number) + ' ';
+        out += filenames::encode(name).toHex() + '\n';
+    }
+    return out;
+}
+
+BackupManifest BackupManifest::parse(const QByteArray& bytes) {
+    BackupManifest manifest;
+    const qsizetype headerEnd = bytes.indexOf('\n');
+    if (!bytes.startsWith(kHeader) || headerEnd < 0)
+        return manifest;
+    bool ok = false;
+    const qint64 started = bytes.sliced(kHeader.size(), headerEnd - kHeader.size()).toLongLong(&ok);
+    if (!ok)
+        return manifest;
+    manifest.startedNs_ = started;
+    for (const QByteArray& line : bytes.sliced(headerEnd + 1).split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() != kNumbers + 1)
+            continue;
+        qint64 numbers[kNumbers];
+        bool allOk = true;
+        for (int i = 0; i < kNumbers; ++i) {
+            bool ok = false;
+            numbers[i] = fields[i].toLongLong(&ok);
+            allOk = allOk && ok;
+        }
+        const QByteArray name = QByteArray::fromHex(fields[kNumbers]);
+        if (allOk && !name.isEmpty())
+            manifest.entries_.insert(filenames::decode(name),
+                                     {{numbers[0], numbers[1], numbers[2], numbers[3]},
+                                      {numbers[4], numbers[5], numbers[6], numbers[7]}});
+    }
+    return manifest;
+}
+
+bool BackupManifest::tooNew(const Entry& entry) const {
+    return startedNs_ < 0 || entry.file.changedNs >= startedNs_ - kCoarsestClockNs ||
+           entry.copy.changedNs >= startedNs_ - kCoarsestClockNs;
+}
+
+bool BackupManifest::unchanged(const QString& name, const Entry& now) const {
+    const auto found = entries_.constFind(name);
+    return found != entries_.constEnd() && *found == now && !tooNew(now);
+}
+
+bool BackupManifest::worthWritingOver(const BackupManifest& last) const {
+    if (entries_ != last.entries_)
+        return true;
+    for (const Entry& entry : entries_)
+        if (last.tooNew(entry) && !tooNew(entry))
+            return true;
+    return false;
+}
+
+void BackupManifest::record(const QString& name, const Entry& now) {
+    entries_.insert(name, now);
+}

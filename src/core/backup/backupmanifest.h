@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/files/filesystem.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+// What the last backup copied: for each file of the data folder, its stamp then (size,
+// modification time, inode and change time), and that of its copy. A file whose stamp and whose
+// copy's stamp are still those is not read again; any other is compared by content. It is kept as
+// the hidden file ".manifest" of the backup folder; a manifest that cannot be read, or a line of
+// it that does not parse, only costs a comparison.
+//
+// A stamp vouches for a file only when the change it records is older than the backup that took
+// it, by more than the coarsest clock a file system keeps (FAT counts in two seconds): a file
+// changed again within the same tick would keep every field of its stamp. So the manifest holds
+// when its backup began, by the file system's own clock, and a stamp newer than that is compared
+// by content until a later manifest is written.
+class BackupManifest {
+public:
+    static QString fileName() { return QStringLiteral(".manifest"); }
+
+    static BackupManifest parse(const QByteArray& bytes);
+    QByteArray serialize() const;
+
+    struct Entry {
+        filesystem::Stamp file;
+        filesystem::Stamp copy;
+        bool operator==(const Entry&) const = default;
+    };
+    // Whether the file and its copy still stand as recorded, by stamps old enough to tell.
+    bool unchanged(const QString& name, const Entry& now) const;
+    void record(const QString& name, const Entry& now);
+
+    // When the backup began, in nanoseconds of the file system's clock; -1 where unknown, which
+    // makes every stamp too new.
+    qint64 startedNs() const { return startedNs_; }
+    void setStartedNs(qint64 ns) { startedNs_ = ns; }
+
+    // Whether writing this manifest saves a comparison next time over `last`: its entries differ,
+    // or stamps too new for `last` are old enough for this one.
+    bool worthWritingOver(const BackupManifest& last) const;
+
+    bool operator==(const BackupManifest&) const = default;
+
+private:
+    bool tooNew(const Entry& entry) const;
+
+    QHash<QString, Entry> entries_;
+    qint64 startedNs_ = -1;
+};

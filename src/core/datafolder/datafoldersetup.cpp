@@ -1,0 +1,37 @@
+#include "core/datafolder/datafoldersetup.h"
+
+#include "core/files/filesystem.h"
+#include "core/text/textformat.h"
+
+namespace {
+
+QString withSlash(const QString& folder) {
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+}  // namespace
+
+FileResult<QString> createDataFolder(const QString& chosenFolder) {
+    const QString dataFolder = withSlash(chosenFolder) + QStringLiteral("Data/");
+    if (!filesystem::exists(dataFolder + QStringLiteral("eod")))
+        if (FileStatus failed = filesystem::makeFolder(dataFolder))
+            return *failed;
+
+    const QString backupFolder = dataFolder + QStringLiteral("Backup/");
+    const QString backupNote = backupFolder + QStringLiteral("Backup.txt");
+    if (!filesystem::exists(backupNote)) {
+        if (FileStatus failed = filesystem::makeFolder(backupFolder))
+            return *failed;
+        if (FileStatus failed = filesystem::createFileIfMissing(
+                backupNote, crlfLines({QStringLiteral("In the event of a corrupt data file,"),
+                                       QStringLiteral("Copy the file from here to the Data Dir.")})))
+            return *failed;
+    }
+    if (FileStatus failed = filesystem::createFileIfMissing(dataFolder + QStringLiteral("eod"), {}))
+        return *failed;
+    if (FileStatus failed = filesystem::createFileIfMissing(
+            dataFolder + QStringLiteral("WARNING.TXT"),
+            crlfLines({QStringLiteral("DO NOT MODIFY FILES IN THIS FOLDER")})))
+        return *failed;
+    return dataFolder;
+}

@@ -1,0 +1,5 @@
+#include "core/platform/dialogs.h"
+
+QString Dialogs::applicationTitle() {
+    return QStringLiteral("RADU2");
+}

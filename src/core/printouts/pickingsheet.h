@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/printouts/printout.h"
+
+#include <QString>
+#include <QStringList>
+
+// The picking list's text lines and its printed sheet.
+namespace pickingsheet {
+
+// A free text line: "ZZZZ" fills the location column, so text lines gather below the issues.
+QString textLine(const QString& text);
+
+// The sheet the pickers tick: headings, then every line of the list in its order, double-spaced.
+Printout build(const QString& details, const QStringList& lines);
+
+}  // namespace pickingsheet

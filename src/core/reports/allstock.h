@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/files/fileerror.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class DataFolder;
+
+// Visits every stock line of every stock file of the data folder, without a lock: stock files
+// only change by rename, so each is read whole as it stands. A file removed between the listing
+// and its reading is passed over; any other failure to read ends the visit with that file.
+namespace allstock {
+
+// Called for each stock line, as read; returns the row to keep, or nothing.
+using Keep = std::function<std::optional<QString>(const QString& line)>;
+
+// The rows kept, in the order the files were listed. Files whose bytes do not hold `mustHold`
+// (when given) are passed over without reading their lines.
+FileResult<QStringList> collect(const DataFolder& folder, const Keep& keep,
+                                const QByteArray& mustHold = {});
+
+// How many plain files the data folder holds, less the log and the notice: its product lines.
+FileResult<int> productLineCount(const DataFolder& folder);
+
+}  // namespace allstock

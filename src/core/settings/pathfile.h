@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/files/fileerror.h"
+#include "core/settings/installfolder.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// The path file records where this workstation's shared data folder is; its absence means the
+// workstation has not been set up yet.
+
+bool isSetUp(const InstallFolder& install);
+
+// The data folder path: the last field of the file, so of several lines the last one counts.
+FileResult<QString> readDataFolderPath(const InstallFolder& install);
+// The same of a path file's bytes; nothing when they hold no path.
+std::optional<QString> parseDataFolderPath(const QByteArray& bytes);
+
+FileStatus writeDataFolderPath(const InstallFolder& install, const QString& dataFolderPath);
+
+FileStatus removePathFile(const InstallFolder& install);

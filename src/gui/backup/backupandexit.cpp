@@ -1,0 +1,120 @@
+#include "gui/backup/backupandexit.h"
+
+#include "gui/mainwindow/mainwindow.h"
+#include "core/backup/backup.h"
+#include "core/log/transactionlog.h"
+#include "core/platform/clock.h"
+#include "core/platform/dialogs.h"
+#include "gui/widgets/waitbox.h"
+#include "core/settings/sitefile.h"
+#include "ui_mainwindow.h"
+
+#include <QApplication>
+
+namespace {
+
+const QString kRestingLabel = QStringLiteral("File Backup Progress");
+
+}  // namespace
+
+BackupAndExit::BackupAndExit(MainWindow& window, Services services)
+    : QObject(&window), window_(window), services_(std::move(services)) {
+    connect(window_.controls().backupAndExitButton, &QPushButton::clicked, this,
+            &BackupAndExit::run);
+}
+
+void BackupAndExit::run() {
+    Dialogs& dialogs = services_.dialogs;
+    if (dialogs.message(QStringLiteral("Are You Sure Want To Quit ORB"), Dialogs::Buttons::YesNo,
+                        messagetitle::info()) == Dialogs::Answer::No)
+        return;
+    Ui::MainWindow& c = window_.controls();
+    c.stockLineList->clearLines();
+    c.pickingList->clearLines();
+    if (window_.workstationMode() == MainWindow::Mode::ViewOnly)
+        return window_.endProgram();
+    dialogs.inform(QStringLiteral("ORB Will Now Backup All Stock Files"),
+                   QStringLiteral("ORB AutoBackup"));
+    // A backup that missed a file is said so, and the program stays open for another try: the
+    // log is not offered for emptying while its only other copy may be missing.
+    const std::optional<QByteArray> backedUpLog = backUp();
+    if (!backedUpLog)
+        return;
+    offerToEmptyLog(*backedUpLog);
+    window_.endProgram();
+}
+
+std::optional<QByteArray> BackupAndExit::backUp() {
+    Ui::MainWindow& c = window_.controls();
+    const FileResult<int> generationsKept =
+        backupGenerationsKept(services_.install, kGenerationsKept);
+    if (!generationsKept.ok()) {
+        services_.dialogs.inform(QStringLiteral("The Backup Was Not Made:\r\n") +
+                                     generationsKept.error().message(),
+                                 QStringLiteral("ORB AutoBackup"));
+        return std::nullopt;
+    }
+    BackupReport report;
+    {
+        WaitBox wait(QStringLiteral("Backup In Progress......Please Wait"));
+        const BackupProgress progress{[&c](const QString& label) {
+                                          c.backupProgressLabel->setText(label);
+                                          QApplication::processEvents();
+                                      },
+                                      [&c](int done, int total) {
+                                          c.backupProgressBar->setMaximum(total);
+                                          c.backupProgressBar->setValue(done);
+                                      }};
+        report = backUpDataFolder(window_.dataFolder(), services_.clock, progress,
+                                  {generationsKept.value()});
+    }
+    if (!report.failures.isEmpty()) {
+        QStringList reasons;
+        for (const FileError& failure : report.failures)
+            reasons.append(failure.message());
+        c.backupProgressLabel->setText(kRestingLabel);
+        services_.dialogs.inform(
+            QStringLiteral(
+                "The Backup Is Not Complete, The Previous Copies Of These Files Are Kept:\r\n") +
+                reasons.join(QStringLiteral("\r\n")),
+            QStringLiteral("ORB AutoBackup"));
+        return std::nullopt;
+    }
+    if (!report.damaged.isEmpty()) {
+        QStringList where;
+        for (const BackupReport::Damaged& file : report.damaged)
+            where.append(file.name + QStringLiteral(": ") +
+                         (file.goodCopy ? QStringLiteral("Backup/") + *file.goodCopy
+                                        : QStringLiteral("No Good Copy Is Kept")));
+        services_.dialogs.inform(
+            QStringLiteral("These Files Looked Damaged. They Were Backed Up, And Their Last Good "
+                           "Copies Are Kept:\r\n") +
+                where.join(QStringLiteral("\r\n")),
+            QStringLiteral("ORB AutoBackup"));
+    }
+    if (!report.leftAlone.isEmpty())
+        services_.dialogs.inform(
+            QStringLiteral("These Were Left Alone, Their Names Are No Data File Or Backup Of Ours:\r\n") +
+                report.leftAlone.join(QStringLiteral("\r\n")),
+            QStringLiteral("ORB AutoBackup"));
+    services_.dialogs.inform(QStringLiteral("Backup Of %1 Files Complete!").arg(report.copied),
+                             QStringLiteral("AutoBackup Complete"));
+    c.backupProgressLabel->setText(kRestingLabel);
+    return report.logCopy.value_or(QByteArray());
+}
+
+// Only what the backup holds may be emptied: a record another workstation appended after the
+// copy stays in the log, or it would be in neither.
+void BackupAndExit::offerToEmptyLog(const QByteArray& backedUpLog) {
+    Dialogs& dialogs = services_.dialogs;
+    const transactionlog::Contents log = transactionlog::contentsOf(backedUpLog);
+    if (log.isEmpty())
+        return;
+    FileStatus failed;
+    if (dialogs.message(
+            QStringLiteral("End Of Day Report File Is Not Empty\r\nClear The File Now ?"),
+            Dialogs::Buttons::YesNo, messagetitle::info()) == Dialogs::Answer::Yes)
+        failed = transactionlog::empty(window_.dataFolder(), log, services_.clock.today());
+    if (failed)
+        dialogs.inform(transactionlog::failureMessage(*failed), messagetitle::orbInfo());
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/printouts/printout.h"
+
+// Prints on the system's default printer. Where no printer is installed, the printout is saved
+// as a PDF in the user's documents folder instead, one file per printout.
+class QtPrinter final : public Printer {
+public:
+    PrintResult print(const Printout& printout) override;
+};

@@ -1,0 +1,45 @@
+#include "gui/log/endofdayreport.h"
+
+#include "gui/mainwindow/mainwindow.h"
+#include "gui/mainwindow/viewonlyrefusal.h"
+#include "core/printouts/logprintouts.h"
+#include "core/log/transactionlog.h"
+#include "core/platform/clock.h"
+#include "core/platform/dialogs.h"
+#include "core/printouts/sendtoprinter.h"
+#include "ui_mainwindow.h"
+
+EndOfDayReport::EndOfDayReport(MainWindow& window, Services services)
+    : QObject(&window), window_(window), services_(std::move(services)) {
+    connect(window_.controls().printEndOfDayReportButton, &QPushButton::clicked, this,
+            &EndOfDayReport::run);
+}
+
+void EndOfDayReport::run() {
+    Dialogs& dialogs = services_.dialogs;
+    if (refusedInViewOnlyMode(window_, dialogs))
+        return;
+    if (!printerIsReady(dialogs))
+        return;
+    const FileResult<transactionlog::Contents> log = transactionlog::read(window_.dataFolder());
+    if (!log.ok())
+        return fail(log.error());
+    // The log is emptied only once the whole report has gone to the printer.
+    if (!sendToPrinter(services_.printer, dialogs,
+                       logprintouts::endOfDayReport(log.value().fields, services_.clock)))
+        return;
+    if (dialogs.message(QStringLiteral("Clear The End Of Day Report File"), Dialogs::Buttons::YesNo,
+                        messagetitle::info()) == Dialogs::Answer::No)
+        return;
+    if (FileStatus failed =
+            transactionlog::empty(window_.dataFolder(), log.value(), services_.clock.today()))
+        fail(*failed);
+}
+
+// The picking list is kept: it is no part of the log.
+void EndOfDayReport::fail(const FileError& error) {
+    services_.dialogs.inform(transactionlog::failureMessage(error), messagetitle::orbInfo());
+    Ui::MainWindow& c = window_.controls();
+    c.stockCodeBox->clear();
+    c.stockCodeBox->setFocus();
+}

@@ -1,0 +1,111 @@
+#include "gui/mainwindow/mainwindow.h"
+#include "gui/widgets/centre.h"
+
+#include "gui/widgets/listheadings.h"
+#include "gui/widgets/windowsetup.h"
+#include "core/datafolder/datafolder.h"
+#include "ui_mainwindow.h"
+
+namespace {
+
+// Button faces by what the buttons do.
+const QColor kStockCommands(192, 255, 255);    // light cyan
+const QColor kIssueCommands(255, 255, 192);    // light yellow
+const QColor kGeneralCommands(192, 255, 192);  // light green
+const QColor kModeGrey(192, 192, 192);
+const QColor kDisplayGrey(224, 224, 224);  // the program-written display boxes
+
+// The stock line list and the picking list scroll sideways over this width, so a quarantine
+// reason or a long text line can be read whole.
+constexpr int kListScrollWidth = 3000;
+
+void paintFaces(std::initializer_list<QWidget*> widgets, QPalette::ColorRole role,
+                const QColor& colour) {
+    for (QWidget* widget : widgets) {
+        QPalette palette = widget->palette();
+        palette.setColor(role, colour);
+        widget->setPalette(palette);
+    }
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::MainWindow>()) {
+    ui_->setupUi(this);
+    setWindowIcon(QIcon(QStringLiteral(":/radu2/icon.png")));
+    setFixedSize(765, 458);
+    applyFonts();
+    applyColours();
+    alignHeadingsToColumns();
+    ui_->stockLineList->setScrollableWidth(kListScrollWidth);
+    ui_->pickingList->setScrollableWidth(kListScrollWidth);
+    ui_->totalDisplay->setText(QStringLiteral("Total: 0"));
+    setWorkstationMode(Mode::Full);
+    centreOnScreen(*this);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::setWorkstationMode(Mode mode) {
+    mode_ = mode;
+    ui_->modeDisplay->setText(mode == Mode::Full ? QStringLiteral("    Full Mode")
+                                                 : QStringLiteral("    View Only"));
+}
+
+QString MainWindow::dataFolderPath() const {
+    return dataFolder_ ? dataFolder_->path() : QString();
+}
+
+void MainWindow::setDataFolderPath(const QString& path) {
+    dataFolder_ = std::make_unique<DataFolder>(path);
+}
+
+void MainWindow::endProgram() {
+    close();
+    Q_EMIT programEnded();
+}
+
+void MainWindow::setProductPicture(const QPixmap& picture) {
+    ui_->productPicture->setPixmap(picture);
+}
+
+void MainWindow::applyFonts() {
+    ui_->stockLineList->setFont(fixedPitchListFont());
+    ui_->pickingList->setFont(fixedPitchListFont());
+    QFont title = ui_->titleLabel->font();
+    title.setPointSizeF(8.25);
+    title.setBold(true);
+    ui_->titleLabel->setFont(title);
+}
+
+void MainWindow::applyColours() {
+    Ui::MainWindow& c = *ui_;
+    paintFaces({c.clearDescriptionButton, c.addButton, c.addSameButton, c.amendButton,
+                c.nextItemButtonUpper, c.searchButton, c.printStockListButton, c.quarantineButton,
+                c.releaseButton, c.viewLogButton},
+               QPalette::Button, kStockCommands);
+    paintFaces({c.issueButton, c.issueAllButton, c.nextItemButtonLower, c.addTextLineButton,
+                c.printPickListButton, c.clearListButton},
+               QPalette::Button, kIssueCommands);
+    paintFaces({c.quickHelpButton, c.showTotalStockLinesButton, c.printStockSheetOptionsButton,
+                c.printCompleteStockListButton, c.printEndOfDayReportButton, c.backupAndExitButton,
+                c.supportButton, c.webSiteButton},
+               QPalette::Button, kGeneralCommands);
+    paintFaces({c.modeStatusButton}, QPalette::Button, kModeGrey);
+    paintFaces({c.modeDisplay, c.totalDisplay}, QPalette::Base, kDisplayGrey);
+}
+
+void MainWindow::alignHeadingsToColumns() {
+    Ui::MainWindow& c = *ui_;
+    placeHeadingsOverColumns(*c.stockLineList, {{c.stockCodeHeading, 1},
+                                                {c.batchHeading, 13},
+                                                {c.descriptionHeading, 25},
+                                                {c.quantityHeading, 67},
+                                                {c.locationHeading, 75},
+                                                {c.statusHeading, 86}});
+    placeHeadingsOverColumns(*c.pickingList, {{c.pickLocationHeading, 1},
+                                              {c.pickStockCodeHeading, 13},
+                                              {c.pickBatchHeading, 25},
+                                              {c.pickDescriptionHeading, 37},
+                                              {c.pickQuantityHeading, 78}});
+}

@@ -1,0 +1,117 @@
+#include "gui/reports/stockreports.h"
+
+#include "gui/mainwindow/mainwindow.h"
+#include "gui/mainwindow/viewonlyrefusal.h"
+#include "core/text/codepage.h"
+#include "core/platform/dialogs.h"
+#include "core/text/listorder.h"
+#include "core/printouts/sendtoprinter.h"
+#include "gui/widgets/waitbox.h"
+#include "core/reports/allstock.h"
+#include "core/reports/listingfailure.h"
+#include "core/printouts/stockprintouts.h"
+#include "core/datafolder/datafolder.h"
+#include "ui_mainwindow.h"
+
+namespace {
+
+void selectLast(SortedListBox& list) {
+    if (list.count() > 0)
+        list.setCurrentIndex(list.model()->index(list.count() - 1, 0));
+}
+
+}  // namespace
+
+StockReports::StockReports(MainWindow& window, Services services)
+    : QObject(&window), window_(window), services_(std::move(services)) {
+    Ui::MainWindow& c = window_.controls();
+    connect(c.printStockListButton, &QPushButton::clicked, this, &StockReports::printStockList);
+    connect(c.printCompleteStockListButton, &QPushButton::clicked, this,
+            &StockReports::printCompleteStockList);
+    connect(c.searchButton, &QPushButton::clicked, this, &StockReports::search);
+}
+
+void StockReports::printStockList() {
+    window_.setSearchPickActive(false);
+    Ui::MainWindow& c = window_.controls();
+    QStringList rows;
+    for (const QString& line : c.stockLineList->lines())
+        rows.append(stockprintouts::countSheetRow(line));
+    sortInListOrder(rows);
+    if (sendToPrinter(
+            services_.printer, services_.dialogs,
+            stockprintouts::goodsStockList(rows, c.totalDisplay->text(), services_.clock)))
+        selectLast(*c.stockLineList);
+}
+
+void StockReports::printCompleteStockList() {
+    Dialogs& dialogs = services_.dialogs;
+    Ui::MainWindow& c = window_.controls();
+    window_.setSearchPickActive(false);
+    if (refusedInViewOnlyMode(window_, dialogs))
+        return;
+    if (dialogs.message(QStringLiteral("This Will clear the current Screen, Continue ?"),
+                        Dialogs::Buttons::YesNo, messagetitle::info()) == Dialogs::Answer::No) {
+        c.stockCodeBox->setFocus();
+        return;
+    }
+    // The picking list is no sorting buffer here: its lines are the pickers' work.
+    c.stockLineList->clearLines();
+    const FileResult<QStringList> lines = allstock::collect(
+        window_.dataFolder(), [](const QString& line) { return std::optional(line); });
+    if (!lines.ok()) {
+        reportListingFailure(dialogs, lines.error());
+        c.stockCodeBox->clear();
+        c.stockCodeBox->setFocus();
+        return;
+    }
+    c.stockLineList->setLines(lines.value());
+    if (printerIsReady(dialogs) &&
+        sendToPrinter(services_.printer, dialogs,
+                      stockprintouts::fullStockList(c.stockLineList->lines(), services_.clock)))
+        dialogs.inform(QStringLiteral("Printing Complete"), messagetitle::info());
+    c.stockLineList->clearLines();
+    c.stockCodeBox->setFocus();
+}
+
+void StockReports::search() {
+    Dialogs& dialogs = services_.dialogs;
+    Ui::MainWindow& c = window_.controls();
+    window_.setSearchPickActive(true);
+    if (refusedInViewOnlyMode(
+            window_, dialogs,
+            QStringLiteral("This Option Is Reserved For Full Access Workstations Only")))
+        return;
+    for (QLineEdit* box :
+         {c.stockCodeBox, c.batchBox, c.descriptionBox, c.quantityBox, c.locationBox})
+        box->clear();
+    c.stockLineList->clearLines();
+    const QString answer =
+        dialogs.input(QStringLiteral("Enter Search String:"), QStringLiteral("Search.."));
+    if (answer.isEmpty()) {
+        c.stockCodeBox->setFocus();
+        return;
+    }
+    const QString text = codepage::toUpper(answer);
+    FileResult<QStringList> found = QStringList();
+    {
+        WaitBox wait(QStringLiteral("Searching......Please Wait."));
+        found = allstock::collect(
+            window_.dataFolder(),
+            [&text](const QString& line) {
+                return line.contains(text) ? std::optional(line) : std::nullopt;
+            },
+            codepage::encode(text));
+    }
+    window_.raise();
+    if (!found.ok()) {
+        reportListingFailure(dialogs, found.error());
+        c.descriptionBox->clear();
+        c.stockCodeBox->clear();
+        c.stockCodeBox->setFocus();
+        return;
+    }
+    if (found.value().isEmpty())
+        dialogs.inform(QStringLiteral("No Matching Entries Were Found"), messagetitle::info());
+    c.stockLineList->setLines(std::move(found).value());
+}

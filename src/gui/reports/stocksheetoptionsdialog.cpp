@@ -1,0 +1,104 @@
+#include "gui/reports/stocksheetoptionsdialog.h"
+
+#include "gui/mainwindow/mainwindow.h"
+#include "core/text/codepage.h"
+#include "core/platform/dialogs.h"
+#include "core/printouts/sendtoprinter.h"
+#include "gui/widgets/waitbox.h"
+#include "gui/widgets/windowsetup.h"
+#include "core/reports/allstock.h"
+#include "core/reports/listingfailure.h"
+#include "core/printouts/stockprintouts.h"
+#include "ui_stocksheetoptionsdialog.h"
+
+using stocksheetrows::Kind;
+using stocksheetrows::Match;
+
+StockSheetOptionsDialog::StockSheetOptionsDialog(MainWindow& mainWindow, Services services)
+    : QWidget(nullptr, Qt::Window),
+      ui_(std::make_unique<Ui::StockSheetOptionsDialog>()),
+      mainWindow_(mainWindow),
+      services_(std::move(services)) {
+    ui_->setupUi(this);
+    prepareModelessWindow(*this);
+    ui_->resultList->setFont(fixedPitchListFont());
+    ui_->withinStringCheck->setChecked(true);
+
+    connect(ui_->withinStringCheck, &QCheckBox::clicked, this,
+            [this] { optionClicked(ui_->withinStringCheck, Match::WithinKey); });
+    connect(ui_->firstDigitCheck, &QCheckBox::clicked, this,
+            [this] { optionClicked(ui_->firstDigitCheck, Match::FirstCharacter); });
+    connect(ui_->searchByLocationButton, &QPushButton::clicked, this,
+            [this] { searchBy(Kind::ByLocation); });
+    connect(ui_->searchByStockCodeButton, &QPushButton::clicked, this,
+            [this] { searchBy(Kind::ByStockCode); });
+    connect(ui_->printSearchResultsButton, &QPushButton::clicked, this,
+            &StockSheetOptionsDialog::printSearchResults);
+    connect(ui_->printAllLocationsButton, &QPushButton::clicked, this,
+            &StockSheetOptionsDialog::printAllLocations);
+    connect(ui_->closeButton, &QPushButton::clicked, this, &StockSheetOptionsDialog::closeDialog);
+}
+
+StockSheetOptionsDialog::~StockSheetOptionsDialog() = default;
+
+// Exactly one option is set at any time: a click on the set one leaves it set.
+void StockSheetOptionsDialog::optionClicked(QCheckBox* clicked, Match mode) {
+    QCheckBox* other =
+        clicked == ui_->withinStringCheck ? ui_->firstDigitCheck : ui_->withinStringCheck;
+    if (clicked->isChecked())
+        other->setChecked(false);
+    else if (!other->isChecked())
+        clicked->setChecked(true);
+    matchMode_ = mode;
+}
+
+bool StockSheetOptionsDialog::fill(
+    const std::function<std::optional<QString>(const QString&)>& keep) {
+    FileResult<QStringList> rows = QStringList();
+    {
+        WaitBox wait(QStringLiteral("Searching......Please Wait."));
+        rows = allstock::collect(mainWindow_.dataFolder(), keep);
+    }
+    raise();
+    if (!rows.ok()) {
+        ui_->resultList->clearLines();
+        reportListingFailure(services_.dialogs, rows.error());
+        return false;
+    }
+    ui_->resultList->setLines(std::move(rows).value());
+    return true;
+}
+
+void StockSheetOptionsDialog::searchBy(Kind kind) {
+    ui_->resultList->clearLines();
+    const QString answer =
+        services_.dialogs.input(QStringLiteral("Enter Search String:"), QStringLiteral("Search.."));
+    if (answer.isEmpty())
+        return;
+    const QString text = codepage::toUpper(answer);
+    const Match mode = matchMode_;
+    if (fill([&](const QString& line) {
+            return stocksheetrows::matchingRow(line, kind, mode, text);
+        }) &&
+        ui_->resultList->count() == 0)
+        services_.dialogs.inform(QStringLiteral("No Matching Entries Were Found"),
+                                 messagetitle::info());
+}
+
+void StockSheetOptionsDialog::printSearchResults() {
+    sendToPrinter(services_.printer, services_.dialogs,
+                  stockprintouts::stockItemsByLocation(ui_->resultList->lines()));
+}
+
+void StockSheetOptionsDialog::printAllLocations() {
+    ui_->resultList->clearLines();
+    if (fill([](const QString& line) {
+            return std::optional(stocksheetrows::row(line, Kind::ByLocation));
+        }))
+        printSearchResults();
+}
+
+void StockSheetOptionsDialog::closeDialog() {
+    mainWindow_.raise();
+    close();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/platform/services.h"
+#include "core/reports/stocksheetrows.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class MainWindow;
+class QCheckBox;
+
+namespace Ui {
+class StockSheetOptionsDialog;
+}
+
+// "ORB V2.0 Stock Sheet Options": stock sheets for stock taking, by location or by stock code,
+// printed with room for the counted quantities. It stands beside the main window.
+class StockSheetOptionsDialog final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(StockSheetOptionsDialog)
+
+public:
+    StockSheetOptionsDialog(MainWindow& mainWindow, Services services);
+    ~StockSheetOptionsDialog() override;
+
+    stocksheetrows::Match matchMode() const { return matchMode_; }
+
+    void searchBy(stocksheetrows::Kind kind);
+    void printSearchResults();
+    void printAllLocations();
+    void closeDialog();
+
+private:
+    void optionClicked(QCheckBox* clicked, stocksheetrows::Match mode);
+    // Fills the result list with the rows `keep` makes of every stock line; false on a failure.
+    bool fill(const std::function<std::optional<QString>(const QString&)>& keep);
+
+    std::unique_ptr<Ui::StockSheetOptionsDialog> ui_;
+    MainWindow& mainWindow_;
+    Services services_;
+    stocksheetrows::Match matchMode_ = stocksheetrows::Match::WithinKey;
+};

@@ -1,0 +1,127 @@
+#include "gui/stock/stockpanel.h"
+
+#include "gui/mainwindow/mainwindow.h"
+#include "core/platform/dialogs.h"
+#include "core/datafolder/datafolder.h"
+#include "gui/stock/stocklisting.h"
+#include "core/stock/stockname.h"
+#include "ui_mainwindow.h"
+
+#include <QKeySequence>
+#include <QShortcut>
+#include <QTimer>
+
+namespace {
+
+constexpr int kIndexPollMs = 50;
+
+}  // namespace
+
+StockPanel::StockPanel(MainWindow& window, Services services)
+    : QObject(&window), window_(window), services_(std::move(services)) {
+    Ui::MainWindow& c = window_.controls();
+    connect(c.stockCodeBox, &QLineEdit::textChanged, this, &StockPanel::lookup);
+    connect(c.stockLineList, &SortedListBox::lineChosen, this, &StockPanel::pickSearchResult);
+    connect(c.keepBatchCheck, &QCheckBox::toggled, this, &StockPanel::keepBatch);
+    connect(c.nextItemButtonUpper, &QPushButton::clicked, this, &StockPanel::nextItem);
+    connect(c.nextItemButtonLower, &QPushButton::clicked, this, &StockPanel::nextItem);
+    // Both buttons show Alt+N; two buttons with one access key only pass the focus between
+    // them, so the key belongs to the window and does what either button does.
+    for (QPushButton* button : {c.nextItemButtonUpper, c.nextItemButtonLower})
+        button->setShortcut(QKeySequence());
+    auto* nextItemKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_N), &window_);
+    connect(nextItemKey, &QShortcut::activated, this, &StockPanel::nextItem);
+    connect(c.clearDescriptionButton, &QPushButton::clicked, this, &StockPanel::clearDescription);
+}
+
+// Runs on every change of the stock code box, so on every keystroke.
+void StockPanel::lookup() {
+    Ui::MainWindow& c = window_.controls();
+    const bool keepingBatch = c.keepBatchCheck->isChecked();
+    if (keepingBatch)
+        c.batchBox->setText(window_.keptBatch());
+    const Listing listing = listStockLines(window_, services_.dialogs);
+    if (listing.listed == Listed::Lines && keepingBatch) {
+        c.batchBox->setText(window_.keptBatch());
+        c.quantityBox->setFocus();
+    }
+    tellOfTwinFiles(listing.files);
+    // A file named by hand in mixed case is found once the folder's index is rebuilt, which runs
+    // beside the typing: the code is looked up again then, unless it was changed meanwhile.
+    if (listing.listed == Listed::NoFile && window_.dataFolder().indexRefreshing()) {
+        const QString code = c.stockCodeBox->text();
+        QTimer::singleShot(kIndexPollMs, this, [this, code] {
+            if (window_.controls().stockCodeBox->text() == code)
+                lookup();
+        });
+    }
+}
+
+// Said once for the files of a code, not at every keystroke or listing that finds them again;
+// a code that finds other files, or none, ends it.
+void StockPanel::tellOfTwinFiles(const QStringList& files) {
+    if (files.size() < 2) {
+        twinFilesTold_.clear();
+        return;
+    }
+    if (files == twinFilesTold_)
+        return;
+    twinFilesTold_ = files;
+    services_.dialogs.inform(
+        stockname::twinFilesNotice(stockname::fromCode(window_.controls().stockCodeBox->text()),
+                                   files),
+        messagetitle::orbInfo());
+}
+
+void StockPanel::pickSearchResult() {
+    Ui::MainWindow& c = window_.controls();
+    const QString picked = c.stockLineList->selectedLine();
+    if (!window_.searchPickActive() || picked.isEmpty() || !c.stockCodeBox->text().isEmpty())
+        return;
+    c.stockCodeBox->setText(picked.left(10));
+    c.quantityBox->setFocus();
+}
+
+void StockPanel::keepBatch(bool ticked) {
+    Ui::MainWindow& c = window_.controls();
+    const bool haveBatch = !c.batchBox->text().isEmpty();
+    if (ticked && !haveBatch) {
+        c.keepBatchCheck->setChecked(false);  // runs this again, which then changes nothing
+        services_.dialogs.inform(QStringLiteral("You Have Not Entered A Batch Number To Use"),
+                                 messagetitle::info());
+        c.batchBox->setFocus();
+        return;
+    }
+    if (ticked) {
+        window_.setKeptBatch(c.batchBox->text());
+        if (c.descriptionBox->text().isEmpty())
+            c.descriptionBox->setFocus();
+        else
+            c.quantityBox->setFocus();
+        return;
+    }
+    if (haveBatch) {
+        c.batchBox->clear();
+        window_.setKeptBatch(QString());
+        c.batchBox->setFocus();
+    }
+}
+
+void StockPanel::nextItem() {
+    Ui::MainWindow& c = window_.controls();
+    c.stockCodeBox->clear();
+    c.batchBox->clear();
+    if (c.keepBatchCheck->isChecked())
+        c.batchBox->setText(window_.keptBatch());
+    c.descriptionBox->clear();
+    c.quantityBox->clear();
+    c.locationBox->clear();
+    c.stockLineList->clearLines();
+    c.stockCodeBox->setFocus();
+}
+
+void StockPanel::clearDescription() {
+    Ui::MainWindow& c = window_.controls();
+    c.descriptionBox->clear();
+    c.descriptionBox->setFocus();
+}

@@ -1,9 +1,0 @@
-#include "platform/centre.h"
-
-#include <QScreen>
-#include <QWidget>
-
-void centreOnScreen(QWidget& window) {
-    if (const QScreen* screen = window.screen())
-        window.move(screen->availableGeometry().center() - window.rect().center());
-}

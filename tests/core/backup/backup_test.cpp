@@ -1,0 +1,257 @@
+#include "core/backup/backup.h"
+
+#include "core/backup/stockdamage.h"
+
+#include "core/datafolder/datafoldersetup.h"
+#include "core/files/syscalls.h"
+#include "core/text/textformat.h"
+#include "core/datafolder/datafolder.h"
+#include "support/fixedclock.h"
+#include "support/heldlock.h"
+#include "support/tempinstall.h"
+
+#include <QRandomGenerator>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const FixedClock kClock({2026, 12, 12}, {17, 5, 9});
+
+class BackupTest : public ::testing::Test {
+protected:
+    QString data(const QString& name) const { return folder.filePath(name); }
+    QString backup(const QString& name) const { return folder.filePath(QStringLiteral("Backup/") + name); }
+
+    BackupReport run() {
+        return backUpDataFolder(folder, kClock,
+                                {[this](const QString& label) { stages.append(label); },
+                                 [this](int done, int total) { lastAdvance = {done, total}; }});
+    }
+
+    TempHome home;
+    DataFolder folder{createDataFolder(home.path()).value()};
+    QStringList stages;
+    std::pair<int, int> lastAdvance;
+};
+
+const QByteArray kNoteTail =
+    "Older copies are in the folder Previous, one folder for each backup that replaced them.\r\n";
+
+// Replaced and removed copies go into this backup's generation, named by its date and time.
+TEST_F(BackupTest, LeavesACopyOfEveryDataFileItsNoteAndTheOlderCopies) {
+    writeBytes(data(QStringLiteral("ABC123")), "new abc\r\n");
+    writeBytes(data(QStringLiteral("XYZ")), "xyz\r\n");
+    writeBytes(data(QStringLiteral("eod")), "Addition To Stock\r\nX\r\nAt 10:00:00\r\n-----------\r\n");
+    writeBytes(backup(QStringLiteral("ABC123")), "old abc\r\n");
+    writeBytes(backup(QStringLiteral("GONE")), "a code no longer stocked\r\n");
+
+    const BackupReport report = run();
+    EXPECT_TRUE(report.failures.isEmpty());
+    EXPECT_EQ(report.copied, 4);
+    EXPECT_EQ(folderEntries(folder.filePath(QStringLiteral("Backup"))),
+              (QStringList{QStringLiteral(".backup-lock"), QStringLiteral(".manifest"), QStringLiteral("ABC123"), QStringLiteral("Backup.txt"),
+                           QStringLiteral("Previous"), QStringLiteral("WARNING.TXT"), QStringLiteral("XYZ"),
+                           QStringLiteral("eod")}));
+    EXPECT_EQ(folderEntries(backup(QStringLiteral("Previous/000001 2026-12-12 17.05"))),
+              (QStringList{QStringLiteral("ABC123"), QStringLiteral("GONE")}));
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/000001 2026-12-12 17.05/ABC123"))), QByteArray("old abc\r\n"));
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/000001 2026-12-12 17.05/GONE"))),
+              QByteArray("a code no longer stocked\r\n"));
+    for (const char* name : {"ABC123", "XYZ", "eod", "WARNING.TXT"})
+        EXPECT_EQ(fileBytes(backup(QString::fromLatin1(name))), fileBytes(data(QString::fromLatin1(name)))) << name;
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("Backup.txt"))),
+              QByteArray("In the event of a corrupt data file\r\ncopy the file from here to the data folder.\r\n"
+                         "Last Backup Done On 12/12/2026 AT 17:05:09\r\n") + kNoteTail);
+    EXPECT_EQ(stages, (QStringList{QStringLiteral("Removing Old Data.."), QStringLiteral("Backup In Progress..."),
+                                   QStringLiteral("Backup Complete")}));
+    EXPECT_EQ(lastAdvance, std::make_pair(4, 4));
+}
+
+TEST_F(BackupTest, ALogHeldElsewhereKeepsItsPreviousCopyAndIsReported) {
+    writeBytes(data(QStringLiteral("ABC123")), "new abc\r\n");
+    writeBytes(backup(QStringLiteral("eod")), "yesterday's log\r\n");
+    folder.setLockWait(50ms);
+    HeldWriterLock otherWorkstation(folder.path());
+    const BackupReport report = run();
+    ASSERT_EQ(report.failures.size(), 1);
+    EXPECT_EQ(report.failures[0].kind, FileError::Kind::InUse);
+    EXPECT_EQ(report.copied, 2);
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("eod"))), QByteArray("yesterday's log\r\n"));
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("ABC123"))), QByteArray("new abc\r\n"));
+}
+
+// Killed at any moment, the backup folder holds each file whole: its old copy or its new one.
+TEST_F(BackupTest, KilledMidwayLeavesEveryCopyWhole) {
+    constexpr int kFiles = 300;
+    const auto version = [](int i, const char* which) {
+        return QByteArray(which) + QByteArray::number(i) + QByteArray(20000, 'x') + "\r\n";
+    };
+    for (int i = 0; i < kFiles; ++i) {
+        writeBytes(data(QStringLiteral("P%1").arg(i)), version(i, "new"));
+        writeBytes(backup(QStringLiteral("P%1").arg(i)), version(i, "old"));
+    }
+    const QByteArray oldNote = fileBytes(backup(QStringLiteral("Backup.txt")));
+    const auto restoreOldCopies = [&] {
+        for (int i = 0; i < kFiles; ++i)
+            writeBytes(backup(QStringLiteral("P%1").arg(i)), version(i, "old"));
+    };
+    // Count the file operations of a whole run, then die at points spread over them, so every
+    // round is killed midway however fast the disk is.
+    syscalls::planFault({});
+    run();
+    const long operations = syscalls::callsSincePlan();
+    ASSERT_GT(operations, 2 * kFiles);
+    restoreOldCopies();
+    constexpr int kRounds = 15;
+    for (int round = 0; round < kRounds; ++round) {
+        const long killAt = 1 + operations * round / kRounds + QRandomGenerator::global()->bounded(qint64(operations / kRounds));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            syscalls::planFault({killAt, 0, true});
+            run();
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "not killed at operation " << killAt << " of " << operations;
+        for (int i = 0; i < kFiles; ++i) {
+            const QByteArray copy = fileBytes(backup(QStringLiteral("P%1").arg(i)));
+            EXPECT_TRUE(copy == version(i, "old") || copy == version(i, "new"))
+                << "P" << i << " killed at operation " << killAt;
+        }
+        const QByteArray note = fileBytes(backup(QStringLiteral("Backup.txt")));
+        EXPECT_TRUE(note == oldNote || note.endsWith("AT 17:05:09\r\n" + kNoteTail));
+        restoreOldCopies();  // the next round starts from the old copies again
+    }
+    // A finished run afterwards clears what the killed ones left.
+    EXPECT_TRUE(run().failures.isEmpty());
+    for (const QString& name : folderEntries(folder.filePath(QStringLiteral("Backup"))))
+        EXPECT_TRUE(!name.startsWith(u'.') || name == QStringLiteral(".manifest") ||
+                    name == QStringLiteral(".backup-lock"))
+            << name.toStdString();
+}
+
+// A file damaged during the day (emptied, garbage) still becomes the current copy, but its good
+// copy is kept in the generation and named.
+TEST_F(BackupTest, ADamagedStockFileKeepsItsGoodCopyAndIsReported) {
+    const QByteArray good = "ABC123      B1          WIDGET                                    10      A1\r\n";
+    writeBytes(data(QStringLiteral("ABC123")), good);
+    writeBytes(data(QStringLiteral("EMPTIED")), good);
+    ASSERT_TRUE(run().damaged.isEmpty());
+    const struct {
+        const char* name;
+        QByteArray damaged;
+    } cases[] = {{"ABC123", QByteArray("garbage\0\x01\x02", 10)}, {"EMPTIED", QByteArray()}};
+    for (const auto& c : cases)
+        writeBytes(data(QString::fromLatin1(c.name)), c.damaged);
+
+    const BackupReport report = run();
+    EXPECT_TRUE(report.failures.isEmpty());
+    ASSERT_EQ(report.damaged.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QString name = QString::fromLatin1(cases[i].name);
+        EXPECT_EQ(fileBytes(backup(name)), cases[i].damaged) << cases[i].name;
+        const auto found = std::find_if(report.damaged.cbegin(), report.damaged.cend(),
+                                        [&](const BackupReport::Damaged& d) { return d.name == name; });
+        ASSERT_NE(found, report.damaged.cend()) << cases[i].name;
+        EXPECT_EQ(found->goodCopy, QStringLiteral("Previous/000001 2026-12-12 17.05/") + name);
+        EXPECT_EQ(fileBytes(backup(*found->goodCopy)), good);
+    }
+}
+
+TEST(StockDamage, TellsStockLinesFromWhatIsNot) {
+    const QByteArray line = "ABC123      B1          WIDGET                                    10      A1";
+    EXPECT_TRUE(stockdamage::readsAsStockLines(line + "\r\n" + line + "\r\n"));
+    EXPECT_TRUE(stockdamage::readsAsStockLines(line));  // a last line without its end
+    EXPECT_FALSE(stockdamage::readsAsStockLines(line + "\r\n\r\n"));  // a line with no code
+    EXPECT_FALSE(stockdamage::readsAsStockLines(QByteArray(201, 'X')));
+    EXPECT_FALSE(stockdamage::readsAsStockLines(line + QByteArray(1, '\0')));
+    EXPECT_TRUE(stockdamage::looksDamaged({}, line));
+    EXPECT_FALSE(stockdamage::looksDamaged({}, {}));
+}
+
+// Nothing changed: the second backup only compares, writing nothing but its note.
+TEST_F(BackupTest, ASecondBackupOfAnUnchangedFolderWritesNoCopy) {
+    for (int i = 0; i < 50; ++i)
+        writeBytes(data(QStringLiteral("P%1").arg(i)), "P line\r\n");
+    ASSERT_TRUE(run().failures.isEmpty());
+    const QStringList before = folderEntries(backup(QStringLiteral("Previous")));
+
+    syscalls::planFault({});
+    const BackupReport report = run();
+    // The files of the writer lock (for reading the log) and of the backup lock opened, the backup
+    // lock's times set, then the note: its work file made, written once and renamed.
+    EXPECT_EQ(syscalls::changesSincePlan(), 6);
+    EXPECT_TRUE(report.failures.isEmpty());
+    EXPECT_EQ(report.copied, 52);  // still every file of the data folder
+    EXPECT_EQ(folderEntries(backup(QStringLiteral("Previous"))), before) << "no new generation";
+
+    // One changed file is copied again, its old copy kept.
+    writeBytes(data(QStringLiteral("P7")), "P line changed\r\n");
+    EXPECT_TRUE(run().failures.isEmpty());
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("P7"))), QByteArray("P line changed\r\n"));
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/000001 2026-12-12 17.05/P7"))), QByteArray("P line\r\n"));
+}
+
+// The history only ever grows: a day's copy is rewritten when its day was cleared into again, and
+// an unchanged history costs no copy.
+TEST_F(BackupTest, TheHistoryIsBackedUpInAFolderOfItsOwnWhenItGrew) {
+    const QByteArray first = "Addition To Stock\r\nX\r\nAt 10:00:00\r\n-----------\r\n";
+    const QByteArray second = "Issue From Stock\r\nX\r\nAt 11:00:00\r\n-----------\r\n";
+    writeBytes(data(QStringLiteral("eod")), first);
+    ASSERT_FALSE(folder.clearLogIntoHistory(first, QDate(2026, 12, 11)));
+    writeBytes(data(QStringLiteral("History/notes.txt")), "not a day of the history\r\n");
+
+    BackupReport report = run();
+    EXPECT_TRUE(report.failures.isEmpty());
+    EXPECT_EQ(report.copied, 3);  // the log, the notice and the day of the history
+    EXPECT_EQ(folderEntries(backup(QStringLiteral("History"))), QStringList({QStringLiteral("2026-12-11.eod")}));
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("History/2026-12-11.eod"))), first);
+
+    syscalls::planFault({});
+    ASSERT_TRUE(run().failures.isEmpty());
+    EXPECT_EQ(syscalls::changesSincePlan(), 6) << "only the note is written again";
+
+    writeBytes(data(QStringLiteral("eod")), second);
+    ASSERT_FALSE(folder.clearLogIntoHistory(second, QDate(2026, 12, 11)));
+    report = run();
+    EXPECT_TRUE(report.failures.isEmpty());
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("History/2026-12-11.eod"))), first + second);
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/000001 2026-12-12 17.05/History/2026-12-11.eod"))), first);
+}
+
+TEST_F(BackupTest, KeepsTheNewestGenerationsAndRemovesTheOldestFirst) {
+    for (int minute = 0; minute < 5; ++minute) {
+        writeBytes(data(QStringLiteral("ABC")), "version " + QByteArray::number(minute) + "\r\n");
+        const BackupReport report = backUpDataFolder(folder, FixedClock({2026, 12, 12}, {17, minute, 0}),
+                                                     {[](const QString&) {}, [](int, int) {}}, {3});
+        EXPECT_TRUE(report.failures.isEmpty());
+    }
+    // The first backup replaced nothing; each later one made a generation; three are kept.
+    EXPECT_EQ(folderEntries(backup(QStringLiteral("Previous"))),
+              (QStringList{QStringLiteral("000002 2026-12-12 17.02"), QStringLiteral("000003 2026-12-12 17.03"),
+                           QStringLiteral("000004 2026-12-12 17.04")}));
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/000004 2026-12-12 17.04/ABC"))), QByteArray("version 3\r\n"));
+}
+
+// Some network shares have no hard links: the older copy is then a copy of its own.
+TEST_F(BackupTest, OnAFileSystemWithoutHardLinksTheOlderCopiesAreCopied) {
+    writeBytes(data(QStringLiteral("ABC")), "old\r\n");
+    ASSERT_TRUE(run().failures.isEmpty());
+    writeBytes(data(QStringLiteral("ABC")), "new\r\n");
+    syscalls::planFault({0, 0, false, EPERM});
+    const BackupReport report = run();
+    syscalls::planFault({});
+    EXPECT_TRUE(report.failures.isEmpty());
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("ABC"))), QByteArray("new\r\n"));
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/000001 2026-12-12 17.05/ABC"))), QByteArray("old\r\n"));
+}
+
+}  // namespace

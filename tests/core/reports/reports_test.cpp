@@ -1,0 +1,168 @@
+#include "core/datafolder/datafoldersetup.h"
+#include "core/files/syscalls.h"
+#include "core/reports/allstock.h"
+#include "core/printouts/stockprintouts.h"
+#include "core/reports/stocksheetrows.h"
+#include "core/datafolder/datafolder.h"
+#include "support/fixedclock.h"
+#include "support/stockfixture.h"
+#include "support/tempinstall.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace {
+
+using stocksheetrows::Kind;
+using stocksheetrows::Match;
+
+const FixedClock kClock({2026, 12, 12}, {17, 5, 9});
+
+QStringList printed(const Printout& printout) {
+    QStringList lines;
+    for (const Printout::Line& line : printout.lines)
+        lines.append((line.bold ? QStringLiteral("B|") : QStringLiteral(" |")) + line.text);
+    return lines;
+}
+
+class Reports : public ::testing::Test {
+protected:
+    void SetUp() override { StockFixture::writeInto(folder.path()); }
+
+    QStringList all() {
+        QStringList lines = allstock::collect(folder, [](const QString& l) { return std::optional(l); }).value();
+        lines.sort();
+        return lines;
+    }
+
+    TempHome home;
+    DataFolder folder{createDataFolder(home.path()).value()};
+};
+
+TEST_F(Reports, EveryStockLineIsVisitedAndTheFoldersOwnFilesSkipped) {
+    QStringList expected = {StockFixture::abcInA10(), StockFixture::abcInA02(), StockFixture::lowerCase(),
+                            StockFixture::xyzBonded()};
+    expected.sort();
+    EXPECT_EQ(all(), expected);
+    EXPECT_EQ(allstock::productLineCount(folder).value(), 4) << "the left-over alldat counts too";
+}
+
+TEST_F(Reports, AStockFileThatCannotBeReadEndsTheVisitNamingIt) {
+    syscalls::planFault({1, EIO, false});
+    const FileResult<QStringList> lines =
+        allstock::collect(folder, [](const QString& l) { return std::optional(l); });
+    syscalls::planFault({});
+    ASSERT_FALSE(lines.ok());
+    EXPECT_TRUE(lines.error().message().endsWith(QStringLiteral("\": Input/output error")));
+    EXPECT_TRUE(lines.error().file.startsWith(folder.path()));
+}
+
+// A folder large enough to be read in two halves at once: every line once, in the listing's order.
+TEST_F(Reports, AFolderReadInTwoHalvesGivesEveryLineOnceInTheListingsOrder) {
+    for (int i = 0; i < 1500; ++i) {
+        QFile file(folder.filePath(QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("line of C") + QByteArray::number(i) + "\r\n");
+    }
+    QStringList expected;
+    for (const QString& name : folder.listStockFiles().value())
+        expected.append(folder.readStockLines(name).value());
+    ASSERT_GT(expected.size(), 1500);
+    EXPECT_EQ(allstock::collect(folder, [](const QString& l) { return std::optional(l); }).value(),
+              expected);
+}
+
+TEST_F(Reports, CountSheetRowsGoByLocationWithTheTotalLineLast) {
+    QStringList rows;
+    for (const QString& line : {StockFixture::abcInA10(), StockFixture::xyzBonded(), StockFixture::abcInA02()})
+        rows.append(stockprintouts::countSheetRow(line));
+    rows.sort(Qt::CaseInsensitive);
+    const QString abcHead = QStringLiteral("ABC123      B1          BLUE WIDGET") + QString(30, u' ');
+    EXPECT_EQ(rows[0], QStringLiteral("A02         ") + abcHead + QStringLiteral("2.5      "));
+    EXPECT_EQ(rows[1].left(12), QStringLiteral("A02        B")) << "the quarantine mark shows in the location column";
+    EXPECT_EQ(rows[1].mid(77), QStringLiteral("4        "));
+    EXPECT_EQ(rows[2].left(12), QStringLiteral("A10         "));
+    EXPECT_EQ(printed(stockprintouts::goodsStockList(rows.mid(0, 1), QStringLiteral("Total: 16.5"), kClock)),
+              (QStringList{
+                  QStringLiteral(" |                                    GOODS STOCK LIST"),
+                  QStringLiteral(" |"),
+                  QStringLiteral("B|        THE ACTUAL STOCK IN A LOCATION MAY BE HIGHER THAN THE QUANTITY SHOWN"),
+                  QStringLiteral("B|           DUE TO STOCK ALREADY ALLOCATED AGAINST ORDERS, THIS IS NORMAL."),
+                  QStringLiteral(" |"),
+                  QStringLiteral(" |12/12/2026"),
+                  QStringLiteral(" |"),
+                  QStringLiteral(" |Loc         Part No.    Batch       Description                              Qty  Actual"),
+                  QStringLiteral(" |"),
+                  QStringLiteral(" |") + rows[0],
+                  QStringLiteral(" |"),
+                  QStringLiteral(" |"),
+                  QStringLiteral("B|                              Total: 16.5      Actual Total: ")}));
+}
+
+TEST_F(Reports, FullStockListTotalsEachStockCode) {
+    QStringList lines = all();
+    std::sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    EXPECT_EQ(printed(stockprintouts::fullStockList(lines, kClock)),
+              (QStringList{QStringLiteral(" |                                   FULL STOCK LIST"), QStringLiteral(" |"),
+                           QStringLiteral(" |12/12/2026"), QStringLiteral(" |"),
+                           QStringLiteral(" |Part No.    Batch       Description                               Qty     Loc"),
+                           QStringLiteral(" |"),
+                           QStringLiteral(" |") + StockFixture::abcInA02(), QStringLiteral(" |"),
+                           QStringLiteral(" |") + StockFixture::abcInA10(), QStringLiteral(" |"),
+                           QStringLiteral(" |Total: 12.5"), QStringLiteral(" |"),
+                           QStringLiteral(" |") + StockFixture::lowerCase(), QStringLiteral(" |"),
+                           QStringLiteral(" |Total: 3"), QStringLiteral(" |"),
+                           QStringLiteral(" |") + StockFixture::xyzBonded(), QStringLiteral(" |"),
+                           QStringLiteral(" |Total: 4")}));
+    EXPECT_EQ(printed(stockprintouts::fullStockList({}, kClock)).last(), QStringLiteral(" |Total: 0"));
+}
+
+struct SheetCase {
+    Kind kind;
+    Match match;
+    const char* text;
+    QStringList keys;
+};
+
+class StockSheetSearch : public Reports, public ::testing::WithParamInterface<SheetCase> {};
+
+TEST_P(StockSheetSearch, MatchesTheKeyByTheMode) {
+    QStringList rows = allstock::collect(folder, [](const QString& line) {
+                           return stocksheetrows::matchingRow(line, GetParam().kind, GetParam().match,
+                                                              QString::fromLatin1(GetParam().text));
+                       }).value();
+    rows.sort();
+    QStringList keys;
+    for (const QString& row : rows)
+        keys.append(row.left(10).trimmed());
+    EXPECT_EQ(keys, GetParam().keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StockSheetSearch,
+    ::testing::Values(SheetCase{Kind::ByLocation, Match::WithinKey, "A", {QStringLiteral("A02"), QStringLiteral("A02"), QStringLiteral("A10")}},
+                      SheetCase{Kind::ByLocation, Match::FirstCharacter, "A", {QStringLiteral("A02"), QStringLiteral("A02"), QStringLiteral("A10")}},
+                      SheetCase{Kind::ByLocation, Match::FirstCharacter, "A0", {}},
+                      SheetCase{Kind::ByLocation, Match::WithinKey, " ", {QStringLiteral("A02"), QStringLiteral("A02"), QStringLiteral("A10"), QStringLiteral("C01")}},
+                      SheetCase{Kind::ByStockCode, Match::WithinKey, "LOW", {}},
+                      SheetCase{Kind::ByStockCode, Match::WithinKey, "BC1", {QStringLiteral("ABC123"), QStringLiteral("ABC123")}}));
+
+TEST_F(Reports, StockSheetRowsAndPrintout) {
+    const QString byLocation = stocksheetrows::row(StockFixture::abcInA10(), Kind::ByLocation);
+    EXPECT_EQ(byLocation, QStringLiteral("A10         ") + StockFixture::abcInA10().left(72));
+    EXPECT_EQ(byLocation.mid(78, 3), QStringLiteral("10 ")) << "the quantity begins in character 79";
+    EXPECT_EQ(stocksheetrows::row(StockFixture::abcInA10(), Kind::ByStockCode),
+              QStringLiteral("ABC123      ") + StockFixture::abcInA10().mid(12, 73));
+    EXPECT_EQ(printed(stockprintouts::stockItemsByLocation({byLocation})),
+              (QStringList{QStringLiteral("B|                              STOCK ITEMS BY LOCATION"), QStringLiteral("B|"),
+                           QStringLiteral("B|"), QStringLiteral("B|"),
+                           QStringLiteral("B|Loc         Part No.    Batch       Description                              Qty  Actual"),
+                           QStringLiteral(" |"), QStringLiteral(" |") + byLocation, QStringLiteral(" |")}));
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include "gui/setup/datapathsetupdialog.h"
+#include "gui/log/eodviewer.h"
+#include "gui/log/historyviewer.h"
+#include "gui/reports/stocksheetoptionsdialog.h"
+#include "support/windowfixture.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The names a screen reader speaks for every control a user can reach with the keyboard or the
+// mouse: a box is named by its label, a list or display by a name of its own.
+QStringList unnamedControls(const QWidget& window) {
+    QStringList unnamed;
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        // A list's viewport and scroll bars are parts of the list (Qt names them "qt_..." or not
+        // at all), spoken with it.
+        const bool part = control->objectName().isEmpty() || control->objectName().startsWith(QStringLiteral("qt_"));
+        if (control->focusPolicy() == Qt::NoFocus || part)
+            continue;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+        if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed.append(control->objectName());
+    }
+    return unnamed;
+}
+
+class AccessibleNames : public WindowFixture {
+protected:
+    Services services() { return {dialogs, printer, clock, desktop, home.install()}; }
+};
+
+TEST_F(AccessibleNames, EveryControlAUserCanReachHasOne) {
+    EXPECT_EQ(unnamedControls(window), QStringList()) << "main window";
+    EodViewer viewer(window, services());
+    EXPECT_EQ(unnamedControls(viewer), QStringList()) << "log viewer";
+    HistoryViewer history(window.dataFolder(), services());
+    EXPECT_EQ(unnamedControls(history), QStringList()) << "history";
+    StockSheetOptionsDialog options(window, services());
+    EXPECT_EQ(unnamedControls(options), QStringList()) << "stock sheet options";
+    DataPathSetupDialog setup(dialogs, home.install());
+    EXPECT_EQ(unnamedControls(setup), QStringList()) << "data path set-up";
+}
+
+TEST_F(AccessibleNames, ABoxIsNamedByItsLabel) {
+    for (const auto& [box, name] : {std::pair{"stockCodeBox", "Stock Code"}, {"batchBox", "Batch"},
+                                    {"descriptionBox", "Description"}, {"quantityBox", "Quantity"},
+                                    {"locationBox", "Location"}})
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(window.findChild<QLineEdit*>(QString::fromLatin1(box)))
+                      ->text(QAccessible::Name),
+                  QString::fromLatin1(name));
+}
+
+}  // namespace
