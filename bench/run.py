@@ -3,11 +3,14 @@
 prints the ratio program / peer as min / median / max over the pairs, with the medians of each.
 
     bench/run.py [--tool build/test/bench/radu2_bench] [--sizes 2000,20000,200000] [--pairs 7]
-                 [--work /tmp/radu2-bench] [--only TEXT]
+                 [--work /tmp/radu2-bench] [--only TEXT] [--against OLD_TOOL]
 
 Then the backup, and a year of history: a batch trace and clearing the log into the history.
 Warehouses are generated once into the work folder and kept for later runs. Run it on an idle
 machine; nothing here is a test.
+
+With --against, the peer of every operation is the same operation run by another build of the
+tool (an older commit's), so the ratio reads new / old.
 """
 import argparse
 import os
@@ -15,6 +18,8 @@ import statistics
 import subprocess
 import sys
 import time
+
+against = ""  # the older tool every operation is paired with, when given
 
 
 def timed(command, prepare=None):
@@ -33,6 +38,8 @@ def timed(command, prepare=None):
 def paired(program, peer, pairs, reported=False, prepare=(None, None)):
     """Program and peer in turn, the order swapped each pair so neither always runs warm. Each
     may have an untimed command that prepares its run."""
+    if against:
+        peer, prepare = [against] + program[1:], (prepare[0], prepare[0])
     ours, theirs = [], []
     for pair in range(pairs):
         order = [(program, ours, prepare[0]), (peer, theirs, prepare[1])]
@@ -53,8 +60,11 @@ def main():
     parser.add_argument("--work", default="/tmp/radu2-bench")
     parser.add_argument("--only", default="", help="run only the operations whose name holds this")
     parser.add_argument("--backup-sizes", default="20000,100000")
+    parser.add_argument("--against", default="", help="another build of the tool to pair with")
     args = parser.parse_args()
     tool = os.path.abspath(args.tool)
+    global against
+    against = os.path.abspath(args.against) if args.against else ""
 
     print(f"{'operation':<34}{'codes':>8}{'program':>12}{'peer':>12}   ratio min / median / max")
     for size in [int(s) for s in args.sizes.split(",") if s]:
