@@ -19,8 +19,6 @@
 // by content until a later manifest is written.
 class BackupManifest {
 public:
-    static QString fileName() { return QStringLiteral(".manifest"); }
-
     static BackupManifest parse(const QByteArray& bytes);
     QByteArray serialize() const;
 

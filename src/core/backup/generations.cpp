@@ -1,5 +1,6 @@
 #include "core/backup/generations.h"
 
+#include "core/datafolder/foldernames.h"
 #include "core/files/filelimits.h"
 #include "core/files/filesystem.h"
 
@@ -29,7 +30,7 @@ Generations::Generations(const OpenFolder& backup, std::optional<OpenFolder> pre
       stamp_(std::move(stamp)) {}
 
 FileResult<Generations> Generations::open(const OpenFolder& backup, const QString& stamp) {
-    FileResult<OpenFolder> previous = backup.folder(folderName(), filesystem::MakeMissing::No,
+    FileResult<OpenFolder> previous = backup.folder(foldernames::kPrevious, filesystem::MakeMissing::No,
                                                     QStringLiteral("keep older copies in"));
     if (!previous.ok() && previous.error().errorNumber == ENOENT)
         return Generations(backup, std::nullopt, {}, {}, stamp);
@@ -59,7 +60,7 @@ FileResult<Generations> Generations::open(const OpenFolder& backup, const QStrin
 // This backup's generation, made at first need under the next free number, and its subfolder.
 FileResult<const OpenFolder*> Generations::current(const QString& subfolder) {
     if (!previous_) {
-        FileResult<OpenFolder> made = backup_->folder(folderName(), filesystem::MakeMissing::Yes,
+        FileResult<OpenFolder> made = backup_->folder(foldernames::kPrevious, filesystem::MakeMissing::Yes,
                                                       QStringLiteral("keep older copies in"));
         if (!made.ok())
             return made.error();
@@ -129,7 +130,7 @@ std::optional<QString> Generations::newestCopy(const QString& fileName,
             continue;
         const FileResult<QByteArray> bytes = folder.value().read(fileName, filelimits::kStockFile);
         if (bytes.ok() && good(bytes.value()))
-            return folderName() + u'/' + generation->name + u'/' + fileName;
+            return foldernames::kPrevious + u'/' + generation->name + u'/' + fileName;
     }
     return std::nullopt;
 }

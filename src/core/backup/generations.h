@@ -19,8 +19,6 @@
 // than any numbered one. Anything else in "Previous" is left alone and named.
 class Generations {
 public:
-    static QString folderName() { return QStringLiteral("Previous"); }
-
     // Opens "Previous" in `backup` (which must outlive this) and reads which generations it
     // holds. This backup's generation (and "Previous" where missing) is made at its first `keep`,
     // named with the next number and `stamp`.

@@ -2,8 +2,8 @@
 
 #include "core/files/filenames.h"
 #include "core/files/filesystem.h"
+#include "core/files/syscalls.h"
 
-#include <QFileInfo>
 #include <QStringList>
 
 #include <sys/vfs.h>
@@ -111,13 +111,16 @@ std::optional<QString> unsharedLocksReason(FileSystemKind kind, const QString& o
 
 std::optional<QString> warningForDataFolder(const QString& path) {
     struct statfs fs {};
-    if (::statfs(filenames::encode(path).constData(), &fs) != 0)
+    if (syscalls::statfs(filenames::encode(path), &fs) != 0)
         return std::nullopt;
-    const QString resolved = QFileInfo(path).canonicalFilePath();
+    // A path that no longer resolves (gone since statfs) is taken as held by "/" alone; the type
+    // number statfs gave still tells its kind.
+    QByteArray resolved;
+    syscalls::realPath(filenames::encode(path), resolved);
     const FileResult<QByteArray> mounts = filesystem::readWholeFile(
         QStringLiteral("/proc/self/mounts"), filelimits::kMountTable, filesystem::Links::Follow);
     const std::optional<Mount> mount =
-        mounts.ok() ? mountHolding(resolved, mounts.value()) : std::nullopt;
+        mounts.ok() ? mountHolding(filenames::decode(resolved), mounts.value()) : std::nullopt;
     const FileSystemKind kind = kindOf(long(fs.f_type), mount ? mount->type : QString());
     const std::optional<QString> reason =
         unsharedLocksReason(kind, mount ? mount->options : QString());

@@ -18,7 +18,7 @@ StockFileIndex::~StockFileIndex() {
 
 std::optional<StockFileIndex::FolderState> StockFileIndex::stateOf(const QString& folder) {
     struct stat st {};
-    if (::stat(filenames::encode(folder).constData(), &st) != 0)
+    if (syscalls::stat(filenames::encode(folder), &st) != 0)
         return std::nullopt;
     return FolderState{st.st_mtim.tv_sec, st.st_mtim.tv_nsec, qint64(st.st_ino)};
 }

@@ -30,5 +30,7 @@ inline constexpr FileLimit kBackupManifest{256 * kMiB, "the backup manifest"};
 inline constexpr FileLimit kHelpText{4 * kMiB, "the help text"};
 // The system's table of mounts, which reports no size of its own.
 inline constexpr FileLimit kMountTable{16 * kMiB, "the table of mounts"};
+// The product picture shown in the main window: an uncompressed bitmap of a few hundred pixels.
+inline constexpr FileLimit kPicture{16 * kMiB, "the product picture"};
 
 }  // namespace filelimits

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <atomic>
 #include <cerrno>
@@ -18,12 +19,17 @@ namespace {
 FaultPlan plan;
 std::atomic<long> calls = 0;
 std::atomic<long> changes = 0;
+// The calls of the kind the plan aims at, which decide where it fails.
+std::atomic<long> aimedAt = 0;
 
 // Whether this call is the one to fail; kills the process there when the plan says so.
 thread_local bool uncountedHere = false;
 
-bool faultHere() {
-    if (uncountedHere || ++calls != plan.failAt)
+bool faultHere(Call call) {
+    if (uncountedHere)
+        return false;
+    ++calls;
+    if ((plan.only != Call::Any && plan.only != call) || ++aimedAt != plan.failAt)
         return false;
     if (plan.kill)
         ::kill(::getpid(), SIGKILL);
@@ -32,10 +38,10 @@ bool faultHere() {
 }
 
 // Counts a call that changes a file, then decides as faultHere does.
-bool changeFaultHere() {
+bool changeFaultHere(Call call) {
     if (!uncountedHere)
         ++changes;
-    return faultHere();
+    return faultHere(call);
 }
 
 std::atomic<Recorder*> recorder = nullptr;
@@ -124,6 +130,7 @@ void planFault(const FaultPlan& newPlan) {
     plan = newPlan;
     calls = 0;
     changes = 0;
+    aimedAt = 0;
 }
 
 long changesSincePlan() {
@@ -135,7 +142,7 @@ long callsSincePlan() {
 }
 
 int open(const QByteArray& path, int flags, mode_t mode) {
-    if (faultHere())
+    if (faultHere(Call::Open))
         return -1;
     return told([&] { return ::open(path.constData(), flags | O_CLOEXEC, mode); },
                 [&] {
@@ -145,13 +152,13 @@ int open(const QByteArray& path, int flags, mode_t mode) {
 }
 
 ssize_t pread(int fd, char* buffer, size_t size, off_t offset) {
-    if (faultHere())
+    if (faultHere(Call::Pread))
         return -1;
     return ::pread(fd, buffer, size, offset);
 }
 
 ssize_t pwrite(int fd, const char* data, size_t size, off_t offset) {
-    if (changeFaultHere()) {
+    if (changeFaultHere(Call::Pwrite)) {
         const int error = errno;
         if (size > 1)
             (void)!::pwrite(fd, data, size / 2, offset);
@@ -164,7 +171,7 @@ ssize_t pwrite(int fd, const char* data, size_t size, off_t offset) {
 }
 
 int fsync(int fd) {
-    if (faultHere())
+    if (faultHere(Call::Fsync))
         return -1;
     return told([&] { return ::fsync(fd); },
                 [&] {
@@ -177,21 +184,21 @@ int fsync(int fd) {
 }
 
 int ftruncate(int fd, off_t length) {
-    if (changeFaultHere())
+    if (changeFaultHere(Call::Ftruncate))
         return -1;
     return told([&] { return ::ftruncate(fd, length); },
                 [&] { return described(Operation::Kind::Truncate, pathOf(fd), {}, length); });
 }
 
 int rename(const QByteArray& from, const QByteArray& to) {
-    if (changeFaultHere())
+    if (changeFaultHere(Call::Rename))
         return -1;
     return told([&] { return ::rename(from.constData(), to.constData()); },
                 [&] { return described(Operation::Kind::Rename, absolute(from), absolute(to)); });
 }
 
 int link(const QByteArray& from, const QByteArray& to) {
-    if (changeFaultHere())
+    if (changeFaultHere(Call::Link))
         return -1;
     if (plan.linkError != 0) {
         errno = plan.linkError;
@@ -202,29 +209,29 @@ int link(const QByteArray& from, const QByteArray& to) {
 }
 
 int unlink(const QByteArray& path) {
-    if (changeFaultHere())
+    if (changeFaultHere(Call::Unlink))
         return -1;
     return told([&] { return ::unlink(path.constData()); },
                 [&] { return described(Operation::Kind::Remove, absolute(path)); });
 }
 
 int mkdir(const QByteArray& path, mode_t mode) {
-    if (changeFaultHere())
+    if (changeFaultHere(Call::Mkdir))
         return -1;
     return told([&] { return ::mkdir(path.constData(), mode); },
                 [&] { return described(Operation::Kind::MakeFolder, absolute(path)); });
 }
 
 int fstat(int fd, struct stat* status) {
-    return faultHere() ? -1 : ::fstat(fd, status);
+    return faultHere(Call::Fstat) ? -1 : ::fstat(fd, status);
 }
 
 int lstat(const QByteArray& path, struct stat* status) {
-    return faultHere() ? -1 : ::lstat(path.constData(), status);
+    return faultHere(Call::Lstat) ? -1 : ::lstat(path.constData(), status);
 }
 
 int openat(int dirFd, const QByteArray& name, int flags, mode_t mode) {
-    if ((flags & (O_CREAT | O_TRUNC)) ? changeFaultHere() : faultHere())
+    if ((flags & (O_CREAT | O_TRUNC)) ? changeFaultHere(Call::Openat) : faultHere(Call::Openat))
         return -1;
     return told([&] { return ::openat(dirFd, name.constData(), flags | O_CLOEXEC, mode); },
                 [&] {
@@ -236,14 +243,14 @@ int openat(int dirFd, const QByteArray& name, int flags, mode_t mode) {
 }
 
 int mkdirat(int dirFd, const QByteArray& name, mode_t mode) {
-    if (changeFaultHere())
+    if (changeFaultHere(Call::Mkdirat))
         return -1;
     return told([&] { return ::mkdirat(dirFd, name.constData(), mode); },
                 [&] { return described(Operation::Kind::MakeFolder, pathAt(dirFd, name)); });
 }
 
 int renameat(int fromDirFd, const QByteArray& from, int toDirFd, const QByteArray& to) {
-    if (changeFaultHere())
+    if (changeFaultHere(Call::Renameat))
         return -1;
     return told([&] { return ::renameat(fromDirFd, from.constData(), toDirFd, to.constData()); },
                 [&] {
@@ -253,7 +260,7 @@ int renameat(int fromDirFd, const QByteArray& from, int toDirFd, const QByteArra
 }
 
 int linkat(int fromDirFd, const QByteArray& from, int toDirFd, const QByteArray& to) {
-    if (changeFaultHere())
+    if (changeFaultHere(Call::Linkat))
         return -1;
     if (plan.linkError != 0) {
         errno = plan.linkError;
@@ -267,7 +274,7 @@ int linkat(int fromDirFd, const QByteArray& from, int toDirFd, const QByteArray&
 }
 
 int unlinkat(int dirFd, const QByteArray& name, int flags) {
-    if (changeFaultHere())
+    if (changeFaultHere(Call::Unlinkat))
         return -1;
     return told([&] { return ::unlinkat(dirFd, name.constData(), flags); },
                 [&] {
@@ -278,11 +285,13 @@ int unlinkat(int dirFd, const QByteArray& name, int flags) {
 }
 
 int fstatat(int dirFd, const QByteArray& name, struct stat* status) {
-    return faultHere() ? -1 : ::fstatat(dirFd, name.constData(), status, AT_SYMLINK_NOFOLLOW);
+    if (faultHere(Call::Fstatat))
+        return -1;
+    return ::fstatat(dirFd, name.constData(), status, AT_SYMLINK_NOFOLLOW);
 }
 
 int readFolder(int dirFd, QList<FolderEntry>& entries) {
-    if (faultHere())
+    if (faultHere(Call::ReadFolder))
         return -1;
     // The listing gets a descriptor of its own: closedir closes it, and the caller's stays open.
     const int own = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
@@ -311,18 +320,18 @@ int readFolder(int dirFd, QList<FolderEntry>& entries) {
 }
 
 int syncfs(int fd) {
-    if (faultHere())
+    if (faultHere(Call::Syncfs))
         return -1;
     return told([&] { return ::syncfs(fd); },
                 [&] { return described(Operation::Kind::FlushAll, pathOf(fd)); });
 }
 
 int touch(int fd) {
-    return changeFaultHere() ? -1 : ::futimens(fd, nullptr);
+    return changeFaultHere(Call::Touch) ? -1 : ::futimens(fd, nullptr);
 }
 
 ssize_t copyFileRange(int fromFd, off_t& fromOffset, int toFd, off_t& toOffset, size_t size) {
-    if (changeFaultHere())
+    if (changeFaultHere(Call::CopyFileRange))
         return -1;
     const ssize_t n = ::copy_file_range(fromFd, &fromOffset, toFd, &toOffset, size, 0);
     // Told as the bytes it wrote, read back from where they came from.
@@ -335,7 +344,7 @@ ssize_t copyFileRange(int fromFd, off_t& fromOffset, int toFd, off_t& toOffset, 
 }
 
 int lockByte(int fd, off_t offset) {
-    if (faultHere())
+    if (faultHere(Call::LockByte))
         return -1;
     struct flock lock {};
     lock.l_type = F_WRLCK;
@@ -343,6 +352,28 @@ int lockByte(int fd, off_t offset) {
     lock.l_start = offset;
     lock.l_len = 1;
     return ::fcntl(fd, F_OFD_SETLK, &lock);
+}
+
+int stat(const QByteArray& path, struct stat* status) {
+    return faultHere(Call::Stat) ? -1 : ::stat(path.constData(), status);
+}
+
+int statfs(const QByteArray& path, struct statfs* status) {
+    return faultHere(Call::Statfs) ? -1 : ::statfs(path.constData(), status);
+}
+
+int realPath(const QByteArray& path, QByteArray& resolved) {
+    if (faultHere(Call::RealPath))
+        return -1;
+    char buffer[PATH_MAX];
+    if (!::realpath(path.constData(), buffer))
+        return -1;
+    resolved = QByteArray(buffer);
+    return 0;
+}
+
+int chmod(const QByteArray& path, mode_t mode) {
+    return changeFaultHere(Call::Chmod) ? -1 : ::chmod(path.constData(), mode);
 }
 
 }  // namespace syscalls

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+struct statfs;
+
 // Every system call through which the program reads or changes a file passes through here, so
 // that a test can make the Nth of them fail, or kill the process at it, and then check what the
 // files hold. Outside such a test these are the plain calls.
@@ -56,6 +58,37 @@ ssize_t copyFileRange(int fromFd, off_t& fromOffset, int toFd, off_t& toOffset, 
 // Takes an exclusive open-file-description lock of one byte at `offset`, without waiting.
 int lockByte(int fd, off_t offset);
 
+// The calls a fault plan can aim at, one for each call of the seam; Any aims at all of them.
+enum class Call {
+    Any,
+    Open,
+    Pread,
+    Pwrite,
+    Fsync,
+    Ftruncate,
+    Rename,
+    Link,
+    Unlink,
+    Mkdir,
+    Fstat,
+    Lstat,
+    Openat,
+    Mkdirat,
+    Renameat,
+    Linkat,
+    Unlinkat,
+    Fstatat,
+    ReadFolder,
+    Syncfs,
+    Touch,
+    CopyFileRange,
+    LockByte,
+    Stat,
+    Statfs,
+    RealPath,
+    Chmod,
+};
+
 // Test seam: from now on, the `failAt`-th call (counting from 1) fails with `error`, or kills
 // the process when `kill` is set. A `failAt` of 0 injects nothing.
 struct FaultPlan {
@@ -64,6 +97,9 @@ struct FaultPlan {
     bool kill = false;
     // Every link() fails with this error, as on a file system without hard links; 0: none do.
     int linkError = 0;
+    // Only the calls of this kind count towards `failAt`, so a test can fail the first lock or
+    // the third removal wherever it falls among the other calls.
+    Call only = Call::Any;
 };
 void planFault(const FaultPlan& plan);
 // While one stands, the calls of its thread are neither counted by a plan nor failed by it: a
@@ -115,5 +151,15 @@ public:
 };
 // Null stops recording.
 void setRecorder(Recorder* recorder);
+
+// Of the name, following links, as the path is used: a folder a link leads to is that folder.
+int stat(const QByteArray& path, struct stat* status);
+// The file system holding `path`: its type and sizes.
+int statfs(const QByteArray& path, struct statfs* status);
+// `path` absolute, with every link and "." or ".." resolved; it must stand.
+int realPath(const QByteArray& path, QByteArray& resolved);
+// Sets who may read and change the file. Not told to a recorder: no state of its bytes depends
+// on it.
+int chmod(const QByteArray& path, mode_t mode);
 
 }  // namespace syscalls

@@ -2,12 +2,12 @@
 
 #include "core/files/filenames.h"
 #include "core/files/filesystem.h"
+#include "core/files/syscalls.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 
-#include <sys/stat.h>
 #include <cerrno>
 
 InstallFolder::InstallFolder(QString folder) : folder_(std::move(folder)) {
@@ -24,10 +24,10 @@ InstallFolder InstallFolder::standard() {
 FileStatus InstallFolder::makePrivate() const {
     if (FileStatus failed = filesystem::makeFolderPath(folder_, filesystem::Access::Private))
         return failed;
-    if (::chmod(filenames::encode(folder_).constData(), 0700) != 0)
+    if (syscalls::chmod(filenames::encode(folder_), 0700) != 0)
         return FileError::fromErrno(folder_, QStringLiteral("protect"), errno);
     const QByteArray site = filenames::encode(siteFile());
-    if (::chmod(site.constData(), 0600) != 0 && errno != ENOENT)
+    if (syscalls::chmod(site, 0600) != 0 && errno != ENOENT)
         return FileError::fromErrno(siteFile(), QStringLiteral("protect"), errno);
     return std::nullopt;
 }

@@ -14,7 +14,6 @@
 #include "ui_mainwindow.h"
 
 #include <QDir>
-#include <QFile>
 #include <QPixmap>
 
 namespace {
@@ -28,11 +27,12 @@ StartupResult cannotStart(Dialogs& dialogs, const FileError& error) {
 }
 
 FileResult<QPixmap> loadPicture(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return FileError::other(path, QStringLiteral("read"), file.errorString());
+    const FileResult<QByteArray> bytes =
+        filesystem::readWholeFile(path, filelimits::kPicture, filesystem::Links::Follow);
+    if (!bytes.ok())
+        return bytes.error();
     QPixmap picture;
-    if (!picture.loadFromData(file.readAll()))
+    if (!picture.loadFromData(bytes.value()))
         return FileError::other(path, QStringLiteral("read"),
                                 QStringLiteral("it is not a picture this program can show"));
     return picture;

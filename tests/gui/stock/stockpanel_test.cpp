@@ -91,7 +91,9 @@ TEST_F(StockPanelTest, AStockFileThatCannotBeReadIsReportedAndTheCodeEmptied) {
     dialogs.expectMessage(QStringLiteral("Cannot read \"%1\": Input/output error")
                               .arg(dataFile(QStringLiteral("ABC123"))),
                           QStringLiteral("ORB Info"));
-    syscalls::planFault({1, EIO, false});
+    // The opening of the stock file: a look at the folder's state for the index of names comes
+    // first.
+    syscalls::planFault({1, EIO, false, 0, syscalls::Call::Open});
     box("stockCodeBox").setText(QStringLiteral("ABC123"));
     syscalls::planFault({});
     EXPECT_TRUE(dialogs.allPlayed());

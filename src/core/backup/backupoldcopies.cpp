@@ -1,0 +1,58 @@
+#include "core/backup/backuprun.h"
+
+#include <QSet>
+
+// Under the backup lock, a staged copy belongs to a backup that died: no other is running.
+void BackupRun::removeLeftOvers(const OpenFolder& folder) {
+    const FileResult<QList<OpenFolder::Entry>> entries = folder.entries();
+    if (!entries.ok())
+        return fail(entries.error());
+    for (const OpenFolder::Entry& entry : entries.value())
+        if (isStaged(entry.name) && entry.type == OpenFolder::Entry::Type::PlainFile)
+            if (FileStatus failed = folder.remove(entry.name))
+                fail(*failed);
+}
+
+// The plain files of a folder that are not hidden: links are no plain files, one named like a
+// stock code may point anywhere.
+FileResult<QStringList> BackupRun::plainFiles(const OpenFolder& folder) const {
+    const FileResult<QList<OpenFolder::Entry>> entries = folder.entries();
+    if (!entries.ok())
+        return entries.error();
+    QStringList names;
+    for (const OpenFolder::Entry& entry : entries.value())
+        if (entry.type == OpenFolder::Entry::Type::PlainFile && !entry.name.startsWith(u'.'))
+            names.append(entry.name);
+    return names;
+}
+
+// Copies of files the data folder no longer has go to this backup's generation. Each is linked
+// there and the generation flushed before the copy is removed, and removed only when its file is
+// still gone: another workstation may have made it again meanwhile.
+void BackupRun::moveAwayGone(const BackupPlace& place, const QStringList& current) {
+    const FileResult<QStringList> copies = plainFiles(*place.backup);
+    if (!copies.ok())
+        return fail(copies.error());
+    const QSet<QString> wanted(current.cbegin(), current.cend());
+    QStringList gone;
+    for (const QString& name : copies.value())
+        if (!wanted.contains(name) && (!place.subfolder.isEmpty() || !isBackupsOwnName(name)))
+            gone.append(name);
+    for (const QString& name : gone)
+        if (FileStatus failed = generations_->keep(*place.backup, place.subfolder, name))
+            return fail(*failed);
+    if (gone.isEmpty())
+        return;
+    if (FileStatus failed = generations_->flush())
+        return fail(*failed);
+    for (const QString& name : gone) {
+        const FileResult<bool> stillGone = place.data->missing(name);
+        if (!stillGone.ok())
+            fail(stillGone.error());
+        else if (stillGone.value())
+            if (FileStatus failed = place.backup->remove(name))
+                fail(*failed);
+    }
+    if (FileStatus failed = place.backup->flush())
+        fail(*failed);
+}

@@ -1,0 +1,179 @@
+#include "core/backup/backuprun.h"
+
+#include "core/backup/stockdamage.h"
+#include "core/datafolder/datafolder.h"
+#include "core/datafolder/foldernames.h"
+#include "core/files/filelimits.h"
+#include "core/files/syscalls.h"
+#include "core/stock/stockname.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace {
+
+// The stock files; the log and the folder's own files are no stock lines.
+bool isStockFile(const QString& name) {
+    return name != foldernames::kLog && !stockname::isSkippedByListings(name) &&
+           stockname::isSafe(name);
+}
+
+}  // namespace
+
+QString stagedName(const QString& name) {
+    return QStringLiteral(".~") + name + QStringLiteral(".tmp");
+}
+
+bool isStaged(const QString& name) {
+    return name.startsWith(QStringLiteral(".~")) && name.endsWith(QStringLiteral(".tmp"));
+}
+
+// Only what changed since the last backup is read; only what differs from its copy is written,
+// unflushed, beside the copy it is to replace.
+void BackupRun::stage(const BackupPlace& place, const QString& name) {
+    const QString relative = place.relative(name);
+    const FileResult<filesystem::Stamp> copyStamp = place.backup->stampOf(name);
+    // A copy that could not be looked at is no missing copy: it would be replaced unkept.
+    if (!copyStamp.ok() && copyStamp.error().errorNumber != ENOENT &&
+        !filesystem::isNotPlainFile(copyStamp.error()))
+        return fail(copyStamp.error(), name);
+    if (name != foldernames::kLog && copyStamp.ok()) {
+        const FileResult<filesystem::Stamp> stamp = place.data->stampOf(name);
+        if (stamp.ok() && lastBackup_.unchanged(relative, {stamp.value(), copyStamp.value()})) {
+            thisBackup_.record(relative, {stamp.value(), copyStamp.value()});
+            ++report_.copied;
+            return;
+        }
+    }
+    // The log is written in place, so it is read under the writer lock; every other file of the
+    // data folder only ever changes by rename, or only grows, and is read as it stands.
+    std::optional<QByteArray> content;
+    std::optional<filesystem::OpenFile> file;
+    std::optional<filesystem::Stamp> stamp;
+    const FileLimit& limit = isStockFile(name) && place.subfolder.isEmpty() ? filelimits::kStockFile
+                             : place.subfolder.isEmpty()                    ? filelimits::kLog
+                                                         : filelimits::kHistoryDay;
+    if (name == foldernames::kLog) {
+        FileResult<QByteArray> log = folder_.readLog();
+        if (!log.ok())
+            return fail(log.error(), name);
+        content = log.value();
+        report_.logCopy = content;
+    } else {
+        FileResult<filesystem::OpenFile> opened = place.data->openFile(name, O_RDONLY);
+        // Removed by another workstation since the listing: nothing left to copy.
+        if (!opened.ok())
+            return opened.error().errorNumber == ENOENT ? void() : fail(opened.error());
+        file.emplace(std::move(opened).value());
+        struct stat st {};
+        if (syscalls::fstat(file->fd(), &st) != 0)
+            return fail(
+                FileError::fromErrno(place.data->pathOf(name), QStringLiteral("read"), errno));
+        stamp = filesystem::stampOf(st);
+        if (stamp->size > limit.bytes)
+            return fail(filesystem::tooLarge(place.data->pathOf(name), stamp->size, limit));
+    }
+    const bool stockFile = isStockFile(name) && place.subfolder.isEmpty();
+    if (stockFile) {
+        // From the file already open, whose stamp was taken: the same version.
+        FileResult<QByteArray> bytes = filesystem::readAll(*file, place.data->pathOf(name), limit);
+        if (!bytes.ok())
+            return fail(bytes.error());
+        content = bytes.value();
+    }
+    // The copy it would replace, compared by content.
+    std::optional<QByteArray> copyBytes;
+    bool same = false;
+    if (copyStamp.ok()) {
+        if (content) {
+            const FileResult<QByteArray> copy = place.backup->read(name, limit);
+            if (copy.ok()) {
+                copyBytes = copy.value();
+                same = copy.value() == *content;
+            }
+        } else {
+            const FileResult<filesystem::OpenFile> copy = place.backup->openFile(name, O_RDONLY);
+            if (copy.ok() && copy.value().size() == file->size()) {
+                const FileResult<bool> equal = sameContent(
+                    *file, copy.value(), place.data->pathOf(name), place.backup->pathOf(name));
+                if (!equal.ok())
+                    return fail(equal.error(), name);
+                same = equal.value();
+            }
+        }
+    }
+    if (same) {
+        if (stamp)
+            thisBackup_.record(relative, {*stamp, copyStamp.value()});
+        ++report_.copied;
+        return;
+    }
+    const bool damaged =
+        stockFile && stockdamage::looksDamaged(*content, copyBytes.value_or(QByteArray()));
+    const QString work = stagedName(name);
+    if (FileStatus failed = place.backup->remove(work))
+        return fail(*failed, name);
+    if (FileStatus failed = content ? place.backup->create(work, *content)
+                                    : place.backup->createCopy(work, *file)) {
+        place.backup->remove(work);
+        return fail(FileError{failed->kind, place.backup->pathOf(name), failed->action,
+                              failed->reason, failed->errorNumber},
+                    name);
+    }
+    staged_.append({&place, name, copyStamp.ok(), damaged, stamp});
+}
+
+// One flush for all the new copies before any of them replaces its old one, which goes to this
+// backup's generation first, and the generation is flushed before any old copy is replaced; so
+// at every moment, power cuts included, each file has a whole copy.
+void BackupRun::putStagedInPlace() {
+    if (staged_.isEmpty())
+        return;
+    const auto drop = [this](const StagedCopy& each, const FileError& error) {
+        each.place->backup->remove(stagedName(each.name));
+        fail(error, each.name);
+    };
+    if (FileStatus failed = backup_->flushFileSystem()) {
+        for (const StagedCopy& each : staged_)
+            drop(each, *failed);
+        return;
+    }
+    QList<StagedCopy> ready;
+    for (const StagedCopy& each : staged_) {
+        if (each.replacesCopy)
+            if (FileStatus failed =
+                    generations_->keep(*each.place->backup, each.place->subfolder, each.name)) {
+                drop(each, *failed);
+                continue;
+            }
+        ready.append(each);
+    }
+    if (FileStatus failed = generations_->flush()) {
+        for (const StagedCopy& each : ready)
+            if (each.replacesCopy)
+                drop(each, *failed);
+        ready.removeIf([](const StagedCopy& each) { return each.replacesCopy; });
+    }
+    for (const StagedCopy& each : ready) {
+        const OpenFolder& into = *each.place->backup;
+        // Under the backup lock nobody else removes a staged copy: one that is gone is a
+        // failure, never taken as done.
+        if (FileStatus failed = into.rename(stagedName(each.name), into, each.name)) {
+            drop(each, *failed);
+            continue;
+        }
+        ++report_.copied;
+        const FileResult<filesystem::Stamp> copyStamp = into.stampOf(each.name);
+        if (each.stamp && copyStamp.ok())
+            thisBackup_.record(each.place->relative(each.name), {*each.stamp, copyStamp.value()});
+        if (each.damaged)
+            report_.damaged.append(
+                {each.name, generations_->newestCopy(each.name, stockdamage::readsAsStockLines)});
+    }
+    for (const std::optional<OpenFolder>* folder : {&backup_, &backupHistory_})
+        if (*folder)
+            if (FileStatus failed = (*folder)->flush())
+                fail(*failed);
+}
