@@ -245,7 +245,7 @@ int viewer(const QString& folder) {
     NoClock clock;
     NoDesktop desktop;
     MainWindow window;
-    window.setDataFolderPath(folder);
+    window.state().setDataFolderPath(folder);
     EodViewer viewer(window, {dialogs, printer, clock, desktop, InstallFolder(folder)});
     static_cast<QWidget&>(viewer).show();
     viewer.findChild<QPushButton*>(QStringLiteral("viewAllButton"))->click();

@@ -31,7 +31,7 @@ void BackupAndExit::run() {
     Ui::MainWindow& c = window_.controls();
     c.stockLineList->clearLines();
     c.pickingList->clearLines();
-    if (window_.workstationMode() == MainWindow::Mode::ViewOnly)
+    if (window_.state().mode() == WorkstationState::Mode::ViewOnly)
         return window_.endProgram();
     dialogs.inform(QStringLiteral("ORB Will Now Backup All Stock Files"),
                    QStringLiteral("ORB AutoBackup"));
@@ -65,7 +65,7 @@ std::optional<QByteArray> BackupAndExit::backUp() {
                                           c.backupProgressBar->setMaximum(total);
                                           c.backupProgressBar->setValue(done);
                                       }};
-        report = backUpDataFolder(window_.dataFolder(), services_.clock, progress,
+        report = backUpDataFolder(window_.state().dataFolder(), services_.clock, progress,
                                   {generationsKept.value()});
     }
     if (!report.failures.isEmpty()) {
@@ -114,7 +114,7 @@ void BackupAndExit::offerToEmptyLog(const QByteArray& backedUpLog) {
     if (dialogs.message(
             QStringLiteral("End Of Day Report File Is Not Empty\r\nClear The File Now ?"),
             Dialogs::Buttons::YesNo, messagetitle::info()) == Dialogs::Answer::Yes)
-        failed = transactionlog::empty(window_.dataFolder(), log, services_.clock.today());
+        failed = transactionlog::empty(window_.state().dataFolder(), log, services_.clock.today());
     if (failed)
         dialogs.inform(transactionlog::failureMessage(*failed), messagetitle::orbInfo());
 }

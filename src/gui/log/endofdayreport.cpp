@@ -17,11 +17,11 @@ EndOfDayReport::EndOfDayReport(MainWindow& window, Services services)
 
 void EndOfDayReport::run() {
     Dialogs& dialogs = services_.dialogs;
-    if (refusedInViewOnlyMode(window_, dialogs))
+    if (refusedInViewOnlyMode(window_.state(), dialogs))
         return;
     if (!printerIsReady(dialogs))
         return;
-    const FileResult<transactionlog::Contents> log = transactionlog::read(window_.dataFolder());
+    const FileResult<transactionlog::Contents> log = transactionlog::read(window_.state().dataFolder());
     if (!log.ok())
         return fail(log.error());
     // The log is emptied only once the whole report has gone to the printer.
@@ -32,7 +32,7 @@ void EndOfDayReport::run() {
                         messagetitle::info()) == Dialogs::Answer::No)
         return;
     if (FileStatus failed =
-            transactionlog::empty(window_.dataFolder(), log.value(), services_.clock.today()))
+            transactionlog::empty(window_.state().dataFolder(), log.value(), services_.clock.today()))
         fail(*failed);
 }
 

@@ -32,7 +32,7 @@ void PickingList::clear() {
 }
 
 void PickingList::print() {
-    window_.setSearchPickActive(false);
+    window_.state().setSearchPickActive(false);
     const QString details =
         services_.dialogs.input(QStringLiteral("Picking List Details:"), QStringLiteral("Enter Details"));
     if (details.isEmpty())

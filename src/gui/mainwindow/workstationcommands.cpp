@@ -38,12 +38,12 @@ void WorkstationCommands::switchMode() {
     const bool full = dialogs.message(QStringLiteral("Allow This Workstation Full Access ?"),
                                       Dialogs::Buttons::YesNo, QStringLiteral("Full or View Mode")) ==
                       Dialogs::Answer::Yes;
-    const MainWindow::Mode current = window_.workstationMode();
-    if (current == MainWindow::Mode::Full && full) {
+    const WorkstationState::Mode current = window_.state().mode();
+    if (current == WorkstationState::Mode::Full && full) {
         dialogs.inform(QStringLiteral("Already In Full Mode"), messagetitle::info());
         return;
     }
-    if (current == MainWindow::Mode::ViewOnly && !full) {
+    if (current == WorkstationState::Mode::ViewOnly && !full) {
         dialogs.inform(QStringLiteral("Already In View Only Mode"), messagetitle::info());
         return;
     }
@@ -52,7 +52,7 @@ void WorkstationCommands::switchMode() {
         dialogs.inform(failed->message(), kChangeModeFailed);
         return;
     }
-    window_.setWorkstationMode(full ? MainWindow::Mode::Full : MainWindow::Mode::ViewOnly);
+    window_.state().setMode(full ? WorkstationState::Mode::Full : WorkstationState::Mode::ViewOnly);
     window_.controls().stockCodeBox->setFocus();
 }
 
@@ -64,7 +64,7 @@ void WorkstationCommands::lockSystem() {
         dialogs.inform(QStringLiteral("ORB V2.0 is Locked"), QStringLiteral("Security Message"));
         const QString answer = dialogs.input(QStringLiteral("Enter Password"),
                                              QStringLiteral("Unlock ORB"), {}, Dialogs::Entry::Masked);
-        QDir::setCurrent(window_.dataFolderPath());
+        QDir::setCurrent(window_.state().dataFolderPath());
         const FileResult<SiteSettings> site = readSiteSettings(services_.install);
         if (!site.ok()) {
             // Without the site file nobody can unlock; say why, and stay locked.

@@ -47,7 +47,7 @@ GeneralCommands::GeneralCommands(MainWindow& window, Services services)
 
 // Every plain file counts, less the log and the notice that every data folder holds.
 void GeneralCommands::showTotalStockLines() {
-    const FileResult<int> count = allstock::productLineCount(window_.dataFolder());
+    const FileResult<int> count = allstock::productLineCount(window_.state().dataFolder());
     if (count.ok())
         services_.dialogs.inform(
             QStringLiteral("There Are Currently %1 Different Product Lines In The "

@@ -32,7 +32,7 @@ StockReports::StockReports(MainWindow& window, Services services)
 }
 
 void StockReports::printStockList() {
-    window_.setSearchPickActive(false);
+    window_.state().setSearchPickActive(false);
     Ui::MainWindow& c = window_.controls();
     QStringList rows;
     for (const QString& line : c.stockLineList->lines())
@@ -47,8 +47,8 @@ void StockReports::printStockList() {
 void StockReports::printCompleteStockList() {
     Dialogs& dialogs = services_.dialogs;
     Ui::MainWindow& c = window_.controls();
-    window_.setSearchPickActive(false);
-    if (refusedInViewOnlyMode(window_, dialogs))
+    window_.state().setSearchPickActive(false);
+    if (refusedInViewOnlyMode(window_.state(), dialogs))
         return;
     if (dialogs.message(QStringLiteral("This Will clear the current Screen, Continue ?"),
                         Dialogs::Buttons::YesNo, messagetitle::info()) == Dialogs::Answer::No) {
@@ -58,7 +58,7 @@ void StockReports::printCompleteStockList() {
     // The picking list is no sorting buffer here: its lines are the pickers' work.
     c.stockLineList->clearLines();
     const FileResult<QStringList> lines = allstock::collect(
-        window_.dataFolder(), [](const QString& line) { return std::optional(line); });
+        window_.state().dataFolder(), [](const QString& line) { return std::optional(line); });
     if (!lines.ok()) {
         reportListingFailure(dialogs, lines.error());
         c.stockCodeBox->clear();
@@ -77,9 +77,9 @@ void StockReports::printCompleteStockList() {
 void StockReports::search() {
     Dialogs& dialogs = services_.dialogs;
     Ui::MainWindow& c = window_.controls();
-    window_.setSearchPickActive(true);
+    window_.state().setSearchPickActive(true);
     if (refusedInViewOnlyMode(
-            window_, dialogs,
+            window_.state(), dialogs,
             QStringLiteral("This Option Is Reserved For Full Access Workstations Only")))
         return;
     for (QLineEdit* box :
@@ -97,7 +97,7 @@ void StockReports::search() {
     {
         WaitBox wait(QStringLiteral("Searching......Please Wait."));
         found = allstock::collect(
-            window_.dataFolder(),
+            window_.state().dataFolder(),
             [&text](const QString& line) {
                 return line.contains(text) ? std::optional(line) : std::nullopt;
             },

@@ -57,7 +57,7 @@ bool StockSheetOptionsDialog::fill(
     FileResult<QStringList> rows = QStringList();
     {
         WaitBox wait(QStringLiteral("Searching......Please Wait."));
-        rows = allstock::collect(mainWindow_.dataFolder(), keep);
+        rows = allstock::collect(mainWindow_.state().dataFolder(), keep);
     }
     raise();
     if (!rows.ok()) {

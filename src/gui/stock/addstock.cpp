@@ -37,7 +37,7 @@ AddStock::AddStock(MainWindow& window, Services services)
 
 bool AddStock::entriesAccepted() {
     Ui::MainWindow& c = window_.controls();
-    if (refusedInViewOnlyMode(window_, services_.dialogs))
+    if (refusedInViewOnlyMode(window_.state(), services_.dialogs))
         return false;
     const std::pair<QLineEdit*, QString> required[] = {
         {c.stockCodeBox, QStringLiteral("Invalid Stock Code")},
@@ -75,7 +75,7 @@ void AddStock::add(Then then) {
     }
     const QByteArray record =
         transactionlog::record(transactionlog::kAddition, line, services_.clock.timeOfDay());
-    const FileResult<DataFolder::Outcome> added = window_.dataFolder().commitStockChange(
+    const FileResult<DataFolder::Outcome> added = window_.state().dataFolder().commitStockChange(
         c.stockCodeBox->text(), [&](const QByteArray& current) {
             return std::optional(DataFolder::StockChange{withLineAdded(current, line), record});
         });

@@ -11,7 +11,7 @@ namespace stockcommand {
 
 std::optional<QString> selectedLine(MainWindow& window, Dialogs& dialogs,
                                     const QString& noSelection) {
-    if (refusedInViewOnlyMode(window, dialogs))
+    if (refusedInViewOnlyMode(window.state(), dialogs))
         return std::nullopt;
     const QString selected = window.controls().stockLineList->selectedLine();
     if (selected.isEmpty()) {
@@ -25,7 +25,7 @@ std::optional<QString> selectedLine(MainWindow& window, Dialogs& dialogs,
 bool rewriteSelectedLine(MainWindow& window, Dialogs& dialogs, const QString& selected,
                          const LineRule& rule, const QByteArray& logRecord) {
     const FileResult<DataFolder::Outcome> rewritten = rewriteStockFile(
-        window.dataFolder(), window.controls().stockCodeBox->text(), selected, rule, logRecord);
+        window.state().dataFolder(), window.controls().stockCodeBox->text(), selected, rule, logRecord);
     if (!rewritten.ok()) {
         endStockCommandOnFailure(dialogs, window, rewritten.error());
         return false;

@@ -18,12 +18,12 @@ Listing listStockLines(MainWindow& window, Dialogs& dialogs, ListingMoment momen
     c.stockLineList->clearLines();
     const QString code = c.stockCodeBox->text();
     const QStringList found =
-        code.isEmpty() ? QStringList() : window.dataFolder().findStockFiles(code);
+        code.isEmpty() ? QStringList() : window.state().dataFolder().findStockFiles(code);
     // Where several files read as the code, the stock of each is listed.
     Listing listing{Listed::NoFile, {}};
     QStringList lines;
     for (const QString& file : found) {
-        const FileResult<QStringList> read = window.dataFolder().readStockLines(file);
+        const FileResult<QStringList> read = window.state().dataFolder().readStockLines(file);
         if (read.ok()) {
             listing.files.append(file);
             lines += read.value();
@@ -65,7 +65,7 @@ void reloadStockLineList(MainWindow& window, Dialogs& dialogs, ResetMode mode, Q
     if (mode == ResetMode::Full) {
         c.batchBox->clear();
         if (c.keepBatchCheck->isChecked())
-            c.batchBox->setText(window.keptBatch());
+            c.batchBox->setText(window.state().keptBatch());
         for (QLineEdit* box : {c.descriptionBox, c.quantityBox, c.locationBox})
             box->clear();
         c.stockLineList->clearLines();

@@ -39,16 +39,16 @@ void StockPanel::lookup() {
     Ui::MainWindow& c = window_.controls();
     const bool keepingBatch = c.keepBatchCheck->isChecked();
     if (keepingBatch)
-        c.batchBox->setText(window_.keptBatch());
+        c.batchBox->setText(window_.state().keptBatch());
     const Listing listing = listStockLines(window_, services_.dialogs);
     if (listing.listed == Listed::Lines && keepingBatch) {
-        c.batchBox->setText(window_.keptBatch());
+        c.batchBox->setText(window_.state().keptBatch());
         c.quantityBox->setFocus();
     }
     tellOfTwinFiles(listing.files);
     // A file named by hand in mixed case is found once the folder's index is rebuilt, which runs
     // beside the typing: the code is looked up again then, unless it was changed meanwhile.
-    if (listing.listed == Listed::NoFile && window_.dataFolder().indexRefreshing()) {
+    if (listing.listed == Listed::NoFile && window_.state().dataFolder().indexRefreshing()) {
         const QString code = c.stockCodeBox->text();
         QTimer::singleShot(kIndexPollMs, this, [this, code] {
             if (window_.controls().stockCodeBox->text() == code)
@@ -76,7 +76,7 @@ void StockPanel::tellOfTwinFiles(const QStringList& files) {
 void StockPanel::pickSearchResult() {
     Ui::MainWindow& c = window_.controls();
     const QString picked = c.stockLineList->selectedLine();
-    if (!window_.searchPickActive() || picked.isEmpty() || !c.stockCodeBox->text().isEmpty())
+    if (!window_.state().searchPickActive() || picked.isEmpty() || !c.stockCodeBox->text().isEmpty())
         return;
     c.stockCodeBox->setText(picked.left(10));
     c.quantityBox->setFocus();
@@ -93,7 +93,7 @@ void StockPanel::keepBatch(bool ticked) {
         return;
     }
     if (ticked) {
-        window_.setKeptBatch(c.batchBox->text());
+        window_.state().setKeptBatch(c.batchBox->text());
         if (c.descriptionBox->text().isEmpty())
             c.descriptionBox->setFocus();
         else
@@ -102,7 +102,7 @@ void StockPanel::keepBatch(bool ticked) {
     }
     if (haveBatch) {
         c.batchBox->clear();
-        window_.setKeptBatch(QString());
+        window_.state().setKeptBatch(QString());
         c.batchBox->setFocus();
     }
 }
@@ -112,7 +112,7 @@ void StockPanel::nextItem() {
     c.stockCodeBox->clear();
     c.batchBox->clear();
     if (c.keepBatchCheck->isChecked())
-        c.batchBox->setText(window_.keptBatch());
+        c.batchBox->setText(window_.state().keptBatch());
     c.descriptionBox->clear();
     c.quantityBox->clear();
     c.locationBox->clear();

@@ -42,7 +42,7 @@ TEST_F(BackupAndExitTest, NoChangesNothing) {
 }
 
 TEST_F(BackupAndExitTest, ViewOnlyEndsWithoutBackupOrQuestion) {
-    window.setWorkstationMode(MainWindow::Mode::ViewOnly);
+    window.state().setMode(WorkstationState::Mode::ViewOnly);
     QSignalSpy ended(&window, &MainWindow::programEnded);
     dialogs.expectQuestion(kQuit, QStringLiteral("Info"), Dialogs::Answer::Yes);
     press("backupAndExitButton");
@@ -141,7 +141,7 @@ TEST_F(BackupAndExitTest, ABackupGenerationsValueThatIsNoCountIsRefusedBeforeThe
 TEST_F(BackupAndExitTest, ADamagedFileIsNamedWithWhereItsGoodCopyIsKept) {
     const QByteArray good = "A1          B1          WIDGET                                    10      A01\r\n";
     writeBytes(dataFile(QStringLiteral("A1")), good);
-    ASSERT_TRUE(backUpDataFolder(window.dataFolder(), clock, {[](const QString&) {}, [](int, int) {}})
+    ASSERT_TRUE(backUpDataFolder(window.state().dataFolder(), clock, {[](const QString&) {}, [](int, int) {}})
                     .failures.isEmpty());
     writeBytes(dataFile(QStringLiteral("A1")), "");
     dialogs.expectQuestion(kQuit, QStringLiteral("Info"), Dialogs::Answer::Yes)

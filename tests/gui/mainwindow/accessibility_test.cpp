@@ -37,7 +37,7 @@ TEST_F(AccessibleNames, EveryControlAUserCanReachHasOne) {
     EXPECT_EQ(unnamedControls(window), QStringList()) << "main window";
     EodViewer viewer(window, services());
     EXPECT_EQ(unnamedControls(viewer), QStringList()) << "log viewer";
-    HistoryViewer history(window.dataFolder(), services());
+    HistoryViewer history(window.state().dataFolder(), services());
     EXPECT_EQ(unnamedControls(history), QStringList()) << "history";
     StockSheetOptionsDialog options(window, services());
     EXPECT_EQ(unnamedControls(options), QStringList()) << "stock sheet options";
