@@ -47,8 +47,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui_(std::make_unique<
 MainWindow::~MainWindow() = default;
 
 void MainWindow::showMode(WorkstationState::Mode mode) {
-    ui_->modeDisplay->setText(mode == WorkstationState::Mode::Full ? QStringLiteral("    Full Mode")
-                                                                   : QStringLiteral("    View Only"));
+    const bool full = mode == WorkstationState::Mode::Full;
+    ui_->modeDisplay->setText(full ? QStringLiteral("    Full Mode") : QStringLiteral("    View Only"));
 }
 
 void MainWindow::endProgram() {

@@ -3,7 +3,8 @@
 #include "gui/mainwindow/workstationstate.h"
 #include "core/platform/dialogs.h"
 
-bool refusedInViewOnlyMode(const WorkstationState& state, Dialogs& dialogs, const QString& message) {
+bool refusedInViewOnlyMode(const WorkstationState& state, Dialogs& dialogs,
+                           const QString& message) {
     if (state.mode() != WorkstationState::Mode::ViewOnly)
         return false;
     dialogs.inform(message, messagetitle::info());
