@@ -47,6 +47,8 @@ TEST_F(BackupAndExitTest, ViewOnlyEndsWithoutBackupOrQuestion) {
     dialogs.expectQuestion(kQuit, QStringLiteral("Info"), Dialogs::Answer::Yes);
     press("backupAndExitButton");
     EXPECT_EQ(ended.count(), 1);
+    EXPECT_TRUE(list("pickingList").lines().isEmpty());
+    EXPECT_TRUE(list("stockLineList").lines().isEmpty());
     EXPECT_FALSE(QFile::exists(backupFile("A1")));
     EXPECT_EQ(fileBytes(dataFile(QStringLiteral("eod"))), kRecord);
 }
@@ -56,7 +58,10 @@ TEST_F(BackupAndExitTest, BacksUpCountsOffersToEmptyTheLogAndEnds) {
     dialogs.expectQuestion(kQuit, QStringLiteral("Info"), Dialogs::Answer::Yes)
         .whenShown([this] { EXPECT_EQ(list("pickingList").count(), 1); })
         .expectMessage(QStringLiteral("ORB Will Now Backup All Stock Files"), QStringLiteral("ORB AutoBackup"))
-        .whenShown([this] { EXPECT_TRUE(list("pickingList").lines().isEmpty()); })
+        .whenShown([this] {
+            EXPECT_TRUE(list("pickingList").lines().isEmpty());
+            EXPECT_TRUE(list("stockLineList").lines().isEmpty());
+        })
         .expectMessage(QStringLiteral("Backup Of 5 Files Complete!"), QStringLiteral("AutoBackup Complete"))
         .whenShown([this] { EXPECT_EQ(label(), QStringLiteral("Backup Complete")); })
         .expectQuestion(QStringLiteral("End Of Day Report File Is Not Empty\r\nClear The File Now ?"),
