@@ -21,6 +21,7 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // For the wiring alone, which hands each command just the controls it uses.
     Ui::MainWindow& controls() { return *ui_; }
 
     WorkstationState& state() { return state_; }
