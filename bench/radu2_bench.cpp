@@ -21,7 +21,6 @@
 //   radu2_bench change-some FOLDER PERCENT    change that share of the stock files (to prepare
 //                                             a backup; not timed)
 
-#include "gui/mainwindow/mainwindow.h"
 #include "core/backup/backup.h"
 #include "gui/log/eodviewer.h"
 #include "core/log/history.h"
@@ -244,9 +243,9 @@ int viewer(const QString& folder) {
     NoPrinter printer;
     NoClock clock;
     NoDesktop desktop;
-    MainWindow window;
-    window.setDataFolderPath(folder);
-    EodViewer viewer(window, {dialogs, printer, clock, desktop, InstallFolder(folder)});
+    DataFolder data(folder);
+    QWidget mainWindow;
+    EodViewer viewer(data, mainWindow, {dialogs, printer, clock, desktop, InstallFolder(folder)});
     static_cast<QWidget&>(viewer).show();
     viewer.findChild<QPushButton*>(QStringLiteral("viewAllButton"))->click();
     QApplication::processEvents();

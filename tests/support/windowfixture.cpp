@@ -10,7 +10,7 @@
 
 void WindowFixture::SetUp() {
     home.setUp(home.path(QStringLiteral("site")));
-    window.setDataFolderPath(dataFolder());
+    window.state().setDataFolderPath(dataFolder());
     wireCommands(window, Services{dialogs, printer, clock, desktop, home.install()});
 }
 

@@ -1,15 +1,17 @@
 #include "gui/backup/backupandexit.h"
 
-#include "gui/mainwindow/mainwindow.h"
+#include "gui/mainwindow/workstationstate.h"
 #include "core/backup/backup.h"
 #include "core/log/transactionlog.h"
 #include "core/platform/clock.h"
 #include "core/platform/dialogs.h"
 #include "gui/widgets/waitbox.h"
 #include "core/settings/sitefile.h"
-#include "ui_mainwindow.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 
 namespace {
 
@@ -17,10 +19,10 @@ const QString kRestingLabel = QStringLiteral("File Backup Progress");
 
 }  // namespace
 
-BackupAndExit::BackupAndExit(MainWindow& window, Services services)
-    : QObject(&window), window_(window), services_(std::move(services)) {
-    connect(window_.controls().backupAndExitButton, &QPushButton::clicked, this,
-            &BackupAndExit::run);
+BackupAndExit::BackupAndExit(const Controls& controls, WorkstationState& state,
+                             Services services, QObject* parent)
+    : QObject(parent), controls_(controls), state_(state), services_(std::move(services)) {
+    connect(controls_.backupAndExitButton, &QPushButton::clicked, this, &BackupAndExit::run);
 }
 
 void BackupAndExit::run() {
@@ -28,11 +30,11 @@ void BackupAndExit::run() {
     if (dialogs.message(QStringLiteral("Are You Sure Want To Quit ORB"), Dialogs::Buttons::YesNo,
                         messagetitle::info()) == Dialogs::Answer::No)
         return;
-    Ui::MainWindow& c = window_.controls();
-    c.stockLineList->clearLines();
-    c.pickingList->clearLines();
-    if (window_.workstationMode() == MainWindow::Mode::ViewOnly)
-        return window_.endProgram();
+    Q_EMIT quitConfirmed();
+    if (state_.mode() == WorkstationState::Mode::ViewOnly) {
+        Q_EMIT readyToEnd();
+        return;
+    }
     dialogs.inform(QStringLiteral("ORB Will Now Backup All Stock Files"),
                    QStringLiteral("ORB AutoBackup"));
     // A backup that missed a file is said so, and the program stays open for another try: the
@@ -41,11 +43,11 @@ void BackupAndExit::run() {
     if (!backedUpLog)
         return;
     offerToEmptyLog(*backedUpLog);
-    window_.endProgram();
+    Q_EMIT readyToEnd();
 }
 
 std::optional<QByteArray> BackupAndExit::backUp() {
-    Ui::MainWindow& c = window_.controls();
+    const Controls& c = controls_;
     const FileResult<int> generationsKept =
         backupGenerationsKept(services_.install, kGenerationsKept);
     if (!generationsKept.ok()) {
@@ -65,7 +67,7 @@ std::optional<QByteArray> BackupAndExit::backUp() {
                                           c.backupProgressBar->setMaximum(total);
                                           c.backupProgressBar->setValue(done);
                                       }};
-        report = backUpDataFolder(window_.dataFolder(), services_.clock, progress,
+        report = backUpDataFolder(state_.dataFolder(), services_.clock, progress,
                                   {generationsKept.value()});
     }
     if (!report.failures.isEmpty()) {
@@ -114,7 +116,7 @@ void BackupAndExit::offerToEmptyLog(const QByteArray& backedUpLog) {
     if (dialogs.message(
             QStringLiteral("End Of Day Report File Is Not Empty\r\nClear The File Now ?"),
             Dialogs::Buttons::YesNo, messagetitle::info()) == Dialogs::Answer::Yes)
-        failed = transactionlog::empty(window_.dataFolder(), log, services_.clock.today());
+        failed = transactionlog::empty(state_.dataFolder(), log, services_.clock.today());
     if (failed)
         dialogs.inform(transactionlog::failureMessage(*failed), messagetitle::orbInfo());
 }

@@ -1,27 +1,28 @@
 #include "gui/log/endofdayreport.h"
 
-#include "gui/mainwindow/mainwindow.h"
 #include "gui/mainwindow/viewonlyrefusal.h"
+#include "gui/mainwindow/workstationstate.h"
 #include "core/printouts/logprintouts.h"
 #include "core/log/transactionlog.h"
 #include "core/platform/clock.h"
 #include "core/platform/dialogs.h"
 #include "core/printouts/sendtoprinter.h"
-#include "ui_mainwindow.h"
 
-EndOfDayReport::EndOfDayReport(MainWindow& window, Services services)
-    : QObject(&window), window_(window), services_(std::move(services)) {
-    connect(window_.controls().printEndOfDayReportButton, &QPushButton::clicked, this,
-            &EndOfDayReport::run);
+#include <QPushButton>
+
+EndOfDayReport::EndOfDayReport(const Controls& controls, WorkstationState& state,
+                               Services services, QObject* parent)
+    : QObject(parent), state_(state), services_(std::move(services)) {
+    connect(controls.printEndOfDayReportButton, &QPushButton::clicked, this, &EndOfDayReport::run);
 }
 
 void EndOfDayReport::run() {
     Dialogs& dialogs = services_.dialogs;
-    if (refusedInViewOnlyMode(window_, dialogs))
+    if (refusedInViewOnlyMode(state_, dialogs))
         return;
     if (!printerIsReady(dialogs))
         return;
-    const FileResult<transactionlog::Contents> log = transactionlog::read(window_.dataFolder());
+    const FileResult<transactionlog::Contents> log = transactionlog::read(state_.dataFolder());
     if (!log.ok())
         return fail(log.error());
     // The log is emptied only once the whole report has gone to the printer.
@@ -32,14 +33,12 @@ void EndOfDayReport::run() {
                         messagetitle::info()) == Dialogs::Answer::No)
         return;
     if (FileStatus failed =
-            transactionlog::empty(window_.dataFolder(), log.value(), services_.clock.today()))
+            transactionlog::empty(state_.dataFolder(), log.value(), services_.clock.today()))
         fail(*failed);
 }
 
 // The picking list is kept: it is no part of the log.
 void EndOfDayReport::fail(const FileError& error) {
     services_.dialogs.inform(transactionlog::failureMessage(error), messagetitle::orbInfo());
-    Ui::MainWindow& c = window_.controls();
-    c.stockCodeBox->clear();
-    c.stockCodeBox->setFocus();
+    Q_EMIT reportFailed();
 }

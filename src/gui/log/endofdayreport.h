@@ -4,20 +4,30 @@
 
 #include <QObject>
 
-class MainWindow;
+class QPushButton;
+class WorkstationState;
 
 // "Print End Of Day Report": prints the whole day's log, then offers to empty it for the next day.
 class EndOfDayReport final : public QObject {
     Q_OBJECT
 
 public:
-    EndOfDayReport(MainWindow& window, Services services);
+    struct Controls {
+        QPushButton* printEndOfDayReportButton;
+    };
+
+    EndOfDayReport(const Controls& controls, WorkstationState& state, Services services,
+                   QObject* parent);
 
     void run();
+
+Q_SIGNALS:
+    // The log could not be read or emptied, and the user has been told why.
+    void reportFailed();
 
 private:
     void fail(const struct FileError& error);
 
-    MainWindow& window_;
+    WorkstationState& state_;
     Services services_;
 };

@@ -1,6 +1,5 @@
 #include "gui/log/eodviewer.h"
 
-#include "gui/mainwindow/mainwindow.h"
 #include "gui/log/historyviewer.h"
 #include "core/printouts/logprintouts.h"
 #include "core/log/logselection.h"
@@ -17,10 +16,11 @@
 
 #include <QStringListModel>
 
-EodViewer::EodViewer(MainWindow& mainWindow, Services services)
+EodViewer::EodViewer(DataFolder& folder, QWidget& mainWindow, Services services)
     : QWidget(nullptr, Qt::Window),
       ui_(std::make_unique<Ui::EodViewer>()),
       results_(new QStringListModel(this)),
+      folder_(folder),
       mainWindow_(mainWindow),
       services_(std::move(services)) {
     ui_->setupUi(this);
@@ -50,7 +50,7 @@ EodViewer::EodViewer(MainWindow& mainWindow, Services services)
     connect(ui_->printButton, &QPushButton::clicked, this, &EodViewer::print);
     connect(ui_->closeButton, &QPushButton::clicked, this, &EodViewer::closeViewer);
     auto* history = new ModelessLauncher(
-        this, [this] { return new HistoryViewer(mainWindow_.dataFolder(), services_); });
+        this, [this] { return new HistoryViewer(folder_, services_); });
     connect(ui_->historyButton, &QPushButton::clicked, history, &ModelessLauncher::open);
 }
 
@@ -58,7 +58,7 @@ EodViewer::~EodViewer() = default;
 
 // Every reading button first makes sure there is a log to read; the list then stays as it was.
 bool EodViewer::logMissing() {
-    if (transactionlog::exists(mainWindow_.dataFolder()))
+    if (transactionlog::exists(folder_))
         return false;
     services_.dialogs.inform(QStringLiteral("EOD File Not Found"));
     return true;
@@ -70,7 +70,7 @@ std::optional<transactionlog::Contents> EodViewer::readLog() {
     FileResult<transactionlog::Contents> log = transactionlog::Contents{};
     {
         WaitBox wait(QStringLiteral("Searching......Please Wait."));
-        log = transactionlog::read(mainWindow_.dataFolder());
+        log = transactionlog::read(folder_);
     }
     raise();
     activateWindow();

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-class MainWindow;
+class DataFolder;
 struct FileError;
 
 namespace Ui {
@@ -23,13 +23,13 @@ struct Selection;
 
 // "ORB V2.0 End Of Day File Viewer": the day's log on screen, whole, by kind of record or by a
 // text in the stock line, and printed as shown. It only reads the log. It stands beside the main
-// window, which stays usable.
+// window, which stays usable and is shown again when the viewer closes.
 class EodViewer final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(EodViewer)
 
 public:
-    EodViewer(MainWindow& mainWindow, Services services);
+    EodViewer(DataFolder& folder, QWidget& mainWindow, Services services);
     ~EodViewer() override;
 
     void viewAll();
@@ -48,6 +48,7 @@ private:
 
     std::unique_ptr<Ui::EodViewer> ui_;
     QStringListModel* results_;
-    MainWindow& mainWindow_;
+    DataFolder& folder_;
+    QWidget& mainWindow_;
     Services services_;
 };

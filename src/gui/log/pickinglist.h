@@ -4,7 +4,10 @@
 
 #include <QObject>
 
-class MainWindow;
+class QLineEdit;
+class QPushButton;
+class SortedListBox;
+class WorkstationState;
 
 // The picking list's own buttons: "Add Text Line", "Clear List" and "Print Pick List". They ask
 // for no full mode: a view-only workstation may use them too.
@@ -12,13 +15,24 @@ class PickingList final : public QObject {
     Q_OBJECT
 
 public:
-    PickingList(MainWindow& window, Services services);
+    struct Controls {
+        QPushButton* addTextLineButton;
+        QPushButton* clearListButton;
+        QPushButton* printPickListButton;
+        SortedListBox* pickingList;
+        // Only given the focus back.
+        QLineEdit* stockCodeBox;
+    };
+
+    PickingList(const Controls& controls, WorkstationState& state, Services services,
+                QObject* parent);
 
     void addTextLine();
     void clear();
     void print();
 
 private:
-    MainWindow& window_;
+    Controls controls_;
+    WorkstationState& state_;
     Services services_;
 };

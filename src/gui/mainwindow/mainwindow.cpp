@@ -3,7 +3,6 @@
 
 #include "gui/widgets/listheadings.h"
 #include "gui/widgets/windowsetup.h"
-#include "core/datafolder/datafolder.h"
 #include "ui_mainwindow.h"
 
 namespace {
@@ -40,24 +39,16 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), ui_(std::make_unique<
     ui_->stockLineList->setScrollableWidth(kListScrollWidth);
     ui_->pickingList->setScrollableWidth(kListScrollWidth);
     ui_->totalDisplay->setText(QStringLiteral("Total: 0"));
-    setWorkstationMode(Mode::Full);
+    connect(&state_, &WorkstationState::modeChanged, this, &MainWindow::showMode);
+    showMode(state_.mode());
     centreOnScreen(*this);
 }
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::setWorkstationMode(Mode mode) {
-    mode_ = mode;
-    ui_->modeDisplay->setText(mode == Mode::Full ? QStringLiteral("    Full Mode")
-                                                 : QStringLiteral("    View Only"));
-}
-
-QString MainWindow::dataFolderPath() const {
-    return dataFolder_ ? dataFolder_->path() : QString();
-}
-
-void MainWindow::setDataFolderPath(const QString& path) {
-    dataFolder_ = std::make_unique<DataFolder>(path);
+void MainWindow::showMode(WorkstationState::Mode mode) {
+    const bool full = mode == WorkstationState::Mode::Full;
+    ui_->modeDisplay->setText(full ? QStringLiteral("    Full Mode") : QStringLiteral("    View Only"));
 }
 
 void MainWindow::endProgram() {
@@ -67,6 +58,11 @@ void MainWindow::endProgram() {
 
 void MainWindow::setProductPicture(const QPixmap& picture) {
     ui_->productPicture->setPixmap(picture);
+}
+
+void MainWindow::showForWork() {
+    show();
+    ui_->stockCodeBox->setFocus();
 }
 
 void MainWindow::applyFonts() {

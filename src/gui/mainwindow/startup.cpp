@@ -11,7 +11,6 @@
 #include "core/settings/secrethash.h"
 #include "core/settings/sitefile.h"
 #include "core/datafolder/mountwarning.h"
-#include "ui_mainwindow.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -75,13 +74,13 @@ StartupResult startUp(const Services& services, const StartupOptions& options) {
         if (setup.exec() != QDialog::Accepted)
             return {nullptr, 0};
     }
-    window->setWorkstationMode(isViewOnly(install) ? MainWindow::Mode::ViewOnly
-                                                   : MainWindow::Mode::Full);
+    window->state().setMode(isViewOnly(install) ? WorkstationState::Mode::ViewOnly
+                                                : WorkstationState::Mode::Full);
 
     const FileResult<QString> dataFolderPath = readDataFolderPath(install);
     if (!dataFolderPath.ok())
         return cannotStart(dialogs, dataFolderPath.error());
-    window->setDataFolderPath(dataFolderPath.value());
+    window->state().setDataFolderPath(dataFolderPath.value());
     if (FileStatus failed = enterDataFolder(dataFolderPath.value()))
         return cannotStart(dialogs, *failed);
     if (const std::optional<QString> warning =
@@ -99,7 +98,6 @@ StartupResult startUp(const Services& services, const StartupOptions& options) {
     if (!passwordGiven(dialogs, site.value().lockPassword))
         return {nullptr, 0};
 
-    window->show();
-    window->controls().stockCodeBox->setFocus();
+    window->showForWork();
     return {std::move(window), 0};
 }

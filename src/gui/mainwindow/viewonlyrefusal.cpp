@@ -1,10 +1,11 @@
 #include "gui/mainwindow/viewonlyrefusal.h"
 
-#include "gui/mainwindow/mainwindow.h"
+#include "gui/mainwindow/workstationstate.h"
 #include "core/platform/dialogs.h"
 
-bool refusedInViewOnlyMode(const MainWindow& window, Dialogs& dialogs, const QString& message) {
-    if (window.workstationMode() != MainWindow::Mode::ViewOnly)
+bool refusedInViewOnlyMode(const WorkstationState& state, Dialogs& dialogs,
+                           const QString& message) {
+    if (state.mode() != WorkstationState::Mode::ViewOnly)
         return false;
     dialogs.inform(message, messagetitle::info());
     return true;

@@ -1,13 +1,14 @@
 #include "gui/mainwindow/workstationcommands.h"
 
-#include "gui/mainwindow/mainwindow.h"
+#include "gui/mainwindow/workstationstate.h"
 #include "core/platform/dialogs.h"
 #include "core/settings/modefile.h"
 #include "core/settings/secrethash.h"
 #include "core/settings/sitefile.h"
-#include "ui_mainwindow.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -15,9 +16,10 @@ const QString kChangeModeFailed = QStringLiteral("Change Mode Failed");
 
 }  // namespace
 
-WorkstationCommands::WorkstationCommands(MainWindow& window, Services services)
-    : QObject(&window), window_(window), services_(std::move(services)) {
-    Ui::MainWindow& c = window_.controls();
+WorkstationCommands::WorkstationCommands(const Controls& controls, WorkstationState& state,
+                                         Services services, QObject* parent)
+    : QObject(parent), controls_(controls), state_(state), services_(std::move(services)) {
+    const Controls& c = controls_;
     connect(c.modeStatusButton, &QPushButton::clicked, this, &WorkstationCommands::switchMode);
     connect(c.lockButton, &QPushButton::clicked, this, &WorkstationCommands::lockSystem);
 }
@@ -38,12 +40,12 @@ void WorkstationCommands::switchMode() {
     const bool full = dialogs.message(QStringLiteral("Allow This Workstation Full Access ?"),
                                       Dialogs::Buttons::YesNo, QStringLiteral("Full or View Mode")) ==
                       Dialogs::Answer::Yes;
-    const MainWindow::Mode current = window_.workstationMode();
-    if (current == MainWindow::Mode::Full && full) {
+    const WorkstationState::Mode current = state_.mode();
+    if (current == WorkstationState::Mode::Full && full) {
         dialogs.inform(QStringLiteral("Already In Full Mode"), messagetitle::info());
         return;
     }
-    if (current == MainWindow::Mode::ViewOnly && !full) {
+    if (current == WorkstationState::Mode::ViewOnly && !full) {
         dialogs.inform(QStringLiteral("Already In View Only Mode"), messagetitle::info());
         return;
     }
@@ -52,19 +54,19 @@ void WorkstationCommands::switchMode() {
         dialogs.inform(failed->message(), kChangeModeFailed);
         return;
     }
-    window_.setWorkstationMode(full ? MainWindow::Mode::Full : MainWindow::Mode::ViewOnly);
-    window_.controls().stockCodeBox->setFocus();
+    state_.setMode(full ? WorkstationState::Mode::Full : WorkstationState::Mode::ViewOnly);
+    controls_.stockCodeBox->setFocus();
 }
 
 void WorkstationCommands::lockSystem() {
     Dialogs& dialogs = services_.dialogs;
-    QPushButton* lockButton = window_.controls().lockButton;
+    QPushButton* lockButton = controls_.lockButton;
     for (;;) {
         lockButton->setText(QStringLiteral("Locked"));
         dialogs.inform(QStringLiteral("ORB V2.0 is Locked"), QStringLiteral("Security Message"));
         const QString answer = dialogs.input(QStringLiteral("Enter Password"),
                                              QStringLiteral("Unlock ORB"), {}, Dialogs::Entry::Masked);
-        QDir::setCurrent(window_.dataFolderPath());
+        QDir::setCurrent(state_.dataFolderPath());
         const FileResult<SiteSettings> site = readSiteSettings(services_.install);
         if (!site.ok()) {
             // Without the site file nobody can unlock; say why, and stay locked.
@@ -77,7 +79,7 @@ void WorkstationCommands::lockSystem() {
         }
     }
     lockButton->setText(QStringLiteral("Lock System"));
-    window_.controls().stockCodeBox->setFocus();
+    controls_.stockCodeBox->setFocus();
 }
 
 void WorkstationCommands::changePasswordAfterUnlock(const SiteSettings& asRead) {

@@ -4,7 +4,9 @@
 
 #include <QObject>
 
-class MainWindow;
+class QLineEdit;
+class QPushButton;
+class WorkstationState;
 
 // "Mode Status" switches this workstation between full and view-only mode, given the site access
 // code; "Lock System" keeps the program locked until the lock password is given.
@@ -12,7 +14,15 @@ class WorkstationCommands final : public QObject {
     Q_OBJECT
 
 public:
-    WorkstationCommands(MainWindow& window, Services services);
+    struct Controls {
+        QPushButton* modeStatusButton;
+        QPushButton* lockButton;
+        // Only given the focus back.
+        QLineEdit* stockCodeBox;
+    };
+
+    WorkstationCommands(const Controls& controls, WorkstationState& state, Services services,
+                        QObject* parent);
 
     void switchMode();
     void lockSystem();
@@ -20,6 +30,7 @@ public:
 private:
     void changePasswordAfterUnlock(const struct SiteSettings& asRead);
 
-    MainWindow& window_;
+    Controls controls_;
+    WorkstationState& state_;
     Services services_;
 };

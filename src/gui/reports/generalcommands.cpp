@@ -1,13 +1,14 @@
 #include "gui/reports/generalcommands.h"
 
-#include "gui/mainwindow/mainwindow.h"
+#include "gui/mainwindow/workstationstate.h"
 #include "core/platform/desktop.h"
 #include "core/platform/dialogs.h"
 #include "core/files/filesystem.h"
 #include "core/reports/allstock.h"
 #include "core/reports/listingfailure.h"
-#include "ui_mainwindow.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStandardPaths>
 
 namespace {
@@ -35,9 +36,10 @@ FileResult<QString> openableHelp(const InstallFolder& install) {
 
 }  // namespace
 
-GeneralCommands::GeneralCommands(MainWindow& window, Services services)
-    : QObject(&window), window_(window), services_(std::move(services)) {
-    Ui::MainWindow& c = window_.controls();
+GeneralCommands::GeneralCommands(const Controls& controls, WorkstationState& state,
+                                 Services services, QObject* parent)
+    : QObject(parent), controls_(controls), state_(state), services_(std::move(services)) {
+    const Controls& c = controls_;
     connect(c.showTotalStockLinesButton, &QPushButton::clicked, this,
             &GeneralCommands::showTotalStockLines);
     connect(c.quickHelpButton, &QPushButton::clicked, this, &GeneralCommands::quickHelp);
@@ -47,7 +49,7 @@ GeneralCommands::GeneralCommands(MainWindow& window, Services services)
 
 // Every plain file counts, less the log and the notice that every data folder holds.
 void GeneralCommands::showTotalStockLines() {
-    const FileResult<int> count = allstock::productLineCount(window_.dataFolder());
+    const FileResult<int> count = allstock::productLineCount(state_.dataFolder());
     if (count.ok())
         services_.dialogs.inform(
             QStringLiteral("There Are Currently %1 Different Product Lines In The "
@@ -56,7 +58,7 @@ void GeneralCommands::showTotalStockLines() {
             messagetitle::info());
     else
         reportListingFailure(services_.dialogs, count.error());
-    window_.controls().stockCodeBox->setFocus();
+    controls_.stockCodeBox->setFocus();
 }
 
 void GeneralCommands::quickHelp() {

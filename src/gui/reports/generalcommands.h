@@ -4,14 +4,26 @@
 
 #include <QObject>
 
-class MainWindow;
+class QLineEdit;
+class QPushButton;
+class WorkstationState;
 
 // "Show Total Stock Lines", "Quick Help", "Web Site" and "Support": for every workstation.
 class GeneralCommands final : public QObject {
     Q_OBJECT
 
 public:
-    GeneralCommands(MainWindow& window, Services services);
+    struct Controls {
+        QPushButton* showTotalStockLinesButton;
+        QPushButton* quickHelpButton;
+        QPushButton* webSiteButton;
+        QPushButton* supportButton;
+        // Only given the focus back.
+        QLineEdit* stockCodeBox;
+    };
+
+    GeneralCommands(const Controls& controls, WorkstationState& state, Services services,
+                    QObject* parent);
 
     void showTotalStockLines();
     void quickHelp();
@@ -19,6 +31,7 @@ public:
     void mailSupport();
 
 private:
-    MainWindow& window_;
+    Controls controls_;
+    WorkstationState& state_;
     Services services_;
 };

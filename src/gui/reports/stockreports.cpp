@@ -1,7 +1,7 @@
 #include "gui/reports/stockreports.h"
 
-#include "gui/mainwindow/mainwindow.h"
 #include "gui/mainwindow/viewonlyrefusal.h"
+#include "gui/mainwindow/workstationstate.h"
 #include "core/text/codepage.h"
 #include "core/platform/dialogs.h"
 #include "core/text/listorder.h"
@@ -11,7 +11,10 @@
 #include "core/reports/listingfailure.h"
 #include "core/printouts/stockprintouts.h"
 #include "core/datafolder/datafolder.h"
-#include "ui_mainwindow.h"
+#include "gui/widgets/sortedlistbox.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -22,9 +25,10 @@ void selectLast(SortedListBox& list) {
 
 }  // namespace
 
-StockReports::StockReports(MainWindow& window, Services services)
-    : QObject(&window), window_(window), services_(std::move(services)) {
-    Ui::MainWindow& c = window_.controls();
+StockReports::StockReports(const Controls& controls, WorkstationState& state, Services services,
+                           QObject* parent)
+    : QObject(parent), controls_(controls), state_(state), services_(std::move(services)) {
+    const Controls& c = controls_;
     connect(c.printStockListButton, &QPushButton::clicked, this, &StockReports::printStockList);
     connect(c.printCompleteStockListButton, &QPushButton::clicked, this,
             &StockReports::printCompleteStockList);
@@ -32,8 +36,8 @@ StockReports::StockReports(MainWindow& window, Services services)
 }
 
 void StockReports::printStockList() {
-    window_.setSearchPickActive(false);
-    Ui::MainWindow& c = window_.controls();
+    state_.setSearchPickActive(false);
+    const Controls& c = controls_;
     QStringList rows;
     for (const QString& line : c.stockLineList->lines())
         rows.append(stockprintouts::countSheetRow(line));
@@ -46,9 +50,9 @@ void StockReports::printStockList() {
 
 void StockReports::printCompleteStockList() {
     Dialogs& dialogs = services_.dialogs;
-    Ui::MainWindow& c = window_.controls();
-    window_.setSearchPickActive(false);
-    if (refusedInViewOnlyMode(window_, dialogs))
+    const Controls& c = controls_;
+    state_.setSearchPickActive(false);
+    if (refusedInViewOnlyMode(state_, dialogs))
         return;
     if (dialogs.message(QStringLiteral("This Will clear the current Screen, Continue ?"),
                         Dialogs::Buttons::YesNo, messagetitle::info()) == Dialogs::Answer::No) {
@@ -58,7 +62,7 @@ void StockReports::printCompleteStockList() {
     // The picking list is no sorting buffer here: its lines are the pickers' work.
     c.stockLineList->clearLines();
     const FileResult<QStringList> lines = allstock::collect(
-        window_.dataFolder(), [](const QString& line) { return std::optional(line); });
+        state_.dataFolder(), [](const QString& line) { return std::optional(line); });
     if (!lines.ok()) {
         reportListingFailure(dialogs, lines.error());
         c.stockCodeBox->clear();
@@ -76,10 +80,10 @@ void StockReports::printCompleteStockList() {
 
 void StockReports::search() {
     Dialogs& dialogs = services_.dialogs;
-    Ui::MainWindow& c = window_.controls();
-    window_.setSearchPickActive(true);
+    const Controls& c = controls_;
+    state_.setSearchPickActive(true);
     if (refusedInViewOnlyMode(
-            window_, dialogs,
+            state_, dialogs,
             QStringLiteral("This Option Is Reserved For Full Access Workstations Only")))
         return;
     for (QLineEdit* box :
@@ -97,13 +101,13 @@ void StockReports::search() {
     {
         WaitBox wait(QStringLiteral("Searching......Please Wait."));
         found = allstock::collect(
-            window_.dataFolder(),
+            state_.dataFolder(),
             [&text](const QString& line) {
                 return line.contains(text) ? std::optional(line) : std::nullopt;
             },
             codepage::encode(text));
     }
-    window_.raise();
+    c.window->raise();
     if (!found.ok()) {
         reportListingFailure(dialogs, found.error());
         c.descriptionBox->clear();

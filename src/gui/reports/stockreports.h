@@ -4,7 +4,11 @@
 
 #include <QObject>
 
-class MainWindow;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class SortedListBox;
+class WorkstationState;
 
 // The main window's commands over stock lists: "Print Stock List" (the listed lines as a count
 // sheet), "Print Complete Stock List" (every line by stock code) and "Search" (every line that
@@ -13,13 +17,30 @@ class StockReports final : public QObject {
     Q_OBJECT
 
 public:
-    StockReports(MainWindow& window, Services services);
+    struct Controls {
+        QPushButton* printStockListButton;
+        QPushButton* printCompleteStockListButton;
+        QPushButton* searchButton;
+        QLineEdit* stockCodeBox;
+        QLineEdit* batchBox;
+        QLineEdit* descriptionBox;
+        QLineEdit* quantityBox;
+        QLineEdit* locationBox;
+        SortedListBox* stockLineList;
+        QLineEdit* totalDisplay;
+        // Brought to the front again once the search's wait box has gone.
+        QWidget* window;
+    };
+
+    StockReports(const Controls& controls, WorkstationState& state, Services services,
+                 QObject* parent);
 
     void printStockList();
     void printCompleteStockList();
     void search();
 
 private:
-    MainWindow& window_;
+    Controls controls_;
+    WorkstationState& state_;
     Services services_;
 };

@@ -1,6 +1,5 @@
 #include "gui/reports/stocksheetoptionsdialog.h"
 
-#include "gui/mainwindow/mainwindow.h"
 #include "core/text/codepage.h"
 #include "core/platform/dialogs.h"
 #include "core/printouts/sendtoprinter.h"
@@ -14,9 +13,11 @@
 using stocksheetrows::Kind;
 using stocksheetrows::Match;
 
-StockSheetOptionsDialog::StockSheetOptionsDialog(MainWindow& mainWindow, Services services)
+StockSheetOptionsDialog::StockSheetOptionsDialog(DataFolder& folder, QWidget& mainWindow,
+                                                 Services services)
     : QWidget(nullptr, Qt::Window),
       ui_(std::make_unique<Ui::StockSheetOptionsDialog>()),
+      folder_(folder),
       mainWindow_(mainWindow),
       services_(std::move(services)) {
     ui_->setupUi(this);
@@ -57,7 +58,7 @@ bool StockSheetOptionsDialog::fill(
     FileResult<QStringList> rows = QStringList();
     {
         WaitBox wait(QStringLiteral("Searching......Please Wait."));
-        rows = allstock::collect(mainWindow_.dataFolder(), keep);
+        rows = allstock::collect(folder_, keep);
     }
     raise();
     if (!rows.ok()) {

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-class MainWindow;
+class DataFolder;
 class QCheckBox;
 
 namespace Ui {
@@ -15,13 +15,14 @@ class StockSheetOptionsDialog;
 }
 
 // "ORB V2.0 Stock Sheet Options": stock sheets for stock taking, by location or by stock code,
-// printed with room for the counted quantities. It stands beside the main window.
+// printed with room for the counted quantities. It stands beside the main window, which comes to
+// the front again when it closes.
 class StockSheetOptionsDialog final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(StockSheetOptionsDialog)
 
 public:
-    StockSheetOptionsDialog(MainWindow& mainWindow, Services services);
+    StockSheetOptionsDialog(DataFolder& folder, QWidget& mainWindow, Services services);
     ~StockSheetOptionsDialog() override;
 
     stocksheetrows::Match matchMode() const { return matchMode_; }
@@ -37,7 +38,8 @@ private:
     bool fill(const std::function<std::optional<QString>(const QString&)>& keep);
 
     std::unique_ptr<Ui::StockSheetOptionsDialog> ui_;
-    MainWindow& mainWindow_;
+    DataFolder& folder_;
+    QWidget& mainWindow_;
     Services services_;
     stocksheetrows::Match matchMode_ = stocksheetrows::Match::WithinKey;
 };

@@ -1,7 +1,7 @@
 #include "gui/stock/addstock.h"
 
-#include "gui/mainwindow/mainwindow.h"
 #include "gui/mainwindow/viewonlyrefusal.h"
+#include "gui/mainwindow/workstationstate.h"
 #include "core/log/transactionlog.h"
 #include "core/platform/clock.h"
 #include "core/text/codepage.h"
@@ -10,7 +10,10 @@
 #include "core/datafolder/datafolder.h"
 #include "gui/stock/stockfailure.h"
 #include "core/stock/stockline.h"
-#include "ui_mainwindow.h"
+#include "gui/widgets/sortedlistbox.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <utility>
 
@@ -27,17 +30,18 @@ QByteArray withLineAdded(const QByteArray& current, const QString& line) {
 
 }  // namespace
 
-AddStock::AddStock(MainWindow& window, Services services)
-    : QObject(&window), window_(window), services_(std::move(services)) {
-    Ui::MainWindow& c = window_.controls();
+AddStock::AddStock(const Controls& controls, WorkstationState& state, Services services,
+                   QObject* parent)
+    : QObject(parent), controls_(controls), state_(state), services_(std::move(services)) {
+    const Controls& c = controls_;
     connect(c.addButton, &QPushButton::clicked, this, [this] { add(Then::ClearPanel); });
     connect(c.addSameButton, &QPushButton::clicked, this,
             [this] { add(Then::KeepAllButLocation); });
 }
 
 bool AddStock::entriesAccepted() {
-    Ui::MainWindow& c = window_.controls();
-    if (refusedInViewOnlyMode(window_, services_.dialogs))
+    const Controls& c = controls_;
+    if (refusedInViewOnlyMode(state_, services_.dialogs))
         return false;
     const std::pair<QLineEdit*, QString> required[] = {
         {c.stockCodeBox, QStringLiteral("Invalid Stock Code")},
@@ -59,7 +63,7 @@ bool AddStock::entriesAccepted() {
 void AddStock::add(Then then) {
     if (!entriesAccepted())
         return;
-    Ui::MainWindow& c = window_.controls();
+    const Controls& c = controls_;
     const QString line =
         stockline::build(c.stockCodeBox->text(), c.batchBox->text(), c.descriptionBox->text(),
                          c.quantityBox->text(), c.locationBox->text());
@@ -75,13 +79,13 @@ void AddStock::add(Then then) {
     }
     const QByteArray record =
         transactionlog::record(transactionlog::kAddition, line, services_.clock.timeOfDay());
-    const FileResult<DataFolder::Outcome> added = window_.dataFolder().commitStockChange(
+    const FileResult<DataFolder::Outcome> added = state_.dataFolder().commitStockChange(
         c.stockCodeBox->text(), [&](const QByteArray& current) {
             return std::optional(DataFolder::StockChange{withLineAdded(current, line), record});
         });
     if (!added.ok()) {
         c.stockLineList->clearLines();
-        endStockCommandOnFailure(services_.dialogs, window_, added.error());
+        endStockCommandOnFailure(services_.dialogs, *c.stockCodeBox, added.error());
         return;
     }
     services_.dialogs.inform(QStringLiteral("Stock File Updated"), messagetitle::info());

@@ -4,7 +4,10 @@
 
 #include <QObject>
 
-class MainWindow;
+class QLineEdit;
+class QPushButton;
+class SortedListBox;
+class WorkstationState;
 
 // "Add to Stock" and "Add Same": one new stock line for a pallet put away, with its "Addition To
 // Stock" record in the log. "Add to Stock" then clears the panel for the next product; "Add
@@ -13,7 +16,18 @@ class AddStock final : public QObject {
     Q_OBJECT
 
 public:
-    AddStock(MainWindow& window, Services services);
+    struct Controls {
+        QPushButton* addButton;
+        QPushButton* addSameButton;
+        QLineEdit* stockCodeBox;
+        QLineEdit* batchBox;
+        QLineEdit* descriptionBox;
+        QLineEdit* quantityBox;
+        QLineEdit* locationBox;
+        SortedListBox* stockLineList;
+    };
+
+    AddStock(const Controls& controls, WorkstationState& state, Services services, QObject* parent);
 
     enum class Then { ClearPanel, KeepAllButLocation };
     void add(Then then);
@@ -21,6 +35,7 @@ public:
 private:
     bool entriesAccepted();
 
-    MainWindow& window_;
+    Controls controls_;
+    WorkstationState& state_;
     Services services_;
 };

@@ -1,6 +1,6 @@
 #include "gui/stock/changestock.h"
 
-#include "gui/mainwindow/mainwindow.h"
+#include "gui/mainwindow/workstationstate.h"
 #include "core/log/transactionlog.h"
 #include "core/platform/clock.h"
 #include "core/text/codepage.h"
@@ -9,11 +9,15 @@
 #include "core/stock/stockchanges.h"
 #include "gui/stock/stockcommand.h"
 #include "gui/stock/stocklisting.h"
-#include "ui_mainwindow.h"
+#include "gui/widgets/sortedlistbox.h"
 
-ChangeStock::ChangeStock(MainWindow& window, Services services)
-    : QObject(&window), window_(window), services_(std::move(services)) {
-    Ui::MainWindow& c = window_.controls();
+#include <QLineEdit>
+#include <QPushButton>
+
+ChangeStock::ChangeStock(const Controls& controls, WorkstationState& state, Services services,
+                         QObject* parent)
+    : QObject(parent), controls_(controls), state_(state), services_(std::move(services)) {
+    const Controls& c = controls_;
     connect(c.amendButton, &QPushButton::clicked, this, &ChangeStock::amend);
     connect(c.issueButton, &QPushButton::clicked, this, &ChangeStock::issuePart);
     connect(c.issueAllButton, &QPushButton::clicked, this, &ChangeStock::issueAll);
@@ -23,9 +27,10 @@ ChangeStock::ChangeStock(MainWindow& window, Services services)
 
 void ChangeStock::amend() {
     Dialogs& dialogs = services_.dialogs;
-    Ui::MainWindow& c = window_.controls();
+    const StockEntry& c = controls_.entry;
     const std::optional<QString> selected = stockcommand::selectedLine(
-        window_, dialogs, QStringLiteral("You Have Not Selected A Stock Line To Amend"));
+        controls_.entry, state_, dialogs,
+        QStringLiteral("You Have Not Selected A Stock Line To Amend"));
     if (!selected)
         return;
     const QString quantity = c.quantityBox->text();
@@ -55,19 +60,20 @@ void ChangeStock::amend() {
                         amended.keepsLine ? std::optional(amended.amendedLine) : std::nullopt};
     const QByteArray record =
         transactionlog::record(amended.kind, amended.amendedLine, services_.clock.timeOfDay());
-    if (stockcommand::rewriteSelectedLine(window_, dialogs, *selected, rule, record))
-        reloadStockLineList(window_, dialogs, ResetMode::Full, c.stockCodeBox);
+    if (stockcommand::rewriteSelectedLine(c, state_.dataFolder(), dialogs, *selected, rule, record))
+        reloadStockLineList(c, state_, dialogs, ResetMode::Full, c.stockCodeBox);
 }
 
 void ChangeStock::refuseQuantity() {
     services_.dialogs.inform(QStringLiteral("Invalid Quantity"), messagetitle::info());
-    window_.controls().quantityBox->setFocus();
+    controls_.entry.quantityBox->setFocus();
 }
 
 // The selected line, when it may be issued at all.
 std::optional<QString> ChangeStock::issuableLine() {
     const std::optional<QString> selected = stockcommand::selectedLine(
-        window_, services_.dialogs, QStringLiteral("You Have Not Selected A Stock Line To Issue"));
+        controls_.entry, state_, services_.dialogs,
+        QStringLiteral("You Have Not Selected A Stock Line To Issue"));
     if (selected && stockchange::isQuarantined(*selected)) {
         services_.dialogs.inform(
             QStringLiteral("Stock Item Is Quarantined And Not Available To Issue"),
@@ -79,7 +85,7 @@ std::optional<QString> ChangeStock::issuableLine() {
 
 void ChangeStock::issuePart() {
     Dialogs& dialogs = services_.dialogs;
-    Ui::MainWindow& c = window_.controls();
+    const StockEntry& c = controls_.entry;
     const std::optional<QString> selected = issuableLine();
     if (!selected)
         return;
@@ -109,15 +115,14 @@ void ChangeStock::issueAll() {
 
 void ChangeStock::commitIssue(const QString& selected, const stockchange::Issue& issue,
                               const QString& kind) {
-    Ui::MainWindow& c = window_.controls();
+    const StockEntry& c = controls_.entry;
     const QByteArray record =
         transactionlog::record(kind, issue.logDetail, services_.clock.timeOfDay());
-    // The picking line only once the change stands, so a failed issue leaves the list as it was.
-    if (!stockcommand::rewriteSelectedLine(window_, services_.dialogs, selected,
+    if (!stockcommand::rewriteSelectedLine(c, state_.dataFolder(), services_.dialogs, selected,
                                            {LineRule::Scope::FirstMatch, issue.newLine}, record))
         return;
-    c.pickingList->addLine(issue.pickingLine);
-    reloadStockLineList(window_, services_.dialogs, ResetMode::Full, c.quantityBox);
+    Q_EMIT issued(issue.pickingLine);
+    reloadStockLineList(c, state_, services_.dialogs, ResetMode::Full, c.quantityBox);
 }
 
 QString ChangeStock::askReason() {
@@ -136,7 +141,8 @@ QString ChangeStock::askReason() {
 void ChangeStock::quarantine() {
     Dialogs& dialogs = services_.dialogs;
     const std::optional<QString> selected = stockcommand::selectedLine(
-        window_, dialogs, QStringLiteral("You Have Not Selected A Stock Line To Quarantine"));
+        controls_.entry, state_, dialogs,
+        QStringLiteral("You Have Not Selected A Stock Line To Quarantine"));
     if (!selected)
         return;
     if (stockchange::isQuarantined(*selected)) {
@@ -152,15 +158,15 @@ void ChangeStock::quarantine() {
         return;
     }
     const QString marked = stockchange::quarantined(*selected, askReason());
-    if (stockcommand::rewriteSelectedLine(window_, dialogs, *selected,
+    if (stockcommand::rewriteSelectedLine(controls_.entry, state_.dataFolder(), dialogs, *selected,
                                           {LineRule::Scope::EveryMatch, marked}, {}))
-        reloadStockLineList(window_, dialogs, ResetMode::ListOnly);
+        reloadStockLineList(controls_.entry, state_, dialogs, ResetMode::ListOnly);
 }
 
 void ChangeStock::release() {
     Dialogs& dialogs = services_.dialogs;
     const std::optional<QString> selected = stockcommand::selectedLine(
-        window_, dialogs,
+        controls_.entry, state_, dialogs,
         QStringLiteral("You Have Not Selected A Stock Line To Release From Quarantine"));
     if (!selected)
         return;
@@ -169,7 +175,7 @@ void ChangeStock::release() {
         return;
     }
     if (stockcommand::rewriteSelectedLine(
-            window_, dialogs, *selected,
+            controls_.entry, state_.dataFolder(), dialogs, *selected,
             {LineRule::Scope::EveryMatch, stockchange::released(*selected)}, {}))
-        reloadStockLineList(window_, dialogs, ResetMode::ListOnly);
+        reloadStockLineList(controls_.entry, state_, dialogs, ResetMode::ListOnly);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/platform/services.h"
+#include "gui/stock/stockentry.h"
 
 #include <QObject>
 
-class MainWindow;
+class QPushButton;
+class WorkstationState;
 namespace stockchange {
 struct Issue;
 }
@@ -15,13 +17,28 @@ class ChangeStock final : public QObject {
     Q_OBJECT
 
 public:
-    ChangeStock(MainWindow& window, Services services);
+    struct Controls {
+        StockEntry entry;
+        QPushButton* amendButton;
+        QPushButton* issueButton;
+        QPushButton* issueAllButton;
+        QPushButton* quarantineButton;
+        QPushButton* releaseButton;
+    };
+
+    ChangeStock(const Controls& controls, WorkstationState& state, Services services,
+                QObject* parent);
 
     void amend();
     void issuePart();
     void issueAll();
     void quarantine();
     void release();
+
+Q_SIGNALS:
+    // Stock was issued: its line for the picking list. Said only once the change stands, so a
+    // failed issue leaves the picking list as it was.
+    void issued(const QString& pickingLine);
 
 private:
     std::optional<QString> issuableLine();
@@ -30,6 +47,7 @@ private:
     // "Invalid Quantity", the focus to the quantity box.
     void refuseQuantity();
 
-    MainWindow& window_;
+    Controls controls_;
+    WorkstationState& state_;
     Services services_;
 };

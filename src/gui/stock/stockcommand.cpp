@@ -1,40 +1,43 @@
 #include "gui/stock/stockcommand.h"
 
-#include "gui/mainwindow/mainwindow.h"
 #include "gui/mainwindow/viewonlyrefusal.h"
 #include "core/platform/dialogs.h"
+#include "gui/stock/stockentry.h"
 #include "gui/stock/stockfailure.h"
 #include "gui/stock/stocklisting.h"
-#include "ui_mainwindow.h"
+#include "gui/widgets/sortedlistbox.h"
+
+#include <QLineEdit>
 
 namespace stockcommand {
 
-std::optional<QString> selectedLine(MainWindow& window, Dialogs& dialogs,
-                                    const QString& noSelection) {
-    if (refusedInViewOnlyMode(window, dialogs))
+std::optional<QString> selectedLine(const StockEntry& entry, const WorkstationState& state,
+                                    Dialogs& dialogs, const QString& noSelection) {
+    if (refusedInViewOnlyMode(state, dialogs))
         return std::nullopt;
-    const QString selected = window.controls().stockLineList->selectedLine();
+    const QString selected = entry.stockLineList->selectedLine();
     if (selected.isEmpty()) {
         dialogs.inform(noSelection, messagetitle::info());
-        window.controls().quantityBox->setFocus();
+        entry.quantityBox->setFocus();
         return std::nullopt;
     }
     return selected;
 }
 
-bool rewriteSelectedLine(MainWindow& window, Dialogs& dialogs, const QString& selected,
-                         const LineRule& rule, const QByteArray& logRecord) {
-    const FileResult<DataFolder::Outcome> rewritten = rewriteStockFile(
-        window.dataFolder(), window.controls().stockCodeBox->text(), selected, rule, logRecord);
+bool rewriteSelectedLine(const StockEntry& entry, DataFolder& folder, Dialogs& dialogs,
+                         const QString& selected, const LineRule& rule,
+                         const QByteArray& logRecord) {
+    const FileResult<DataFolder::Outcome> rewritten =
+        rewriteStockFile(folder, entry.stockCodeBox->text(), selected, rule, logRecord);
     if (!rewritten.ok()) {
-        endStockCommandOnFailure(dialogs, window, rewritten.error());
+        endStockCommandOnFailure(dialogs, *entry.stockCodeBox, rewritten.error());
         return false;
     }
     if (rewritten.value() == DataFolder::Outcome::Refused) {
         dialogs.inform(QStringLiteral("This Stock Line Has Been Changed By Another User, Please "
                                       "Check And Try Again"),
                        messagetitle::orbInfo());
-        listStockLines(window, dialogs);
+        listStockLines(entry, folder, dialogs);
         return false;
     }
     return true;

@@ -7,7 +7,8 @@
 #include <optional>
 
 class Dialogs;
-class MainWindow;
+class WorkstationState;
+struct StockEntry;
 
 // What every command that changes a selected stock line does first and last.
 namespace stockcommand {
@@ -15,12 +16,14 @@ namespace stockcommand {
 // The selected stock line, once the workstation is in full mode and a line is selected; otherwise
 // the refusal is shown (with `noSelection` where no line is selected, the focus then in the
 // quantity box) and there is nothing.
-std::optional<QString> selectedLine(MainWindow& window, Dialogs& dialogs, const QString& noSelection);
+std::optional<QString> selectedLine(const StockEntry& entry, const WorkstationState& state,
+                                    Dialogs& dialogs, const QString& noSelection);
 
 // Rewrites the stock file of the code in the stock code box with the rule and commits the record
 // with it. On a failure the failure path runs; when the line changed meanwhile the user is told,
 // the code is listed again and nothing is written. Returns whether the change was committed.
-bool rewriteSelectedLine(MainWindow& window, Dialogs& dialogs, const QString& selected,
-                         const LineRule& rule, const QByteArray& logRecord);
+bool rewriteSelectedLine(const StockEntry& entry, DataFolder& folder, Dialogs& dialogs,
+                         const QString& selected, const LineRule& rule,
+                         const QByteArray& logRecord);
 
 }  // namespace stockcommand

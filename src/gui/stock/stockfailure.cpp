@@ -1,9 +1,9 @@
 #include "gui/stock/stockfailure.h"
 
-#include "gui/mainwindow/mainwindow.h"
 #include "core/platform/dialogs.h"
 #include "core/files/fileerror.h"
-#include "ui_mainwindow.h"
+
+#include <QLineEdit>
 
 namespace {
 
@@ -21,10 +21,9 @@ QString failureMessage(const FileError& error) {
 
 }  // namespace
 
-void endStockCommandOnFailure(Dialogs& dialogs, MainWindow& window, const FileError& error,
+void endStockCommandOnFailure(Dialogs& dialogs, QLineEdit& stockCode, const FileError& error,
                               const QString& lead) {
     dialogs.inform(lead + failureMessage(error), messagetitle::orbInfo());
-    Ui::MainWindow& c = window.controls();
-    c.stockCodeBox->clear();
-    c.stockCodeBox->setFocus();
+    stockCode.clear();
+    stockCode.setFocus();
 }

@@ -1,16 +1,20 @@
 #include "gui/stock/stocklisting.h"
 
-#include "gui/mainwindow/mainwindow.h"
+#include "gui/mainwindow/workstationstate.h"
 #include "core/text/numbers.h"
 #include "core/datafolder/datafolder.h"
+#include "gui/stock/stockentry.h"
 #include "gui/stock/stockfailure.h"
 #include "core/stock/stockline.h"
-#include "ui_mainwindow.h"
+#include "gui/widgets/sortedlistbox.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
 
 #include <cerrno>
 
-Listing listStockLines(MainWindow& window, Dialogs& dialogs, ListingMoment moment) {
-    Ui::MainWindow& c = window.controls();
+Listing listStockLines(const StockEntry& c, DataFolder& folder, Dialogs& dialogs,
+                       ListingMoment moment) {
     const auto showTotal = [&c](double total) {
         c.totalDisplay->setText(QStringLiteral("Total: ") + numberText(total));
     };
@@ -18,12 +22,12 @@ Listing listStockLines(MainWindow& window, Dialogs& dialogs, ListingMoment momen
     c.stockLineList->clearLines();
     const QString code = c.stockCodeBox->text();
     const QStringList found =
-        code.isEmpty() ? QStringList() : window.dataFolder().findStockFiles(code);
+        code.isEmpty() ? QStringList() : folder.findStockFiles(code);
     // Where several files read as the code, the stock of each is listed.
     Listing listing{Listed::NoFile, {}};
     QStringList lines;
     for (const QString& file : found) {
-        const FileResult<QStringList> read = window.dataFolder().readStockLines(file);
+        const FileResult<QStringList> read = folder.readStockLines(file);
         if (read.ok()) {
             listing.files.append(file);
             lines += read.value();
@@ -33,7 +37,7 @@ Listing listStockLines(MainWindow& window, Dialogs& dialogs, ListingMoment momen
         if (read.error().errorNumber == ENOENT)
             continue;
         endStockCommandOnFailure(
-            dialogs, window, read.error(),
+            dialogs, *c.stockCodeBox, read.error(),
             moment == ListingMoment::AfterChange
                 ? QStringLiteral("The Change Has Been Made, But The Stock Lines Could Not Be "
                                  "Listed Again:\r\n")
@@ -60,17 +64,17 @@ Listing listStockLines(MainWindow& window, Dialogs& dialogs, ListingMoment momen
     return listing;
 }
 
-void reloadStockLineList(MainWindow& window, Dialogs& dialogs, ResetMode mode, QWidget* focus) {
-    Ui::MainWindow& c = window.controls();
+void reloadStockLineList(const StockEntry& c, WorkstationState& state, Dialogs& dialogs,
+                         ResetMode mode, QWidget* focus) {
     if (mode == ResetMode::Full) {
         c.batchBox->clear();
         if (c.keepBatchCheck->isChecked())
-            c.batchBox->setText(window.keptBatch());
+            c.batchBox->setText(state.keptBatch());
         for (QLineEdit* box : {c.descriptionBox, c.quantityBox, c.locationBox})
             box->clear();
         c.stockLineList->clearLines();
         if (focus)
             focus->setFocus();
     }
-    listStockLines(window, dialogs, ListingMoment::AfterChange);
+    listStockLines(c, state.dataFolder(), dialogs, ListingMoment::AfterChange);
 }

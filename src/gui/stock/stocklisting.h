@@ -2,8 +2,11 @@
 
 #include <QStringList>
 
+class DataFolder;
 class Dialogs;
-class MainWindow;
+class QWidget;
+class WorkstationState;
+struct StockEntry;
 
 // Fills the stock line list, the total and the proposed description from the stock file of the
 // code in the stock code box, or from every file that reads as the code where there are several:
@@ -16,13 +19,12 @@ struct Listing {
     QStringList files;  // the files listed, in the order of DataFolder::findStockFiles
 };
 enum class ListingMoment { Lookup, AfterChange };
-Listing listStockLines(MainWindow& window, Dialogs& dialogs,
+Listing listStockLines(const StockEntry& entry, DataFolder& folder, Dialogs& dialogs,
                        ListingMoment moment = ListingMoment::Lookup);
 
 // The list shown again after a command changed a stock line. A full reset first clears the entry
 // boxes (the batch comes back when it is kept) and puts the focus where the next step begins;
 // a list-only reset leaves the boxes and the focus as they are.
 enum class ResetMode { Full, ListOnly };
-class QWidget;
-void reloadStockLineList(MainWindow& window, Dialogs& dialogs, ResetMode mode,
-                         QWidget* focus = nullptr);
+void reloadStockLineList(const StockEntry& entry, WorkstationState& state, Dialogs& dialogs,
+                         ResetMode mode, QWidget* focus = nullptr);

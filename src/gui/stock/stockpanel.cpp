@@ -1,13 +1,16 @@
 #include "gui/stock/stockpanel.h"
 
-#include "gui/mainwindow/mainwindow.h"
+#include "gui/mainwindow/workstationstate.h"
 #include "core/platform/dialogs.h"
 #include "core/datafolder/datafolder.h"
 #include "gui/stock/stocklisting.h"
 #include "core/stock/stockname.h"
-#include "ui_mainwindow.h"
+#include "gui/widgets/sortedlistbox.h"
 
+#include <QCheckBox>
 #include <QKeySequence>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
 
@@ -17,41 +20,43 @@ constexpr int kIndexPollMs = 50;
 
 }  // namespace
 
-StockPanel::StockPanel(MainWindow& window, Services services)
-    : QObject(&window), window_(window), services_(std::move(services)) {
-    Ui::MainWindow& c = window_.controls();
-    connect(c.stockCodeBox, &QLineEdit::textChanged, this, &StockPanel::lookup);
-    connect(c.stockLineList, &SortedListBox::lineChosen, this, &StockPanel::pickSearchResult);
-    connect(c.keepBatchCheck, &QCheckBox::toggled, this, &StockPanel::keepBatch);
+StockPanel::StockPanel(const Controls& controls, WorkstationState& state, Services services,
+                       QObject* parent)
+    : QObject(parent), controls_(controls), state_(state), services_(std::move(services)) {
+    const Controls& c = controls_;
+    connect(c.entry.stockCodeBox, &QLineEdit::textChanged, this, &StockPanel::lookup);
+    connect(c.entry.stockLineList, &SortedListBox::lineChosen, this,
+            &StockPanel::pickSearchResult);
+    connect(c.entry.keepBatchCheck, &QCheckBox::toggled, this, &StockPanel::keepBatch);
     connect(c.nextItemButtonUpper, &QPushButton::clicked, this, &StockPanel::nextItem);
     connect(c.nextItemButtonLower, &QPushButton::clicked, this, &StockPanel::nextItem);
     // Both buttons show Alt+N; two buttons with one access key only pass the focus between
     // them, so the key belongs to the window and does what either button does.
     for (QPushButton* button : {c.nextItemButtonUpper, c.nextItemButtonLower})
         button->setShortcut(QKeySequence());
-    auto* nextItemKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_N), &window_);
+    auto* nextItemKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_N), c.window);
     connect(nextItemKey, &QShortcut::activated, this, &StockPanel::nextItem);
     connect(c.clearDescriptionButton, &QPushButton::clicked, this, &StockPanel::clearDescription);
 }
 
 // Runs on every change of the stock code box, so on every keystroke.
 void StockPanel::lookup() {
-    Ui::MainWindow& c = window_.controls();
+    const StockEntry& c = controls_.entry;
     const bool keepingBatch = c.keepBatchCheck->isChecked();
     if (keepingBatch)
-        c.batchBox->setText(window_.keptBatch());
-    const Listing listing = listStockLines(window_, services_.dialogs);
+        c.batchBox->setText(state_.keptBatch());
+    const Listing listing = listStockLines(c, state_.dataFolder(), services_.dialogs);
     if (listing.listed == Listed::Lines && keepingBatch) {
-        c.batchBox->setText(window_.keptBatch());
+        c.batchBox->setText(state_.keptBatch());
         c.quantityBox->setFocus();
     }
     tellOfTwinFiles(listing.files);
     // A file named by hand in mixed case is found once the folder's index is rebuilt, which runs
     // beside the typing: the code is looked up again then, unless it was changed meanwhile.
-    if (listing.listed == Listed::NoFile && window_.dataFolder().indexRefreshing()) {
+    if (listing.listed == Listed::NoFile && state_.dataFolder().indexRefreshing()) {
         const QString code = c.stockCodeBox->text();
         QTimer::singleShot(kIndexPollMs, this, [this, code] {
-            if (window_.controls().stockCodeBox->text() == code)
+            if (controls_.entry.stockCodeBox->text() == code)
                 lookup();
         });
     }
@@ -68,22 +73,22 @@ void StockPanel::tellOfTwinFiles(const QStringList& files) {
         return;
     twinFilesTold_ = files;
     services_.dialogs.inform(
-        stockname::twinFilesNotice(stockname::fromCode(window_.controls().stockCodeBox->text()),
+        stockname::twinFilesNotice(stockname::fromCode(controls_.entry.stockCodeBox->text()),
                                    files),
         messagetitle::orbInfo());
 }
 
 void StockPanel::pickSearchResult() {
-    Ui::MainWindow& c = window_.controls();
+    const StockEntry& c = controls_.entry;
     const QString picked = c.stockLineList->selectedLine();
-    if (!window_.searchPickActive() || picked.isEmpty() || !c.stockCodeBox->text().isEmpty())
+    if (!state_.searchPickActive() || picked.isEmpty() || !c.stockCodeBox->text().isEmpty())
         return;
     c.stockCodeBox->setText(picked.left(10));
     c.quantityBox->setFocus();
 }
 
 void StockPanel::keepBatch(bool ticked) {
-    Ui::MainWindow& c = window_.controls();
+    const StockEntry& c = controls_.entry;
     const bool haveBatch = !c.batchBox->text().isEmpty();
     if (ticked && !haveBatch) {
         c.keepBatchCheck->setChecked(false);  // runs this again, which then changes nothing
@@ -93,7 +98,7 @@ void StockPanel::keepBatch(bool ticked) {
         return;
     }
     if (ticked) {
-        window_.setKeptBatch(c.batchBox->text());
+        state_.setKeptBatch(c.batchBox->text());
         if (c.descriptionBox->text().isEmpty())
             c.descriptionBox->setFocus();
         else
@@ -102,17 +107,17 @@ void StockPanel::keepBatch(bool ticked) {
     }
     if (haveBatch) {
         c.batchBox->clear();
-        window_.setKeptBatch(QString());
+        state_.setKeptBatch(QString());
         c.batchBox->setFocus();
     }
 }
 
 void StockPanel::nextItem() {
-    Ui::MainWindow& c = window_.controls();
+    const StockEntry& c = controls_.entry;
     c.stockCodeBox->clear();
     c.batchBox->clear();
     if (c.keepBatchCheck->isChecked())
-        c.batchBox->setText(window_.keptBatch());
+        c.batchBox->setText(state_.keptBatch());
     c.descriptionBox->clear();
     c.quantityBox->clear();
     c.locationBox->clear();
@@ -121,7 +126,13 @@ void StockPanel::nextItem() {
 }
 
 void StockPanel::clearDescription() {
-    Ui::MainWindow& c = window_.controls();
+    const StockEntry& c = controls_.entry;
     c.descriptionBox->clear();
     c.descriptionBox->setFocus();
+}
+
+void StockPanel::startOver() {
+    QLineEdit* stockCode = controls_.entry.stockCodeBox;
+    stockCode->clear();
+    stockCode->setFocus();
 }

@@ -42,11 +42,13 @@ TEST_F(BackupAndExitTest, NoChangesNothing) {
 }
 
 TEST_F(BackupAndExitTest, ViewOnlyEndsWithoutBackupOrQuestion) {
-    window.setWorkstationMode(MainWindow::Mode::ViewOnly);
+    window.state().setMode(WorkstationState::Mode::ViewOnly);
     QSignalSpy ended(&window, &MainWindow::programEnded);
     dialogs.expectQuestion(kQuit, QStringLiteral("Info"), Dialogs::Answer::Yes);
     press("backupAndExitButton");
     EXPECT_EQ(ended.count(), 1);
+    EXPECT_TRUE(list("pickingList").lines().isEmpty());
+    EXPECT_TRUE(list("stockLineList").lines().isEmpty());
     EXPECT_FALSE(QFile::exists(backupFile("A1")));
     EXPECT_EQ(fileBytes(dataFile(QStringLiteral("eod"))), kRecord);
 }
@@ -56,7 +58,10 @@ TEST_F(BackupAndExitTest, BacksUpCountsOffersToEmptyTheLogAndEnds) {
     dialogs.expectQuestion(kQuit, QStringLiteral("Info"), Dialogs::Answer::Yes)
         .whenShown([this] { EXPECT_EQ(list("pickingList").count(), 1); })
         .expectMessage(QStringLiteral("ORB Will Now Backup All Stock Files"), QStringLiteral("ORB AutoBackup"))
-        .whenShown([this] { EXPECT_TRUE(list("pickingList").lines().isEmpty()); })
+        .whenShown([this] {
+            EXPECT_TRUE(list("pickingList").lines().isEmpty());
+            EXPECT_TRUE(list("stockLineList").lines().isEmpty());
+        })
         .expectMessage(QStringLiteral("Backup Of 5 Files Complete!"), QStringLiteral("AutoBackup Complete"))
         .whenShown([this] { EXPECT_EQ(label(), QStringLiteral("Backup Complete")); })
         .expectQuestion(QStringLiteral("End Of Day Report File Is Not Empty\r\nClear The File Now ?"),
@@ -141,7 +146,7 @@ TEST_F(BackupAndExitTest, ABackupGenerationsValueThatIsNoCountIsRefusedBeforeThe
 TEST_F(BackupAndExitTest, ADamagedFileIsNamedWithWhereItsGoodCopyIsKept) {
     const QByteArray good = "A1          B1          WIDGET                                    10      A01\r\n";
     writeBytes(dataFile(QStringLiteral("A1")), good);
-    ASSERT_TRUE(backUpDataFolder(window.dataFolder(), clock, {[](const QString&) {}, [](int, int) {}})
+    ASSERT_TRUE(backUpDataFolder(window.state().dataFolder(), clock, {[](const QString&) {}, [](int, int) {}})
                     .failures.isEmpty());
     writeBytes(dataFile(QStringLiteral("A1")), "");
     dialogs.expectQuestion(kQuit, QStringLiteral("Info"), Dialogs::Answer::Yes)

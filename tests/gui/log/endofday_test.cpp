@@ -65,12 +65,12 @@ TEST_F(EndOfDayTest, ReportKeepsTheLogOnNoAndPrintsNothingWhenThePrinterIsNotRea
 }
 
 TEST_F(EndOfDayTest, ReportRefusesOnViewOnlyAndKeepsEverythingWhenTheLogIsHeldOrThePrinterFails) {
-    window.setWorkstationMode(MainWindow::Mode::ViewOnly);
+    window.state().setMode(WorkstationState::Mode::ViewOnly);
     dialogs.expectMessage(QStringLiteral("This Workstation Is In View Only Mode"), QStringLiteral("Info"));
     press("printEndOfDayReportButton");
-    window.setWorkstationMode(MainWindow::Mode::Full);
+    window.state().setMode(WorkstationState::Mode::Full);
 
-    window.dataFolder().setLockWait(50ms);
+    window.state().dataFolder().setLockWait(50ms);
     {
         HeldWriterLock otherWorkstation(dataFolder());
         box("stockCodeBox").setText(QStringLiteral("ABC"));

@@ -31,11 +31,11 @@ TEST_F(PickingListTest, PrintsTheSheetInLocationOrderWithTextLinesBelow) {
     press("addTextLineButton");
     issueFrom("CODE1", "A10");
     issueFrom("CODE2", "A02");
-    window.setSearchPickActive(true);
+    window.state().setSearchPickActive(true);
     dialogs.expectInput(QStringLiteral("Picking List Details:"), QStringLiteral("Enter Details"),
                         QStringLiteral("ORDER 77"), Dialogs::Entry::Plain);
     press("printPickListButton");
-    EXPECT_FALSE(window.searchPickActive());
+    EXPECT_FALSE(window.state().searchPickActive());
     ASSERT_EQ(printer.printed.size(), 1);
     QStringList printed;
     for (const Printout::Line& line : printer.printed[0].lines)

@@ -115,9 +115,9 @@ TEST(MainWindow, HasItsCaptionSizeLabelsAndEntryLimits) {
 
 TEST(MainWindow, ModeDisplayShowsTheModeWithFourLeadingBlanks) {
     MainWindow window;
-    window.setWorkstationMode(MainWindow::Mode::ViewOnly);
+    window.state().setMode(WorkstationState::Mode::ViewOnly);
     EXPECT_EQ(child<QLineEdit>(window, "modeDisplay").text(), QStringLiteral("    View Only"));
-    window.setWorkstationMode(MainWindow::Mode::Full);
+    window.state().setMode(WorkstationState::Mode::Full);
     EXPECT_EQ(child<QLineEdit>(window, "modeDisplay").text(), QStringLiteral("    Full Mode"));
 }
 

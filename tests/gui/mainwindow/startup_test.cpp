@@ -83,7 +83,7 @@ TEST_F(Startup, FirstRunWritesExactlyTheSettingsAndTheDataFolder) {
     EXPECT_FALSE(fileBytes(install.siteFile()).contains("kvtq"));
 
     const QString data = site + QStringLiteral("/Data/");
-    EXPECT_EQ(started.window->dataFolderPath(), data);
+    EXPECT_EQ(started.window->state().dataFolderPath(), data);
     EXPECT_EQ(QDir::currentPath() + u'/', data);
     EXPECT_EQ(folderEntries(site), QStringList{QStringLiteral("Data")});
     EXPECT_EQ(folderEntries(data), (QStringList{QStringLiteral("Backup"), QStringLiteral("WARNING.TXT"),
@@ -118,8 +118,8 @@ TEST_P(FirstRunMode, FollowsTheFullAccessAnswerAndAnyModeFileLeft) {
     ASSERT_TRUE(started.window);
     EXPECT_EQ(modeDisplay(started), QString::fromLatin1(GetParam().display));
     const bool viewOnly = QString::fromLatin1(GetParam().display).contains(QStringLiteral("View"));
-    EXPECT_EQ(started.window->workstationMode(),
-              viewOnly ? MainWindow::Mode::ViewOnly : MainWindow::Mode::Full);
+    EXPECT_EQ(started.window->state().mode(),
+              viewOnly ? WorkstationState::Mode::ViewOnly : WorkstationState::Mode::Full);
     if (viewOnly) {
         EXPECT_EQ(fileBytes(install.modeFile()), QByteArray("ORB DATA FILE DO NOT MODIFY\r\n"));
     } else {
@@ -232,7 +232,7 @@ TEST_F(Startup, TheLastPathLineAndTheLastSiteGroupWin) {
         .expectInput(attempt(2), kSecurity, QStringLiteral("second"));
     const StartupResult started = start();
     ASSERT_TRUE(started.window);
-    EXPECT_EQ(started.window->dataFolderPath(), site + QStringLiteral("/Data/"));
+    EXPECT_EQ(started.window->state().dataFolderPath(), site + QStringLiteral("/Data/"));
 }
 
 struct BrokenStart {

@@ -45,7 +45,7 @@ TEST_P(SwitchMode, FollowsTheAccessCodeAndTheAnswer) {
     const ModeCase& c = GetParam();
     if (c.viewOnlyBefore) {
         writeBytes(home.install().modeFile(), "ORB DATA FILE DO NOT MODIFY\r\n");
-        window.setWorkstationMode(MainWindow::Mode::ViewOnly);
+        window.state().setMode(WorkstationState::Mode::ViewOnly);
     }
     dialogs.expectInput(kAccessCodePrompt, kChangeMode, QString::fromLatin1(c.code));
     if (c.fullAccess != Dialogs::Answer::Ok)
@@ -56,8 +56,8 @@ TEST_P(SwitchMode, FollowsTheAccessCodeAndTheAnswer) {
 
     EXPECT_TRUE(dialogs.allPlayed());
     EXPECT_EQ(modeFileExists(), c.viewOnlyAfter);
-    EXPECT_EQ(window.workstationMode(),
-              c.viewOnlyAfter ? MainWindow::Mode::ViewOnly : MainWindow::Mode::Full);
+    EXPECT_EQ(window.state().mode(),
+              c.viewOnlyAfter ? WorkstationState::Mode::ViewOnly : WorkstationState::Mode::Full);
     EXPECT_EQ(modeDisplay(), c.viewOnlyAfter ? QStringLiteral("    View Only") : QStringLiteral("    Full Mode"));
     if (c.viewOnlyAfter) {
         EXPECT_EQ(fileBytes(home.install().modeFile()), QByteArray("ORB DATA FILE DO NOT MODIFY\r\n"));

@@ -38,9 +38,9 @@ protected:
 
 TEST_F(StockReportsTest, PrintStockListPrintsTheListedLinesByLocationAndStopsSearchPicks) {
     type("stockCodeBox", QStringLiteral("ABC123"));
-    window.setSearchPickActive(true);
+    window.state().setSearchPickActive(true);
     press("printStockListButton");
-    EXPECT_FALSE(window.searchPickActive());
+    EXPECT_FALSE(window.state().searchPickActive());
     const QStringList texts = printedTexts();
     EXPECT_EQ(texts[9], stockprintouts::countSheetRow(StockFixture::abcInA02()));
     EXPECT_EQ(texts[11], stockprintouts::countSheetRow(StockFixture::abcInA10()));
@@ -69,7 +69,7 @@ TEST_F(StockReportsTest, CompleteStockListAsksFirstAndRefusesOnViewOnly) {
     dialogs.expectQuestion(QStringLiteral("This Will clear the current Screen, Continue ?"), QStringLiteral("Info"),
                            Dialogs::Answer::No);
     press("printCompleteStockListButton");
-    window.setWorkstationMode(MainWindow::Mode::ViewOnly);
+    window.state().setMode(WorkstationState::Mode::ViewOnly);
     dialogs.expectMessage(QStringLiteral("This Workstation Is In View Only Mode"), QStringLiteral("Info"));
     press("printCompleteStockListButton");
     EXPECT_TRUE(printer.printed.isEmpty());
@@ -82,7 +82,7 @@ TEST_F(StockReportsTest, SearchListsMatchingLinesAndAPickLoadsTheCode) {
                         Dialogs::Entry::Plain)
         .whenShown([this] { EXPECT_EQ(box("locationBox").text(), QString()); });
     press("searchButton");
-    EXPECT_TRUE(window.searchPickActive());
+    EXPECT_TRUE(window.state().searchPickActive());
     EXPECT_EQ(list("stockLineList").lines(), (QStringList{StockFixture::abcInA02(), StockFixture::xyzBonded()}));
     pick(1);
     EXPECT_EQ(box("stockCodeBox").text(), QStringLiteral("XYZ       "));
@@ -95,7 +95,7 @@ TEST_F(StockReportsTest, SearchFindsNoLowerCaseDataAndSaysSo) {
         .expectMessage(QStringLiteral("No Matching Entries Were Found"), QStringLiteral("Info"));
     press("searchButton");
     EXPECT_TRUE(list("stockLineList").lines().isEmpty());
-    window.setWorkstationMode(MainWindow::Mode::ViewOnly);
+    window.state().setMode(WorkstationState::Mode::ViewOnly);
     box("stockCodeBox").setText(QStringLiteral("ABC123"));
     dialogs.expectMessage(QStringLiteral("This Option Is Reserved For Full Access Workstations Only"),
                           QStringLiteral("Info"));

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AddStockChecks,
                                            MissingCase{4, "Invalid Location"}));
 
 TEST_F(AddStockTest, ViewOnlyRefusesBeforeAnyCheck) {
-    window.setWorkstationMode(MainWindow::Mode::ViewOnly);
+    window.state().setMode(WorkstationState::Mode::ViewOnly);
     for (const char* button : {"addButton", "addSameButton"}) {
         dialogs.expectMessage(QStringLiteral("This Workstation Is In View Only Mode"), QStringLiteral("Info"));
         press(button);
@@ -161,7 +161,7 @@ TEST_F(AddStockTest, ACodeThatCannotBeAFileNameIsRefusedBeforeAnythingIsWritten)
 }
 
 TEST_F(AddStockTest, AFolderInUseElsewhereIsReportedAndNothingWritten) {
-    window.dataFolder().setLockWait(50ms);
+    window.state().dataFolder().setLockWait(50ms);
     HeldWriterLock otherWorkstation(dataFolder());
     type("stockCodeBox", QStringLiteral("X"));
     list("stockLineList").setLines({QStringLiteral("listed")});

@@ -261,7 +261,7 @@ TEST_P(ChangeCommand, RefusesOnViewOnlyAndWithoutASelection) {
     dialogs.expectMessage(QString::fromLatin1(GetParam().noSelection), QStringLiteral("Info"));
     press(GetParam().button);
     EXPECT_EQ(window.focusWidget(), &box("quantityBox"));
-    window.setWorkstationMode(MainWindow::Mode::ViewOnly);
+    window.state().setMode(WorkstationState::Mode::ViewOnly);
     select(line("B1", "10", "A1"));
     dialogs.expectMessage(QStringLiteral("This Workstation Is In View Only Mode"), QStringLiteral("Info"));
     press(GetParam().button);
@@ -332,7 +332,7 @@ TEST_F(ChangeStockTest, AChangeWhoseLinesCannotBeListedAgainIsSaidToBeMade) {
 }
 
 TEST_F(ChangeStockTest, AFolderInUseKeepsThePickingListAndWritesNothing) {
-    window.dataFolder().setLockWait(50ms);
+    window.state().dataFolder().setLockWait(50ms);
     stock({line("B1", "10", "A1")});
     select(line("B1", "10", "A1"));
     list("pickingList").setLines({QStringLiteral("EARLIER ISSUE")});

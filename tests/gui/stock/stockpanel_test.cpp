@@ -129,7 +129,7 @@ TEST_F(StockPanelTest, KeepBatchNeedsABatchAndComesBackOnNextItem) {
 
     box("batchBox").setText(QStringLiteral("B9"));
     keepBatch().setChecked(true);
-    EXPECT_EQ(window.keptBatch(), QStringLiteral("B9"));
+    EXPECT_EQ(window.state().keptBatch(), QStringLiteral("B9"));
     EXPECT_EQ(window.focusWidget(), &box("descriptionBox"));
 
     type("stockCodeBox", QStringLiteral("ABC123"));
@@ -149,7 +149,7 @@ TEST_F(StockPanelTest, KeepBatchNeedsABatchAndComesBackOnNextItem) {
 
     keepBatch().setChecked(false);
     EXPECT_EQ(box("batchBox").text(), QString());
-    EXPECT_EQ(window.keptBatch(), QString());
+    EXPECT_EQ(window.state().keptBatch(), QString());
     EXPECT_EQ(window.focusWidget(), &box("batchBox"));
 }
 
@@ -166,7 +166,7 @@ TEST_F(StockPanelTest, APickedSearchResultLoadsItsCodeOnlyWhileSearchPickIsOn) {
     lines.setCurrentIndex(lines.model()->index(0, 0));
     EXPECT_EQ(box("stockCodeBox").text(), QString());
 
-    window.setSearchPickActive(true);
+    window.state().setSearchPickActive(true);
     lines.setLines({asRead(kFirstInList)});
     lines.setCurrentIndex(lines.model()->index(0, 0));
     EXPECT_EQ(box("stockCodeBox").text(), QStringLiteral("ABC123    "));
