@@ -13,8 +13,7 @@ const QString kCountHeading = QStringLiteral(
 }  // namespace
 
 QString countSheetRow(const QString& line) {
-    return line.mid(74, 12).leftJustified(12) + line.left(64).leftJustified(65) +
-           line.mid(66, 8).leftJustified(9);
+    return stockline::locationFirst(line);
 }
 
 Printout goodsStockList(const QStringList& sortedRows, const QString& totalText,
@@ -50,11 +49,10 @@ Printout fullStockList(const QStringList& sortedLines, const Clock& clock) {
     list.addEmpty();
     list.lines.reserve(list.lines.size() + 3 * sortedLines.size() + 2);
     double total = 0;
-    const auto codeOf = [](const QString& line) { return QStringView(line).left(10); };
     for (qsizetype i = 0; i < sortedLines.size(); ++i) {
         const QString& line = sortedLines[i];
         // A new stock code closes the group before it with that group's total.
-        if (i > 0 && codeOf(line) != codeOf(sortedLines[i - 1])) {
+        if (i > 0 && stockline::stockCode(line) != stockline::stockCode(sortedLines[i - 1])) {
             list.add(QStringLiteral("Total: ") + numberText(total));
             total = 0;
             list.addEmpty();

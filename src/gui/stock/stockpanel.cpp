@@ -4,6 +4,7 @@
 #include "core/platform/dialogs.h"
 #include "core/datafolder/datafolder.h"
 #include "gui/stock/stocklisting.h"
+#include "core/stock/stockline.h"
 #include "core/stock/stockname.h"
 #include "ui_mainwindow.h"
 
@@ -78,7 +79,7 @@ void StockPanel::pickSearchResult() {
     const QString picked = c.stockLineList->selectedLine();
     if (!window_.searchPickActive() || picked.isEmpty() || !c.stockCodeBox->text().isEmpty())
         return;
-    c.stockCodeBox->setText(picked.left(10));
+    c.stockCodeBox->setText(stockline::stockCode(picked).toString());
     c.quantityBox->setFocus();
 }
 
