@@ -275,31 +275,4 @@ QStringList totalLines(const QList<Entry>& entries) {
     return lines;
 }
 
-Printout printout(const Query& query, const QList<Entry>& entries, const QDate& printedOn) {
-    Printout printout = Printout::titled(QStringLiteral("Transaction History"), 11, 34,
-                                         QStringLiteral("TRANSACTION HISTORY"));
-    printout.addEmpty();
-    printout.add(printedOn.toString(QStringLiteral("dd/MM/yyyy")));
-    printout.addEmpty();
-    const QString range =
-        query.from.isNull()
-            ? QStringLiteral("All Days To ") + query.to.toString(QStringLiteral("dd/MM/yyyy"))
-            : QStringLiteral("From ") + query.from.toString(QStringLiteral("dd/MM/yyyy")) +
-                  QStringLiteral(" To ") + query.to.toString(QStringLiteral("dd/MM/yyyy"));
-    if (query.text.isEmpty())
-        printout.add(range + QStringLiteral(", All Records"));
-    else
-        printout.add(range +
-                     (query.match == Query::Match::Batch ? QStringLiteral(", Batch ")
-                                                         : QStringLiteral(", Search ")) +
-                     query.text);
-    printout.addEmpty();
-    printout.addDoubleSpaced(linesOf(entries));
-    printout.add(totalsHeading());
-    printout.addEmpty();
-    for (const QString& line : totalLines(entries))
-        printout.add(line);
-    return printout;
-}
-
 }  // namespace history

@@ -18,18 +18,17 @@ QString countSheetRow(const QString& line) {
 
 Printout goodsStockList(const QStringList& sortedRows, const QString& totalText,
                         const Clock& clock) {
-    Printout sheet = Printout::titled(QStringLiteral("Goods Stock List"), 11, 36,
-                                      QStringLiteral("GOODS STOCK LIST"));
-    sheet.addEmpty();
-    sheet.add(QStringLiteral(
-                  "        THE ACTUAL STOCK IN A LOCATION MAY BE HIGHER THAN THE QUANTITY SHOWN"),
-              true);
-    sheet.add(
-        QStringLiteral("           DUE TO STOCK ALREADY ALLOCATED AGAINST ORDERS, THIS IS NORMAL."),
-        true);
-    sheet.addEmpty();
-    sheet.add(clock.shortDate());
-    sheet.addEmpty();
+    Printout sheet = Printout::titledAndDated(
+        QStringLiteral("Goods Stock List"), 11, 36, QStringLiteral("GOODS STOCK LIST"),
+        {Printout::Line{},
+         {QStringLiteral(
+              "        THE ACTUAL STOCK IN A LOCATION MAY BE HIGHER THAN THE QUANTITY SHOWN"),
+          true},
+         {QStringLiteral(
+              "           DUE TO STOCK ALREADY ALLOCATED AGAINST ORDERS, THIS IS NORMAL."),
+          true},
+         Printout::Line{}},
+        clock.shortDate());
     sheet.add(kCountHeading);
     sheet.addEmpty();
     sheet.addDoubleSpaced(sortedRows);
@@ -39,11 +38,9 @@ Printout goodsStockList(const QStringList& sortedRows, const QString& totalText,
 }
 
 Printout fullStockList(const QStringList& sortedLines, const Clock& clock) {
-    Printout list = Printout::titled(QStringLiteral("Full Stock List"), 11, 35,
-                                     QStringLiteral("FULL STOCK LIST"));
-    list.addEmpty();
-    list.add(clock.shortDate());
-    list.addEmpty();
+    Printout list = Printout::titledAndDated(QStringLiteral("Full Stock List"), 11, 35,
+                                             QStringLiteral("FULL STOCK LIST"),
+                                             {Printout::Line{}}, clock.shortDate());
     list.add(QStringLiteral(
         "Part No.    Batch       Description                               Qty     Loc"));
     list.addEmpty();
