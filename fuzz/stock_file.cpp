@@ -29,10 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         stockchange::issueAll(line);
         stockchange::amend(line, QStringLiteral("0"), QString());
         // Quarantine refuses a line that reaches the marker's column.
-        if (line.size() < 85 && !stockchange::isQuarantined(line))
-            require(
-                stockchange::isQuarantined(stockchange::quarantined(line, QStringLiteral("wet"))),
-                "a quarantined line reads as quarantined");
+        if (stockline::canBeQuarantined(line) && !stockline::isQuarantined(line))
+            require(stockline::isQuarantined(stockline::quarantined(line, QStringLiteral("wet"))),
+                    "a quarantined line reads as quarantined");
     }
 
     stockdamage::readsAsStockLines(bytes);

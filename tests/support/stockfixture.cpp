@@ -1,7 +1,6 @@
 #include "support/stockfixture.h"
 
 #include "core/text/textformat.h"
-#include "core/stock/stockchanges.h"
 #include "core/stock/stockline.h"
 #include "support/tempinstall.h"
 
@@ -18,7 +17,7 @@ QString StockFixture::abcInA02() {
 }
 
 QString StockFixture::xyzBonded() {
-    return stockchange::quarantined(
+    return stockline::quarantined(
         readFields(stockline::build(QStringLiteral("XYZ"), QStringLiteral("B9"), QStringLiteral("GREEN BOX"),
                                     QStringLiteral("4"), QStringLiteral("A02")))
             .value(0),

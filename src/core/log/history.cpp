@@ -5,6 +5,7 @@
 #include "core/platform/twohalves.h"
 #include "core/datafolder/datafolder.h"
 #include "core/datafolder/historyfiles.h"
+#include "core/stock/stockline.h"
 
 #include <QMap>
 
@@ -17,10 +18,8 @@ namespace {
 
 const QByteArray kSeparator = transactionlog::kSeparator.toLatin1();
 const QByteArray kTimePrefix = transactionlog::kTimePrefix.toLatin1();
-constexpr qsizetype kBatchColumn = 12;
-constexpr qsizetype kFieldWidth = 12;
-constexpr qsizetype kQuantityColumn = 66;
-constexpr qsizetype kQuantityWidth = 8;
+// The totals table's columns: code, batch, added and issued, then the amendments.
+constexpr qsizetype kTotalsColumnWidth = 12;
 constexpr int kKindWidth = 26;
 
 bool sameBytes(QByteArrayView line, QByteArrayView text) {
@@ -84,8 +83,7 @@ public:
 
     bool wants(QByteArrayView detail) const {
         if (batch_) {
-            QByteArrayView batch = detail.sliced(std::min(kBatchColumn, detail.size()));
-            batch = batch.first(std::min(kFieldWidth, batch.size()));
+            QByteArrayView batch = stockline::batchField(detail);
             while (!batch.isEmpty() && batch.back() == ' ')
                 batch.chop(1);
             const QByteArray& wanted = patterns_.constFirst();
@@ -225,12 +223,12 @@ QList<Total> totals(const QList<Entry>& entries) {
     QMap<std::pair<QString, QString>, Total> byLine;
     for (const Entry& entry : entries) {
         const QString& detail = entry.record.detail;
-        const QString code = detail.first(std::min(kFieldWidth, detail.size())).trimmed();
-        const QString batch = detail.mid(kBatchColumn, kFieldWidth).trimmed();
+        const QString code = stockline::stockCodeField(detail).trimmed().toString();
+        const QString batch = stockline::batchField(detail).trimmed().toString();
         Total& total = byLine[{code, batch}];
         total.stockCode = code;
         total.batch = batch;
-        const double quantity = numberValue(detail.mid(kQuantityColumn, kQuantityWidth));
+        const double quantity = stockline::quantityValue(detail);
         const QString& kind = entry.record.kind;
         if (kind == transactionlog::kAddition)
             total.added += quantity;
@@ -263,9 +261,11 @@ QString totalsHeading() {
 }
 
 QString lineOf(const Total& total) {
-    return total.stockCode.leftJustified(kFieldWidth) + total.batch.leftJustified(kFieldWidth) +
-           numberText(total.added).leftJustified(kFieldWidth) +
-           numberText(total.issued).leftJustified(kFieldWidth) + QString::number(total.amendments);
+    return total.stockCode.leftJustified(kTotalsColumnWidth) +
+           total.batch.leftJustified(kTotalsColumnWidth) +
+           numberText(total.added).leftJustified(kTotalsColumnWidth) +
+           numberText(total.issued).leftJustified(kTotalsColumnWidth) +
+           QString::number(total.amendments);
 }
 
 QStringList totalLines(const QList<Entry>& entries) {
@@ -273,33 +273,6 @@ QStringList totalLines(const QList<Entry>& entries) {
     for (const Total& total : totals(entries))
         lines.append(lineOf(total));
     return lines;
-}
-
-Printout printout(const Query& query, const QList<Entry>& entries, const QDate& printedOn) {
-    Printout printout = Printout::titled(QStringLiteral("Transaction History"), 11, 34,
-                                         QStringLiteral("TRANSACTION HISTORY"));
-    printout.addEmpty();
-    printout.add(printedOn.toString(QStringLiteral("dd/MM/yyyy")));
-    printout.addEmpty();
-    const QString range =
-        query.from.isNull()
-            ? QStringLiteral("All Days To ") + query.to.toString(QStringLiteral("dd/MM/yyyy"))
-            : QStringLiteral("From ") + query.from.toString(QStringLiteral("dd/MM/yyyy")) +
-                  QStringLiteral(" To ") + query.to.toString(QStringLiteral("dd/MM/yyyy"));
-    if (query.text.isEmpty())
-        printout.add(range + QStringLiteral(", All Records"));
-    else
-        printout.add(range +
-                     (query.match == Query::Match::Batch ? QStringLiteral(", Batch ")
-                                                         : QStringLiteral(", Search ")) +
-                     query.text);
-    printout.addEmpty();
-    printout.addDoubleSpaced(linesOf(entries));
-    printout.add(totalsHeading());
-    printout.addEmpty();
-    for (const QString& line : totalLines(entries))
-        printout.add(line);
-    return printout;
 }
 
 }  // namespace history

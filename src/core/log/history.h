@@ -2,7 +2,6 @@
 
 #include "core/log/transactionlog.h"
 #include "core/files/fileerror.h"
-#include "core/printouts/printout.h"
 
 #include <QByteArrayView>
 #include <QDate>
@@ -66,7 +65,5 @@ QStringList linesOf(const QList<Entry>& entries);
 QString totalsHeading();
 QString lineOf(const Total& total);
 QStringList totalLines(const QList<Entry>& entries);
-
-Printout printout(const Query& query, const QList<Entry>& entries, const QDate& printedOn);
 
 }  // namespace history

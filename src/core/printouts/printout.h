@@ -20,13 +20,12 @@ struct Printout {
 
     // A printout whose first line is its title, moved `indent` blanks in to stand centred.
     static Printout titled(const QString& name, int fontSize, int indent, const QString& title,
-                           bool bold = false) {
-        Printout printout;
-        printout.name = name;
-        printout.fontSize = fontSize;
-        printout.add(QString(indent, u' ') + title, bold);
-        return printout;
-    }
+                           bool bold = false);
+    // A titled printout that is dated: after the title come `beforeDate` (most printouts set the
+    // date off by one empty line), then `dateLine` and an empty line.
+    static Printout titledAndDated(const QString& name, int fontSize, int indent,
+                                   const QString& title, const QList<Line>& beforeDate,
+                                   const QString& dateLine);
 
     void add(const QString& text, bool bold = false) { lines.append(Line{text, bold}); }
     void addEmpty() { lines.append(Line{}); }

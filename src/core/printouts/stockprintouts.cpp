@@ -13,24 +13,22 @@ const QString kCountHeading = QStringLiteral(
 }  // namespace
 
 QString countSheetRow(const QString& line) {
-    return line.mid(74, 12).leftJustified(12) + line.left(64).leftJustified(65) +
-           line.mid(66, 8).leftJustified(9);
+    return stockline::locationFirst(line);
 }
 
 Printout goodsStockList(const QStringList& sortedRows, const QString& totalText,
                         const Clock& clock) {
-    Printout sheet = Printout::titled(QStringLiteral("Goods Stock List"), 11, 36,
-                                      QStringLiteral("GOODS STOCK LIST"));
-    sheet.addEmpty();
-    sheet.add(QStringLiteral(
-                  "        THE ACTUAL STOCK IN A LOCATION MAY BE HIGHER THAN THE QUANTITY SHOWN"),
-              true);
-    sheet.add(
-        QStringLiteral("           DUE TO STOCK ALREADY ALLOCATED AGAINST ORDERS, THIS IS NORMAL."),
-        true);
-    sheet.addEmpty();
-    sheet.add(clock.shortDate());
-    sheet.addEmpty();
+    Printout sheet = Printout::titledAndDated(
+        QStringLiteral("Goods Stock List"), 11, 36, QStringLiteral("GOODS STOCK LIST"),
+        {Printout::Line{},
+         {QStringLiteral(
+              "        THE ACTUAL STOCK IN A LOCATION MAY BE HIGHER THAN THE QUANTITY SHOWN"),
+          true},
+         {QStringLiteral(
+              "           DUE TO STOCK ALREADY ALLOCATED AGAINST ORDERS, THIS IS NORMAL."),
+          true},
+         Printout::Line{}},
+        clock.shortDate());
     sheet.add(kCountHeading);
     sheet.addEmpty();
     sheet.addDoubleSpaced(sortedRows);
@@ -40,21 +38,18 @@ Printout goodsStockList(const QStringList& sortedRows, const QString& totalText,
 }
 
 Printout fullStockList(const QStringList& sortedLines, const Clock& clock) {
-    Printout list = Printout::titled(QStringLiteral("Full Stock List"), 11, 35,
-                                     QStringLiteral("FULL STOCK LIST"));
-    list.addEmpty();
-    list.add(clock.shortDate());
-    list.addEmpty();
+    Printout list = Printout::titledAndDated(QStringLiteral("Full Stock List"), 11, 35,
+                                             QStringLiteral("FULL STOCK LIST"),
+                                             {Printout::Line{}}, clock.shortDate());
     list.add(QStringLiteral(
         "Part No.    Batch       Description                               Qty     Loc"));
     list.addEmpty();
     list.lines.reserve(list.lines.size() + 3 * sortedLines.size() + 2);
     double total = 0;
-    const auto codeOf = [](const QString& line) { return QStringView(line).left(10); };
     for (qsizetype i = 0; i < sortedLines.size(); ++i) {
         const QString& line = sortedLines[i];
         // A new stock code closes the group before it with that group's total.
-        if (i > 0 && codeOf(line) != codeOf(sortedLines[i - 1])) {
+        if (i > 0 && stockline::stockCode(line) != stockline::stockCode(sortedLines[i - 1])) {
             list.add(QStringLiteral("Total: ") + numberText(total));
             total = 0;
             list.addEmpty();

@@ -6,6 +6,7 @@
 
 // The lines that the commands changing a selected stock line (in its read form) write: what the
 // stock line becomes, the log's detail line and the picking list line. Checks are the callers'.
+// Quarantine and release change no quantity: stockline marks and unmarks a line.
 namespace stockchange {
 
 struct Issue {
@@ -31,12 +32,5 @@ struct Amend {
 // Amend Stock with the quantity and location boxes' texts: an empty location keeps the old one
 // and its quarantine marker; a zero quantity with a new location keeps the old quantity.
 Amend amend(const QString& selected, const QString& quantityText, const QString& location);
-
-// Whether the line carries the quarantine marker from column 86.
-bool isQuarantined(const QString& line);
-// The line marked as quarantined for `reason` (upper-cased), the marker from column 86.
-QString quarantined(const QString& line, const QString& reason);
-// The line given back as it was before its quarantine.
-QString released(const QString& line);
 
 }  // namespace stockchange

@@ -3,29 +3,145 @@
 #include "core/text/codepage.h"
 #include "core/text/numbers.h"
 
+#include <algorithm>
+
 namespace stockline {
+namespace {
+
+// A quantity as typed takes at most this many columns of its field.
+constexpr qsizetype kTypedQuantityWidth = 6;
+// Code, batch and the first 40 characters of the description: what issues carry over.
+constexpr qsizetype kHeadWidth = 64;
+// The sign of a quantity left by an issue stands in the column before the quantity field.
+constexpr qsizetype kSignColumn = kQuantityField.column - 1;
+// What an amendment carries over from column 75 when no new location is given: the location
+// field, then the quarantine marker and the blank after it.
+constexpr qsizetype kLocationAndMarkerWidth = 18;
+constexpr QStringView kMarker = u"BONDED";
+constexpr qsizetype kReasonColumn = 96;
+
+QStringView cut(QStringView line, Field field) {
+    return line.mid(field.column - 1, field.width);
+}
+
+QString padded(QStringView text, qsizetype width) {
+    return text.toString().leftJustified(width);
+}
+
+QStringView head(QStringView line) {
+    return line.left(kHeadWidth);
+}
+
+QString locationFieldOf(QStringView line) {
+    return padded(cut(line, kLocationField), kLocationField.width);
+}
+
+}  // namespace
 
 QString build(const QString& code, const QString& batch, const QString& description,
               const QString& quantity, const QString& location) {
-    return code.leftJustified(12) + batch.leftJustified(12) +
-           codepage::toUpper(description).leftJustified(42) + quantity.leftJustified(8) +
-           codepage::toUpper(location).leftJustified(12);
+    return code.leftJustified(kStockCodeField.width) + batch.leftJustified(kBatchField.width) +
+           codepage::toUpper(description).leftJustified(kDescriptionField.width) +
+           quantity.leftJustified(kQuantityField.width) +
+           codepage::toUpper(location).leftJustified(kLocationField.width);
 }
 
-QString stockCode(QStringView line) {
-    return line.mid(0, 10).toString();
+QStringView stockCode(QStringView line) {
+    return line.left(kKeyWidth);
+}
+
+QStringView stockCodeField(QStringView line) {
+    return cut(line, kStockCodeField);
+}
+
+QStringView batchField(QStringView line) {
+    return cut(line, kBatchField);
+}
+
+QByteArrayView batchField(QByteArrayView line) {
+    const QByteArrayView from = line.sliced(std::min(kBatchField.column - 1, line.size()));
+    return from.first(std::min(kBatchField.width, from.size()));
 }
 
 QString description(QStringView line) {
-    return line.mid(24, 40).toString().leftJustified(40);
+    constexpr qsizetype kShownWidth = 40;
+    return padded(line.mid(kDescriptionField.column - 1, kShownWidth), kShownWidth);
 }
 
-QString quantityText(QStringView line) {
-    return line.mid(66, 6).toString();
+QStringView quantityField(QStringView line) {
+    return cut(line, kQuantityField);
 }
 
 double quantityValue(QStringView line) {
-    return numberValue(quantityText(line));
+    return numberValue(quantityField(line));
+}
+
+QStringView location(QStringView line) {
+    return line.mid(kLocationField.column - 1, kKeyWidth);
+}
+
+QStringView throughTypedQuantity(QStringView line) {
+    return line.left(kQuantityField.column - 1 + kTypedQuantityWidth);
+}
+
+QStringView fromBatchToMarker(QStringView line) {
+    return line.mid(kBatchField.column - 1, kMarkerColumn - kBatchField.column);
+}
+
+bool fitsQuantityField(QStringView quantity) {
+    return quantity.size() <= kQuantityField.width;
+}
+
+QString locationFirst(QStringView line, QStringView quantity) {
+    QString arranged = locationFieldOf(line) + padded(head(line), kSignColumn - 1);
+    return arranged.append(quantity);
+}
+
+QString locationFirst(QStringView line) {
+    return locationFirst(line, padded(quantityField(line), kQuantityField.width + 1));
+}
+
+QString issueDetail(QStringView line, QStringView quantity) {
+    return padded(head(line), kQuantityField.column - 1) +
+           padded(quantity.left(kTypedQuantityWidth), kQuantityField.width) +
+           locationFieldOf(line);
+}
+
+QString withQuantityLeft(QStringView line, QStringView signedQuantity) {
+    return padded(head(line), kSignColumn - 1) +
+           padded(signedQuantity, 1 + kQuantityField.width) + locationFieldOf(line);
+}
+
+QString withQuantityAndLocation(QStringView line, QStringView quantity,
+                                QStringView newLocation) {
+    const QStringView placed =
+        newLocation.isEmpty()
+            ? line.mid(kLocationField.column - 1, kLocationAndMarkerWidth)
+            : newLocation;
+    QString amended = padded(line.left(kQuantityField.column - 1), kQuantityField.column - 1) +
+                      padded(quantity, kQuantityField.width);
+    return amended.append(placed);
+}
+
+bool canBeQuarantined(QStringView line) {
+    return line.size() < kMarkerColumn - 1;
+}
+
+bool isQuarantined(QStringView line) {
+    return line.mid(kMarkerColumn - 1, kMarker.size()) == kMarker;
+}
+
+bool hasMarkerText(QStringView line) {
+    return line.size() >= kMarkerColumn;
+}
+
+QString quarantined(QStringView line, const QString& reason) {
+    return padded(line, kMarkerColumn - 1) + padded(kMarker, kReasonColumn - kMarkerColumn) +
+           codepage::toUpper(reason);
+}
+
+QString released(QStringView line) {
+    return line.left(kMarkerColumn - 2).toString();
 }
 
 }  // namespace stockline

@@ -12,6 +12,7 @@
 #include "gui/widgets/waitbox.h"
 #include "gui/widgets/windowsetup.h"
 #include "core/datafolder/datafolder.h"
+#include "core/stock/stockline.h"
 #include "ui_eodviewer.h"
 
 #include <QStringListModel>
@@ -33,10 +34,12 @@ EodViewer::EodViewer(DataFolder& folder, QWidget& mainWindow, Services services)
     ui_->resultList->setUniformItemSizes(true);
     ui_->resultList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui_->resultList->setFont(fixedPitchListFont());
-    placeHeadingsOverColumns(*ui_->resultList, {{ui_->detailsHeading, 1},
-                                                {ui_->descriptionHeading, 25},
-                                                {ui_->quantityHeading, 67},
-                                                {ui_->locationHeading, 75}});
+    // The detail lines have a stock line's columns.
+    placeHeadingsOverColumns(*ui_->resultList,
+                             {{ui_->detailsHeading, stockline::kStockCodeField.column},
+                              {ui_->descriptionHeading, stockline::kDescriptionField.column},
+                              {ui_->quantityHeading, stockline::kQuantityField.column},
+                              {ui_->locationHeading, stockline::kLocationField.column}});
 
     connect(ui_->searchButton, &QPushButton::clicked, this, &EodViewer::search);
     connect(ui_->clearButton, &QPushButton::clicked, this, &EodViewer::clearSearch);

@@ -2,6 +2,7 @@
 
 #include "core/platform/clock.h"
 #include "core/platform/dialogs.h"
+#include "core/printouts/logprintouts.h"
 #include "core/printouts/sendtoprinter.h"
 #include "gui/widgets/waitbox.h"
 #include "gui/widgets/windowsetup.h"
@@ -175,5 +176,5 @@ void HistoryViewer::run(const history::Query& query) {
 
 void HistoryViewer::print() {
     sendToPrinter(services_.printer, services_.dialogs,
-                  history::printout(shownQuery_, shown_, services_.clock.today()));
+                  logprintouts::transactionHistory(shownQuery_, shown_, services_.clock.today()));
 }

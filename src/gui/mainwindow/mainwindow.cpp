@@ -3,6 +3,7 @@
 
 #include "gui/widgets/listheadings.h"
 #include "gui/widgets/windowsetup.h"
+#include "core/stock/stockline.h"
 #include "ui_mainwindow.h"
 
 namespace {
@@ -93,12 +94,13 @@ void MainWindow::applyColours() {
 
 void MainWindow::alignHeadingsToColumns() {
     Ui::MainWindow& c = *ui_;
-    placeHeadingsOverColumns(*c.stockLineList, {{c.stockCodeHeading, 1},
-                                                {c.batchHeading, 13},
-                                                {c.descriptionHeading, 25},
-                                                {c.quantityHeading, 67},
-                                                {c.locationHeading, 75},
-                                                {c.statusHeading, 86}});
+    placeHeadingsOverColumns(*c.stockLineList,
+                             {{c.stockCodeHeading, stockline::kStockCodeField.column},
+                              {c.batchHeading, stockline::kBatchField.column},
+                              {c.descriptionHeading, stockline::kDescriptionField.column},
+                              {c.quantityHeading, stockline::kQuantityField.column},
+                              {c.locationHeading, stockline::kLocationField.column},
+                              {c.statusHeading, stockline::kMarkerColumn}});
     placeHeadingsOverColumns(*c.pickingList, {{c.pickLocationHeading, 1},
                                               {c.pickStockCodeHeading, 13},
                                               {c.pickBatchHeading, 25},

@@ -7,6 +7,7 @@
 #include "core/platform/dialogs.h"
 #include "core/text/numbers.h"
 #include "core/stock/stockchanges.h"
+#include "core/stock/stockline.h"
 #include "gui/stock/stockcommand.h"
 #include "gui/stock/stocklisting.h"
 #include "gui/widgets/sortedlistbox.h"
@@ -74,7 +75,7 @@ std::optional<QString> ChangeStock::issuableLine() {
     const std::optional<QString> selected = stockcommand::selectedLine(
         controls_.entry, state_, services_.dialogs,
         QStringLiteral("You Have Not Selected A Stock Line To Issue"));
-    if (selected && stockchange::isQuarantined(*selected)) {
+    if (selected && stockline::isQuarantined(*selected)) {
         services_.dialogs.inform(
             QStringLiteral("Stock Item Is Quarantined And Not Available To Issue"),
             messagetitle::info());
@@ -96,7 +97,7 @@ void ChangeStock::issuePart() {
         c.quantityBox->setFocus();
         return;
     }
-    if (numberValue(selected->mid(66, 8)) - quantity < 0) {
+    if (stockline::quantityValue(*selected) - quantity < 0) {
         dialogs.inform(QStringLiteral("You Cannot Issue More Than Is Available"),
                        messagetitle::info());
         c.quantityBox->setFocus();
@@ -145,19 +146,17 @@ void ChangeStock::quarantine() {
         QStringLiteral("You Have Not Selected A Stock Line To Quarantine"));
     if (!selected)
         return;
-    if (stockchange::isQuarantined(*selected)) {
+    if (stockline::isQuarantined(*selected)) {
         dialogs.inform(QStringLiteral("Stock Line Is Already Quarantined"), messagetitle::info());
         return;
     }
-    // The marker goes from column 86 on, where such a line has text of its own that it would
-    // overwrite; and release would not give that text back.
-    if (selected->size() >= 85) {
+    if (!stockline::canBeQuarantined(*selected)) {
         dialogs.inform(QStringLiteral("This Stock Line Is Too Long To Be Quarantined, Please Amend "
                                       "Its Location First"),
                        messagetitle::info());
         return;
     }
-    const QString marked = stockchange::quarantined(*selected, askReason());
+    const QString marked = stockline::quarantined(*selected, askReason());
     if (stockcommand::rewriteSelectedLine(controls_.entry, state_.dataFolder(), dialogs, *selected,
                                           {LineRule::Scope::EveryMatch, marked}, {}))
         reloadStockLineList(controls_.entry, state_, dialogs, ResetMode::ListOnly);
@@ -170,12 +169,12 @@ void ChangeStock::release() {
         QStringLiteral("You Have Not Selected A Stock Line To Release From Quarantine"));
     if (!selected)
         return;
-    if (selected->size() < 86) {
+    if (!stockline::hasMarkerText(*selected)) {
         dialogs.inform(QStringLiteral("Stock Line Is Not Quarantined"), messagetitle::info());
         return;
     }
     if (stockcommand::rewriteSelectedLine(
             controls_.entry, state_.dataFolder(), dialogs, *selected,
-            {LineRule::Scope::EveryMatch, stockchange::released(*selected)}, {}))
+            {LineRule::Scope::EveryMatch, stockline::released(*selected)}, {}))
         reloadStockLineList(controls_.entry, state_, dialogs, ResetMode::ListOnly);
 }

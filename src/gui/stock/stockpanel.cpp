@@ -4,6 +4,7 @@
 #include "core/platform/dialogs.h"
 #include "core/datafolder/datafolder.h"
 #include "gui/stock/stocklisting.h"
+#include "core/stock/stockline.h"
 #include "core/stock/stockname.h"
 #include "gui/widgets/sortedlistbox.h"
 
@@ -83,7 +84,7 @@ void StockPanel::pickSearchResult() {
     const QString picked = c.stockLineList->selectedLine();
     if (!state_.searchPickActive() || picked.isEmpty() || !c.stockCodeBox->text().isEmpty())
         return;
-    c.stockCodeBox->setText(picked.left(10));
+    c.stockCodeBox->setText(stockline::stockCode(picked).toString());
     c.quantityBox->setFocus();
 }
 

@@ -282,7 +282,7 @@ TEST(SharedDataFolder, IssuesAndAmendsFromManyKilledWritersAddUp) {
     for (const transactionlog::Record& record : grouped.records) {
         EXPECT_EQ(record.separator, QStringLiteral("-----------"));
         EXPECT_EQ(record.time, QStringLiteral("At 12:00:00"));
-        const QString code = stockline::stockCode(record.detail).trimmed();
+        const QString code = stockline::stockCode(record.detail).trimmed().toString();
         if (record.kind == transactionlog::kIssue || record.kind == transactionlog::kIssueAll) {
             issued[code] += numberValue(record.detail.mid(66, 8));
             ++issues;

@@ -3,6 +3,7 @@
 #include "core/reports/allstock.h"
 #include "core/printouts/stockprintouts.h"
 #include "core/reports/stocksheetrows.h"
+#include "core/stock/stockline.h"
 #include "core/datafolder/datafolder.h"
 #include "support/fixedclock.h"
 #include "support/stockfixture.h"
@@ -120,6 +121,21 @@ TEST_F(Reports, FullStockListTotalsEachStockCode) {
                            QStringLiteral(" |") + StockFixture::xyzBonded(), QStringLiteral(" |"),
                            QStringLiteral(" |Total: 4")}));
     EXPECT_EQ(printed(stockprintouts::fullStockList({}, kClock)).last(), QStringLiteral(" |Total: 0"));
+}
+
+// A group's total reads all eight quantity columns: a seven-digit quantity or one with three
+// decimals counts whole, not cut to its first six characters.
+TEST_F(Reports, FullStockListTotalsReadTheWholeQuantityField) {
+    const QStringList lines = {
+        stockline::build(QStringLiteral("BIG"), QStringLiteral("B1"), QStringLiteral("PALLETS"),
+                         QStringLiteral("1234567"), QStringLiteral("A01")),
+        stockline::build(QStringLiteral("FINE"), QStringLiteral("B2"), QStringLiteral("POWDER"),
+                         QStringLiteral("999.999"), QStringLiteral("A02"))};
+    const QStringList printedLines = printed(stockprintouts::fullStockList(lines, kClock));
+    EXPECT_EQ(printedLines.mid(8),
+              (QStringList{QStringLiteral(" |Total: 1234567"), QStringLiteral(" |"),
+                           QStringLiteral(" |") + lines[1], QStringLiteral(" |"),
+                           QStringLiteral(" |Total: 999.999")}));
 }
 
 struct SheetCase {

@@ -70,12 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
                       AmendCase{"", "", "Stock Item Amended To Zero", "0       A1", false}));
 
 TEST(Amend, KeepsTheQuarantineMarkerOnAQuantityChangeOnly) {
-    const QString bonded = stockchange::quarantined(kLine, QStringLiteral("damaged"));
+    const QString bonded = stockline::quarantined(kLine, QStringLiteral("damaged"));
     const stockchange::Amend quantity = stockchange::amend(bonded, QStringLiteral("3"), QString());
     EXPECT_EQ(quantity.amendedLine.mid(66),
               QStringLiteral("3       A1         BONDED "));
-    EXPECT_TRUE(stockchange::isQuarantined(quantity.amendedLine));
-    EXPECT_FALSE(stockchange::isQuarantined(stockchange::amend(bonded, QString(), QStringLiteral("C3")).amendedLine));
+    EXPECT_TRUE(stockline::isQuarantined(quantity.amendedLine));
+    EXPECT_FALSE(stockline::isQuarantined(stockchange::amend(bonded, QString(), QStringLiteral("C3")).amendedLine));
 }
 
 TEST(Amend, OfALineOfZeroToANewLocationEmptiesIt) {
@@ -83,16 +83,6 @@ TEST(Amend, OfALineOfZeroToANewLocationEmptiesIt) {
     const stockchange::Amend amended = stockchange::amend(zero, QString(), QStringLiteral("C3"));
     EXPECT_EQ(amended.kind, QStringLiteral("Stock Item Amended To Zero"));
     EXPECT_FALSE(amended.keepsLine);
-}
-
-TEST(Quarantine, MarksFromColumn86AndReleaseGivesTheLineBack) {
-    const QString bonded = stockchange::quarantined(kLine, QStringLiteral("wet, boxes"));
-    EXPECT_EQ(bonded.mid(84), QStringLiteral(" BONDED    WET, BOXES"));
-    EXPECT_EQ(bonded.indexOf(QStringLiteral("BONDED")), 85);
-    EXPECT_EQ(bonded.indexOf(QStringLiteral("WET")), 95);
-    EXPECT_TRUE(stockchange::isQuarantined(bonded));
-    EXPECT_FALSE(stockchange::isQuarantined(kLine));
-    EXPECT_EQ(stockchange::released(bonded).trimmed(), kLine);
 }
 
 TEST(LineRule, ChangesTheFirstOrEveryIdenticalLine) {

@@ -21,10 +21,39 @@ TEST(StockLine, FieldsAreCutByPositionFromALineAsRead) {
         "ABC123      B7          BLUE WIDGETS                              12.5A   A02");
     EXPECT_EQ(stockline::stockCode(asRead), QStringLiteral("ABC123    "));
     EXPECT_EQ(stockline::description(asRead), QStringLiteral("BLUE WIDGETS").leftJustified(40));
-    EXPECT_EQ(stockline::quantityText(asRead), QStringLiteral("12.5A "));
+    EXPECT_EQ(stockline::stockCodeField(asRead), QStringLiteral("ABC123      "));
+    EXPECT_EQ(stockline::batchField(asRead), QStringLiteral("B7          "));
+    EXPECT_EQ(stockline::quantityField(asRead), QStringLiteral("12.5A   "));
     EXPECT_DOUBLE_EQ(stockline::quantityValue(asRead), 12.5);
+    EXPECT_EQ(stockline::location(asRead), QStringLiteral("A02"));
     EXPECT_EQ(stockline::description(QStringLiteral("SHORT")), QString(40, u' '));
     EXPECT_DOUBLE_EQ(stockline::quantityValue(QStringLiteral("SHORT")), 0);
+    EXPECT_EQ(stockline::location(QStringLiteral("SHORT")), QString());
+}
+
+// Quantities that issues and amendments leave fill all eight columns, up to the location.
+TEST(StockLine, TheQuantityIsTheWholeFieldUpToTheLocation) {
+    for (const char* quantity : {"1234567", "999.999", "-1234567", "12345678"}) {
+        const QString line = stockline::build(QStringLiteral("C"), QStringLiteral("B"),
+                                              QStringLiteral("D"), QString::fromLatin1(quantity),
+                                              QStringLiteral("L1"));
+        EXPECT_EQ(stockline::quantityField(line).trimmed(), QString::fromLatin1(quantity));
+        EXPECT_DOUBLE_EQ(stockline::quantityValue(line), QByteArray(quantity).toDouble());
+    }
+}
+
+// A line of 10 in A1 as read back from its file (without trailing blanks).
+const QString kUnmarked = QStringLiteral(
+    "ABC123      B1          BLUE WIDGET                               10      A1");
+
+TEST(Quarantine, MarksFromColumn86AndReleaseGivesTheLineBack) {
+    const QString bonded = stockline::quarantined(kUnmarked, QStringLiteral("wet, boxes"));
+    EXPECT_EQ(bonded.mid(84), QStringLiteral(" BONDED    WET, BOXES"));
+    EXPECT_EQ(bonded.indexOf(QStringLiteral("BONDED")), 85);
+    EXPECT_EQ(bonded.indexOf(QStringLiteral("WET")), 95);
+    EXPECT_TRUE(stockline::isQuarantined(bonded));
+    EXPECT_FALSE(stockline::isQuarantined(kUnmarked));
+    EXPECT_EQ(stockline::released(bonded).trimmed(), kUnmarked);
 }
 
 struct NameCase {

@@ -50,6 +50,20 @@ TEST_F(StockPanelTest, TypingACodeListsItsLinesWithTotalAndTheFirstDescription) 
     EXPECT_EQ(box("descriptionBox").text(), QStringLiteral("WIDGET BLUE").leftJustified(40));
 }
 
+// All eight quantity columns count: a seven-digit quantity or one with three decimals is
+// totalled whole, not cut to its first six characters.
+TEST_F(StockPanelTest, TheTotalReadsTheWholeQuantityField) {
+    writeBytes(dataFile(QStringLiteral("BULK")),
+               crlfLines({stockline::build(QStringLiteral("BULK"), QStringLiteral("X"),
+                                           QStringLiteral("PALLETS"), QStringLiteral("1234567"),
+                                           QStringLiteral("Z01")),
+                          stockline::build(QStringLiteral("BULK"), QStringLiteral("Y"),
+                                           QStringLiteral("POWDER"), QStringLiteral("999.999"),
+                                           QStringLiteral("Z02"))}));
+    type("stockCodeBox", QStringLiteral("BULK"));
+    EXPECT_EQ(total(), QStringLiteral("Total: 1235566.999"));
+}
+
 TEST_F(StockPanelTest, EveryPrefixIsLookedUpAsItIsTyped) {
     writeBytes(dataFile(QStringLiteral("ABC")),
                crlfLines({stockline::build(QStringLiteral("ABC"), QStringLiteral("X"),

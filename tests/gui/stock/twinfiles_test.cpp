@@ -5,7 +5,6 @@
 #include "core/files/filenames.h"
 #include "gui/widgets/sortedlistbox.h"
 #include "core/text/textformat.h"
-#include "core/stock/stockchanges.h"
 #include "core/stock/stockline.h"
 #include "support/windowfixture.h"
 
@@ -34,7 +33,7 @@ protected:
         const QString code = QString::fromUtf8(GetParam().code);
         inFirst = stockline::build(code, QStringLiteral("B1"), QStringLiteral("FIRST FILE"),
                                    QStringLiteral("10"), QStringLiteral("A1"));
-        inSecond = stockchange::quarantined(
+        inSecond = stockline::quarantined(
             readFields(stockline::build(code, QStringLiteral("B2"), QStringLiteral("SECOND FILE"),
                                         QStringLiteral("4"), QStringLiteral("A2")))
                 .value(0),
