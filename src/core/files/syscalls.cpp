@@ -141,6 +141,10 @@ long callsSincePlan() {
     return calls;
 }
 
+long aimedCallsSincePlan() {
+    return aimedAt;
+}
+
 int open(const QByteArray& path, int flags, mode_t mode) {
     if (faultHere(Call::Open))
         return -1;

@@ -119,6 +119,8 @@ private:
 // renamed, linked, removed, truncated or made one).
 long callsSincePlan();
 long changesSincePlan();
+// How many of them were of the kind the plan aims at (all of them when it aims at any).
+long aimedCallsSincePlan();
 
 // Test seam: a recorder is told of every call that changed a file or a folder, or flushed one,
 // once it has succeeded, with the absolute paths it acted on as they stood at that moment, so a

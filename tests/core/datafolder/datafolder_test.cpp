@@ -1,4 +1,5 @@
 #include "core/datafolder/datafolder.h"
+#include "core/files/syscalls.h"
 
 #include "core/datafolder/datafoldersetup.h"
 #include "core/text/textformat.h"
@@ -37,12 +38,17 @@ protected:
 TEST_F(DataFolderTest, FindsAStockFileWhateverTheLetterCase) {
     writeBytes(file(QStringLiteral("ABC123")), "x\r\n");
     writeBytes(file(QStringLiteral("MixedCase")), "x\r\n");
+    // The rebuild runs uncounted on its own thread; a listing counted here was the typist's.
+    syscalls::planFault({.only = syscalls::Call::ReadFolder});
     EXPECT_EQ(folder.findStockFiles(QStringLiteral("ABC123")),
               QStringList{QStringLiteral("ABC123")});
     EXPECT_EQ(folder.findStockFiles(QStringLiteral("abc123  ")),
               QStringList{QStringLiteral("ABC123")});
-    EXPECT_EQ(folder.findStockFiles(QStringLiteral("mixedcase")), QStringList());
-    EXPECT_TRUE(folder.indexRefreshing());
+    // Found only once the rebuild is through, which may already be the case on a fast machine.
+    const QStringList beforeRebuild = folder.findStockFiles(QStringLiteral("mixedcase"));
+    EXPECT_TRUE(beforeRebuild.isEmpty() || beforeRebuild == QStringList{QStringLiteral("MixedCase")});
+    EXPECT_EQ(syscalls::aimedCallsSincePlan(), 0);
+    syscalls::planFault({});
     folder.waitForIndex();
     EXPECT_EQ(folder.findStockFiles(QStringLiteral("mixedcase")),
               QStringList{QStringLiteral("MixedCase")});
