@@ -5,6 +5,7 @@
 #include "core/files/filesystem.h"
 #include "core/files/folderlock.h"
 #include "core/files/openfolder.h"
+#include "core/files/positionedio.h"
 #include "core/files/syscalls.h"
 #include "core/text/textformat.h"
 #include "core/datafolder/historyfiles.h"
@@ -51,53 +52,6 @@ std::optional<FileIdentity> plainFileAt(const QString& path) {
     return FileIdentity{st.st_dev, st.st_ino};
 }
 
-FileResult<QByteArray> readIfExists(const QString& path, const FileLimit& limit) {
-    FileResult<QByteArray> read = filesystem::readWholeFile(path, limit);
-    if (!read.ok() && read.error().errorNumber == ENOENT)
-        return QByteArray();
-    return read;
-}
-
-FileResult<QByteArray> readAt(const filesystem::OpenFile& file, const QString& path, qint64 offset,
-                              qsizetype size) {
-    QByteArray bytes(size, Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < size) {
-        const ssize_t n = syscalls::pread(file.fd(), bytes.data() + done, size_t(size - done),
-                                          off_t(offset + done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return FileError::fromErrno(path, QStringLiteral("read"), errno);
-        if (n == 0)
-            return bytes.first(done);
-        done += n;
-    }
-    return bytes;
-}
-
-// Where the next record goes in the log or a history file, and whether its last line lacks its
-// line end (the older program leaves such cut records), so the record must start on a line of
-// its own.
-struct FileEnd {
-    qint64 size = 0;
-    bool needsLineEnd = false;
-};
-
-FileResult<FileEnd> fileEnd(const QString& path) {
-    const FileResult<filesystem::OpenFile> file = filesystem::openPlainFile(path, O_RDONLY);
-    if (!file.ok())
-        return file.error().errorNumber == ENOENT ? FileResult<FileEnd>(FileEnd{}) : file.error();
-    FileEnd end{file.value().size(), false};
-    if (end.size == 0)
-        return end;
-    const FileResult<QByteArray> last = readAt(file.value(), path, end.size - 1, 1);
-    if (!last.ok())
-        return last.error();
-    end.needsLineEnd = last.value() != "\n";
-    return end;
-}
-
 // Where the last record that has its separator line ends. A record is written in one piece that
 // ends with that line, so whatever follows it is a record still being written.
 qsizetype endOfLastWholeRecord(const QByteArray& log) {
@@ -118,61 +72,13 @@ qsizetype endOfLastWholeRecord(const QByteArray& log) {
     return 0;
 }
 
-// Why a redo record does not fit the files as they stand, so it may not be applied: someone other
-// than its writer changed them, or the record was copied back into place later, or made up.
-// Nothing when it fits.
-using Misfit = std::optional<QString>;
-
-// Puts `bytes` into the file at `offset`, the file's size when the redo record was written,
-// unless they are already there; a beginning of them that a torn write left is completed. A file
-// that is shorter than `offset` or holds anything else beyond it is a misfit, and nothing is
-// written: what stands there is never cut off. Running it again changes nothing.
-FileResult<Misfit> putAt(const QString& path, const QString& shownName, const QByteArray& bytes,
-                         qint64 offset) {
-    // A file that held bytes must still be there: it is not made again, empty.
-    const FileResult<filesystem::OpenFile> opened =
-        filesystem::openPlainFile(path, offset == 0 ? O_RDWR | O_CREAT : O_RDWR);
-    if (!opened.ok()) {
-        if (opened.error().errorNumber != ENOENT)
-            return opened.error();
-        return Misfit(
-            QStringLiteral(
-                "\"%1\" is missing, though it held %2 bytes when the redo record was written")
-                .arg(shownName)
-                .arg(offset));
-    }
-    const filesystem::OpenFile& file = opened.value();
-    if (file.size() < offset)
-        return Misfit(QStringLiteral("\"%1\" holds %2 bytes, fewer than the %3 it held when the "
-                                     "redo record was written")
-                          .arg(shownName)
-                          .arg(file.size())
-                          .arg(offset));
-    const QString notOurs =
-        QStringLiteral("\"%1\" holds bytes after its first %2 that the redo record did not write")
-            .arg(shownName)
-            .arg(offset);
-    const qint64 there = file.size() - offset;
-    if (there > bytes.size())
-        return Misfit(notOurs);
-    const FileResult<QByteArray> found = readAt(file, path, offset, qsizetype(there));
-    if (!found.ok())
-        return found.error();
-    if (found.value() != bytes.first(qsizetype(there)))
-        return Misfit(notOurs);
-    if (there < bytes.size())
-        if (FileStatus failed =
-                filesystem::writeAllAt(file.fd(), path, bytes.sliced(qsizetype(there)), offset + there))
-            return *failed;
-    if (syscalls::fsync(file.fd()) != 0)
-        return FileError::fromErrno(path, QStringLiteral("write"), errno);
-    return Misfit();
-}
+using filesystem::FileEnd;
+using filesystem::Misfit;
 
 FileResult<Misfit> applyLogRecord(const DataFolder& folder, const RedoRecord& redo) {
     if (redo.logRecord.isEmpty())
         return Misfit();
-    return putAt(folder.filePath(kLog), kLog, redo.logRecord, redo.logOffset);
+    return filesystem::putAt(folder.filePath(kLog), kLog, redo.logRecord, redo.logOffset);
 }
 
 // The history folder, ending in '/', or empty where there is none yet (or made where `make`
@@ -207,7 +113,7 @@ struct LogAsFound {
 
 // Under the writer lock, so the file looked at is the file read.
 FileResult<LogAsFound> readLogAsFound(const QString& logPath) {
-    const FileResult<QByteArray> bytes = readIfExists(logPath, filelimits::kLog);
+    const FileResult<QByteArray> bytes = filesystem::readIfExists(logPath, filelimits::kLog);
     if (!bytes.ok())
         return bytes.error();
     struct stat st {};
@@ -258,7 +164,7 @@ FileResult<Misfit> applyLogClear(const DataFolder& folder, const LogClearRecord&
         return history.error();
     const QString historyPath = history.value() + redo.historyFileName;
     const FileResult<Misfit> put =
-        putAt(historyPath, historyfiles::kFolder + u'/' + redo.historyFileName, redo.cleared,
+        filesystem::putAt(historyPath, historyfiles::kFolder + u'/' + redo.historyFileName, redo.cleared,
               redo.historyOffset);
     if (!put.ok() || put.value())
         return put;
@@ -426,7 +332,8 @@ FileResult<DataFolder::Outcome> DataFolder::commitStockChange(const QString& cod
         const FileResult<QString> fileName = existingOrNewName(name);
         if (!fileName.ok())
             return fileName.error();
-        const FileResult<QByteArray> current = readIfExists(filePath(fileName.value()), filelimits::kStockFile);
+        const FileResult<QByteArray> current =
+            filesystem::readIfExists(filePath(fileName.value()), filelimits::kStockFile);
         if (!current.ok())
             return current.error();
         const std::optional<StockChange> change = build(current.value());
@@ -442,7 +349,7 @@ FileResult<DataFolder::Outcome> DataFolder::commitStockChange(const QString& cod
                     filesystem::beyondLimit(change->stockContent.size(), filelimits::kStockFile));
         // No failure to look at the log may read as a size: the record would be written over
         // the day's records.
-        const FileResult<FileEnd> end = fileEnd(filePath(kLog));
+        const FileResult<FileEnd> end = filesystem::fileEnd(filePath(kLog));
         if (!end.ok())
             return end.error();
         QByteArray record = change->logRecord;
@@ -522,7 +429,7 @@ FileResult<DataFolder::LogAndHistory> DataFolder::readLogAndHistory(const QDate&
         return std::nullopt;
     };
     const auto readBoth = [&]() -> FileStatus {
-        FileResult<QByteArray> log = readIfExists(filePath(kLog), filelimits::kLog);
+        FileResult<QByteArray> log = filesystem::readIfExists(filePath(kLog), filelimits::kLog);
         if (!log.ok())
             return log.error();
         read.log = log.value();
@@ -563,7 +470,7 @@ FileStatus DataFolder::clearLogIntoHistory(const QByteArray& alreadyRead, const 
         const QString name = historyfiles::fileName(day);
         // As with the log: a failure to look at the file may not read as its size, and records
         // after a last line without its end start on a line of their own.
-        const FileResult<FileEnd> end = fileEnd(history.value() + name);
+        const FileResult<FileEnd> end = filesystem::fileEnd(history.value() + name);
         if (!end.ok())
             return end.error();
         QByteArray cleared = alreadyRead;
