@@ -7,6 +7,7 @@
 #include "core/files/openfolder.h"
 #include "core/files/positionedio.h"
 #include "core/files/syscalls.h"
+#include "core/log/framing/logrecords.h"
 #include "core/text/textformat.h"
 #include "core/datafolder/historyfiles.h"
 #include "core/datafolder/redorecord.h"
@@ -50,26 +51,6 @@ std::optional<FileIdentity> plainFileAt(const QString& path) {
     if (::lstat(native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     return FileIdentity{st.st_dev, st.st_ino};
-}
-
-// Where the last record that has its separator line ends. A record is written in one piece that
-// ends with that line, so whatever follows it is a record still being written.
-qsizetype endOfLastWholeRecord(const QByteArray& log) {
-    static const QByteArray separator = QByteArrayLiteral("-----------");
-    qsizetype end = log.size();
-    while (end > 0) {
-        const qsizetype lineEnd = log.lastIndexOf('\n', end - 1);
-        if (lineEnd < 0)
-            return 0;
-        const qsizetype lineStart = log.lastIndexOf('\n', lineEnd - 1) + 1;
-        QByteArrayView line(log.constData() + lineStart, lineEnd - lineStart);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line == separator)
-            return lineEnd + 1;
-        end = lineStart;
-    }
-    return 0;
 }
 
 using filesystem::FileEnd;
@@ -352,9 +333,8 @@ FileResult<DataFolder::Outcome> DataFolder::commitStockChange(const QString& cod
         const FileResult<FileEnd> end = filesystem::fileEnd(filePath(kLog));
         if (!end.ok())
             return end.error();
-        QByteArray record = change->logRecord;
-        if (end.value().needsLineEnd && !record.isEmpty())
-            record.prepend("\r\n");
+        const QByteArray record =
+            transactionlog::onLineOfTheirOwn(change->logRecord, end.value().needsLineEnd);
         const RedoRecord redo{fileName.value(), change->stockContent.isEmpty(),
                               change->stockContent, end.value().size, record};
         // The commit point: before it nothing has changed, after it the change stands.
@@ -386,7 +366,7 @@ FileResult<QByteArray> DataFolder::readLog() {
     const auto readWithoutLock = [&]() -> FileStatus {
         if (FileStatus failed = read())
             return failed;
-        log.value().truncate(endOfLastWholeRecord(log.value()));
+        log.value().truncate(transactionlog::endOfLastWholeRecord(log.value()));
         return std::nullopt;
     };
     if (const FileStatus failed = withWriterLock(read, readWithoutLock))
@@ -439,7 +419,7 @@ FileResult<DataFolder::LogAndHistory> DataFolder::readLogAndHistory(const QDate&
     const auto readBothWithoutLock = [&]() -> FileStatus {
         if (FileStatus failed = readBoth())
             return failed;
-        read.log.truncate(endOfLastWholeRecord(read.log));
+        read.log.truncate(transactionlog::endOfLastWholeRecord(read.log));
         return std::nullopt;
     };
     if (const FileStatus failed = withWriterLock(readBoth, readBothWithoutLock))
@@ -473,9 +453,8 @@ FileStatus DataFolder::clearLogIntoHistory(const QByteArray& alreadyRead, const 
         const FileResult<FileEnd> end = filesystem::fileEnd(history.value() + name);
         if (!end.ok())
             return end.error();
-        QByteArray cleared = alreadyRead;
-        if (end.value().needsLineEnd)
-            cleared.prepend("\r\n");
+        const QByteArray cleared =
+            transactionlog::onLineOfTheirOwn(alreadyRead, end.value().needsLineEnd);
         const LogClearRecord redo{name,
                                   end.value().size,
                                   now.value().device,
