@@ -3,7 +3,6 @@
 #include "core/text/codepage.h"
 #include "core/files/filenames.h"
 #include "core/files/filesystem.h"
-#include "core/files/folderlock.h"
 #include "core/files/openfolder.h"
 #include "core/files/positionedio.h"
 #include "core/files/syscalls.h"
@@ -11,6 +10,7 @@
 #include "core/text/textformat.h"
 #include "core/datafolder/historyfiles.h"
 #include "core/datafolder/redorecord.h"
+#include "core/datafolder/writerlock.h"
 #include "core/stock/stockname.h"
 
 #include <QCryptographicHash>
@@ -29,7 +29,6 @@
 
 namespace {
 
-const QString kLockFile = QStringLiteral(".lock");
 const QString kRedoFile = QStringLiteral(".intent");
 const QString kLog = QStringLiteral("eod");
 
@@ -214,12 +213,6 @@ FileError setAside(const QString& path, const QString& why) {
 
 // How much of a name set aside from the work folder its new name keeps.
 constexpr qsizetype kAsideNameBytes = 100;
-
-FileError inUse(const QString& folder) {
-    return FileError{FileError::Kind::InUse, folder, QStringLiteral("change"),
-                     QStringLiteral("another workstation is changing the data folder"),
-                     EWOULDBLOCK};
-}
 
 }  // namespace
 
@@ -474,25 +467,14 @@ FileStatus DataFolder::clearLogIntoHistory(const QByteArray& alreadyRead, const 
 
 FileStatus DataFolder::withWriterLock(const std::function<FileStatus()>& work,
                                       const std::function<FileStatus()>& withoutWriteAccess) {
-    const FileResult<OpenFolder> folder = OpenFolder::open(path_);
-    if (!folder.ok())
-        return FileError::fromErrno(path_, QStringLiteral("change"), folder.error().errorNumber);
-    const FileResult<FolderLock> lock =
-        FolderLock::take(folder.value(), kLockFile, lockWait_, inUse(path_));
-    if (!lock.ok()) {
-        const FileError& failed = lock.error();
-        if (withoutWriteAccess && (failed.errorNumber == EACCES || failed.errorNumber == EROFS ||
-                                   failed.errorNumber == EPERM))
-            return withoutWriteAccess();
-        // Something other than a plain file in its place is named as what it is; a failure of the
-        // system is one of the folder as a whole.
-        if (failed.kind == FileError::Kind::InUse || filesystem::isNotPlainFile(failed))
-            return failed;
-        return FileError::fromErrno(path_, QStringLiteral("change"), failed.errorNumber);
-    }
-    if (FileStatus failed = recover())
-        return failed;
-    return work();  // the lock goes with the descriptor, closed on return
+    return writerlock::run(
+        path_, lockWait_,
+        [&]() -> FileStatus {
+            if (FileStatus failed = recover())
+                return failed;
+            return work();
+        },
+        withoutWriteAccess);
 }
 
 // Runs with the writer lock held, so whatever is left over belongs to a writer that died.
