@@ -3,12 +3,11 @@
 #include "core/datafolder/applyredo.h"
 #include "core/datafolder/recovery.h"
 #include "core/datafolder/redorecord.h"
+#include "core/datafolder/stockname.h"
 #include "core/datafolder/writerlock.h"
 #include "core/files/filesystem.h"
 #include "core/files/positionedio.h"
-#include "core/stock/stockname.h"
 #include "core/log/framing/logrecords.h"
-#include "core/text/codepage.h"
 
 namespace {
 
@@ -43,7 +42,7 @@ FileResult<QString> DataFolder::existingOrNewName(const QString& name) {
             path_, QStringLiteral("change"),
             stockname::twinFilesNotice(name, found) +
                 QStringLiteral(". Rename One Of Them Before Changing This Stock."));
-    return found.isEmpty() ? codepage::toUpper(name) : found.first();
+    return found.isEmpty() ? stockname::newFileName(name) : found.first();
 }
 
 FileResult<DataFolder::Outcome> DataFolder::commitStockChange(const QString& code,

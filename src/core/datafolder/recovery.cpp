@@ -5,9 +5,9 @@
 #include "core/datafolder/foldernames.h"
 #include "core/datafolder/historyfiles.h"
 #include "core/datafolder/setaside.h"
+#include "core/datafolder/stockname.h"
 #include "core/files/filesystem.h"
 #include "core/files/openfolder.h"
-#include "core/stock/stockname.h"
 
 #include <cerrno>
 

@@ -1,11 +1,10 @@
 // The members of DataFolder that find, read and list stock files (see datafolder.h).
 #include "core/datafolder/datafolder.h"
 
+#include "core/datafolder/stockname.h"
 #include "core/files/filenames.h"
 #include "core/files/filesystem.h"
 #include "core/files/syscalls.h"
-#include "core/text/codepage.h"
-#include "core/stock/stockname.h"
 #include "core/text/textformat.h"
 
 #include <sys/stat.h>
@@ -43,17 +42,9 @@ QStringList DataFolder::findStockFiles(const QString& code, StockFileIndex::Refr
     const QString name = stockname::fromCode(code);
     if (!stockname::isSafe(name))
         return {};
-    const QString upper = codepage::toUpper(name);
-    // The older program named files in its code page: the same code in those bytes.
-    const auto inOlderCodePage = [](const QString& each) {
-        return filenames::decode(codepage::encode(each));
-    };
     // The likely names first; the index adds those of other letter cases. Nearly always it holds
     // the likely names themselves, which are looked at once.
-    QStringList candidates;
-    for (const QString& candidate : {name, upper, inOlderCodePage(name), inOlderCodePage(upper)})
-        if (!candidates.contains(candidate))
-            candidates.append(candidate);
+    QStringList candidates = stockname::likelyFileNames(name);
     for (const QString& indexed : index_.find(name, refresh))
         if (!candidates.contains(indexed))
             candidates.append(indexed);

@@ -52,7 +52,7 @@ bool exists(const QString& path) {
 
 bool isFolder(const QString& path) {
     struct stat st {};
-    return ::stat(nativePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return syscalls::stat(nativePath(path), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 FileResult<EntryType> entryType(const QString& path) {

@@ -345,4 +345,8 @@ int lockByte(int fd, off_t offset) {
     return ::fcntl(fd, F_OFD_SETLK, &lock);
 }
 
+int stat(const QByteArray& path, struct stat* status) {
+    return faultHere() ? -1 : ::stat(path.constData(), status);
+}
+
 }  // namespace syscalls

@@ -116,4 +116,7 @@ public:
 // Null stops recording.
 void setRecorder(Recorder* recorder);
 
+// Of what the name leads to, following links (a data folder may be reached through one).
+int stat(const QByteArray& path, struct stat* status);
+
 }  // namespace syscalls

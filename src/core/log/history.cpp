@@ -4,6 +4,7 @@
 #include "core/text/numbers.h"
 #include "core/platform/twohalves.h"
 #include "core/datafolder/datafolder.h"
+#include "core/datafolder/foldernames.h"
 #include "core/datafolder/historyfiles.h"
 
 #include <QMap>
@@ -210,7 +211,7 @@ FileResult<Found> find(DataFolder& folder, const Query& query, const QDate& toda
         found.problems.append(std::move(days.problems));
     }
     if (query.from <= today && today <= query.to)
-        scan(read.value().log, QStringLiteral("eod"), today, matcher, found);
+        scan(read.value().log, foldernames::kLog, today, matcher, found);
     return found;
 }
 
