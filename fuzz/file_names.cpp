@@ -4,7 +4,7 @@
 #include "core/text/codepage.h"
 #include "core/files/filenames.h"
 #include "core/datafolder/historyfiles.h"
-#include "core/stock/stockname.h"
+#include "core/datafolder/stockname.h"
 
 #include <cstring>
 

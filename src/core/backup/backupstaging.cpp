@@ -5,7 +5,7 @@
 #include "core/datafolder/foldernames.h"
 #include "core/files/filelimits.h"
 #include "core/files/syscalls.h"
-#include "core/stock/stockname.h"
+#include "core/datafolder/stockname.h"
 
 #include <fcntl.h>
 

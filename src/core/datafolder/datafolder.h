@@ -2,6 +2,7 @@
 
 #include "core/files/fileerror.h"
 #include "core/files/filelimits.h"
+#include "core/datafolder/foldernames.h"
 #include "core/datafolder/stockfileindex.h"
 
 #include <QByteArray>
@@ -32,6 +33,12 @@
 // - Anyone may put anything into the folder: its files are opened without following links and
 //   without blocking, and must be plain files; a name read from the redo record passes the rules
 //   of a typed stock code before anything is done with it.
+//
+// Each of these stands in a file of its own: the writer lock (writerlock.h), the redo records
+// (redorecord.h), applying them (applyredo.h) and recovery (recovery.h), setting aside what was
+// planted (setaside.h), and the naming of stock files (stockname.h). The members are defined in
+// datafolder.cpp (changes), stockfiles.cpp (finding and listing stock files) and
+// logandhistory.cpp (reading and clearing the log).
 class DataFolder {
 public:
     // `path` ends in '/'.
@@ -40,7 +47,7 @@ public:
     const QString& path() const { return path_; }
     QString filePath(const QString& name) const { return path_ + name; }
     // The hidden folder the writers' work files stand in, ending in '/'.
-    QString workFolder() const { return path_ + QStringLiteral(".work/"); }
+    QString workFolder() const { return path_ + foldernames::kWork + u'/'; }
 
     // How long a change waits for another workstation's change to finish before giving up.
     void setLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
@@ -67,8 +74,6 @@ public:
     FileResult<QStringList> listStockFiles() const;
     // The names of every plain file that is not hidden, the log and the notice included.
     FileResult<QStringList> listPlainFiles() const;
-
-
 
     // -- Writers: under the writer lock.
 
@@ -123,8 +128,6 @@ private:
     // lack of write access, `withoutWriteAccess` runs instead, when given.
     FileStatus withWriterLock(const std::function<FileStatus()>& work,
                               const std::function<FileStatus()>& withoutWriteAccess = {});
-    FileStatus recover();
-    FileStatus clearWorkFolder();
     QStringList findStockFiles(const QString& code, StockFileIndex::Refresh refresh);
     // Under the writer lock: the stock file of the code, or the upper-case name for a new one;
     // a failure naming them where several files read as the code.

@@ -1,5 +1,6 @@
 #include "core/datafolder/datafoldersetup.h"
 
+#include "core/datafolder/foldernames.h"
 #include "core/files/filesystem.h"
 #include "core/text/textformat.h"
 
@@ -13,12 +14,12 @@ QString withSlash(const QString& folder) {
 
 FileResult<QString> createDataFolder(const QString& chosenFolder) {
     const QString dataFolder = withSlash(chosenFolder) + QStringLiteral("Data/");
-    if (!filesystem::exists(dataFolder + QStringLiteral("eod")))
+    if (!filesystem::exists(dataFolder + foldernames::kLog))
         if (FileStatus failed = filesystem::makeFolder(dataFolder))
             return *failed;
 
-    const QString backupFolder = dataFolder + QStringLiteral("Backup/");
-    const QString backupNote = backupFolder + QStringLiteral("Backup.txt");
+    const QString backupFolder = dataFolder + foldernames::kBackup + u'/';
+    const QString backupNote = backupFolder + foldernames::kBackupNote;
     if (!filesystem::exists(backupNote)) {
         if (FileStatus failed = filesystem::makeFolder(backupFolder))
             return *failed;
@@ -27,10 +28,10 @@ FileResult<QString> createDataFolder(const QString& chosenFolder) {
                                        QStringLiteral("Copy the file from here to the Data Dir.")})))
             return *failed;
     }
-    if (FileStatus failed = filesystem::createFileIfMissing(dataFolder + QStringLiteral("eod"), {}))
+    if (FileStatus failed = filesystem::createFileIfMissing(dataFolder + foldernames::kLog, {}))
         return *failed;
     if (FileStatus failed = filesystem::createFileIfMissing(
-            dataFolder + QStringLiteral("WARNING.TXT"),
+            dataFolder + foldernames::kWarning,
             crlfLines({QStringLiteral("DO NOT MODIFY FILES IN THIS FOLDER")})))
         return *failed;
     return dataFolder;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/datafolder/foldernames.h"
+#include "core/files/fileerror.h"
+#include "core/files/filesystem.h"
+
 #include <QDate>
 #include <QString>
 
@@ -10,10 +14,14 @@
 // the order they were cleared.
 namespace historyfiles {
 
-inline const QString kFolder = QStringLiteral("History");
-
 QString fileName(const QDate& day);
 // The day a history file is of; nothing for any other name.
 std::optional<QDate> dayOf(const QString& fileName);
+
+// The history folder of the data folder `dataFolder` (ending in '/'), itself ending in '/', or
+// empty where there is none yet (or made where `make` says so). It must be a real folder of the
+// data folder: through a link the day's records would be written wherever it points.
+FileResult<QString> folderOf(const QString& dataFolder, filesystem::MakeMissing make,
+                             const QString& action);
 
 }  // namespace historyfiles

@@ -3,7 +3,7 @@
 #include "core/files/filenames.h"
 #include "core/files/filesystem.h"
 #include "core/files/syscalls.h"
-#include "core/stock/stockname.h"
+#include "core/datafolder/stockname.h"
 
 #include <sys/stat.h>
 #include <chrono>
@@ -17,6 +17,9 @@ StockFileIndex::~StockFileIndex() {
 }
 
 std::optional<StockFileIndex::FolderState> StockFileIndex::stateOf(const QString& folder) {
+    // Looked at whenever a code is typed, or not when a rebuild is under way, as the scheduler
+    // has it: counted, it would move every planned failure.
+    const syscalls::Uncounted besideTheUser;
     struct stat st {};
     if (syscalls::stat(filenames::encode(folder), &st) != 0)
         return std::nullopt;
@@ -33,7 +36,7 @@ StockFileIndex::Built StockFileIndex::build(const QString& folder, FolderState s
     built.names.reserve(names.value().size());
     for (const QString& name : names.value())
         if (!stockname::isSkippedByListings(name))
-            built.names.insert(filenames::readable(name).toLower(), name);
+            built.names.insert(stockname::matchKey(name), name);
     return built;
 }
 
@@ -55,5 +58,5 @@ QStringList StockFileIndex::find(const QString& name, Refresh refresh) {
         if (now && *now != current_.state)
             pending_ = std::async(std::launch::async, &StockFileIndex::build, folder_, *now);
     }
-    return current_.names.values(filenames::readable(name).toLower());
+    return current_.names.values(stockname::matchKey(name));
 }

@@ -64,6 +64,8 @@ bool isNotPlainFile(const FileError& error);
 // beyond the limit is read, however large the file is or grows meanwhile.
 FileResult<QByteArray> readWholeFile(const QString& path, const FileLimit& limit,
                                      Links links = Links::Refuse);
+// The same, but an empty content where there is no such file.
+FileResult<QByteArray> readIfExists(const QString& path, const FileLimit& limit);
 // How a size above a limit is told: "40.0 GB, more than a stock file can (4 MB)".
 QString beyondLimit(qint64 size, const FileLimit& limit);
 // Whether the failure of readWholeFile was that the file holds more than its limit.
@@ -94,9 +96,6 @@ Stamp stampOf(const struct stat& status);
 // The whole content of an open file from its start, refused above `limit` by its `path` and size;
 // nothing beyond the limit is read, however large the file is or grows meanwhile.
 FileResult<QByteArray> readAll(const OpenFile& file, const QString& path, const FileLimit& limit);
-
-// Writes all of `bytes` at `offset`, however many writes it takes; a failure names `path`.
-FileStatus writeAllAt(int fd, const QString& path, QByteArrayView bytes, qint64 offset);
 
 // The failure of using a name that stands for something other than a plain file (`mode` says
 // what), with the system's number for it.

@@ -1,6 +1,7 @@
 #include "core/files/openfolder.h"
 
 #include "core/files/filenames.h"
+#include "core/files/positionedio.h"
 #include "core/files/syscalls.h"
 
 #include <dirent.h>

@@ -4,6 +4,7 @@
 #include "core/text/numbers.h"
 #include "core/platform/twohalves.h"
 #include "core/datafolder/datafolder.h"
+#include "core/datafolder/foldernames.h"
 #include "core/datafolder/historyfiles.h"
 #include "core/stock/stockline.h"
 
@@ -158,7 +159,7 @@ void scan(QByteArrayView bytes, const QString& shownName, const QDate& day, cons
 Found scanFiles(const QList<DataFolder::HistoryFile>& files, qsizetype first, qsizetype end,
                 const Matcher& matcher) {
     Found found;
-    const QString folderPrefix = historyfiles::kFolder + u'/';
+    const QString folderPrefix = foldernames::kHistory + u'/';
     for (qsizetype i = first; i < end; ++i) {
         const DataFolder::HistoryFile& file = files[i];
         const FileResult<QByteArray> bytes = DataFolder::readHistoryFile(file);
@@ -197,7 +198,7 @@ FileResult<Found> find(DataFolder& folder, const Query& query, const QDate& toda
                 QStringLiteral("%1/%2: its day is after today (the clock of the workstation that "
                                "cleared the log was ahead), so a search that ends before today "
                                "leaves it out; search up to today to see it")
-                    .arg(historyfiles::kFolder, historyfiles::fileName(day)));
+                    .arg(foldernames::kHistory, historyfiles::fileName(day)));
     const Matcher matcher(query);
     const QList<DataFolder::HistoryFile>& files = read.value().files;
     for (Found& days :
@@ -208,7 +209,7 @@ FileResult<Found> find(DataFolder& folder, const Query& query, const QDate& toda
         found.problems.append(std::move(days.problems));
     }
     if (query.from <= today && today <= query.to)
-        scan(read.value().log, QStringLiteral("eod"), today, matcher, found);
+        scan(read.value().log, foldernames::kLog, today, matcher, found);
     return found;
 }
 

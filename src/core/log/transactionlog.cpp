@@ -5,19 +5,6 @@
 
 namespace transactionlog {
 
-QByteArray record(const QString& kind, const QString& detail, const QString& timeOfDay) {
-    return crlfLines({kind, detail, kTimePrefix + timeOfDay, kSeparator});
-}
-
-Grouped groupRecords(const QStringList& fields) {
-    Grouped grouped;
-    qsizetype i = 0;
-    for (; i + 4 <= fields.size(); i += 4)
-        grouped.records.append({fields[i], fields[i + 1], fields[i + 2], fields[i + 3]});
-    grouped.cutInsideRecord = i != fields.size();
-    return grouped;
-}
-
 bool Contents::isEmpty() const {
     return fields.isEmpty() || fields.constLast().isEmpty();
 }

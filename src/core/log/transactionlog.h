@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/files/fileerror.h"
+#include "core/log/framing/logrecords.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -10,36 +11,10 @@
 
 class DataFolder;
 
-// The day's transaction log "eod": four-line records, one after another, as appended by every
-// workstation. Records are only appended (together with their stock change, see DataFolder) and
-// the whole log is only ever emptied at once.
+// The day's transaction log "eod": four-line records (see logrecords.h), one after another, as
+// appended by every workstation. Records are only appended (together with their stock change, see
+// DataFolder) and the whole log is only ever emptied at once.
 namespace transactionlog {
-
-inline const QString kAddition = QStringLiteral("Addition To Stock");
-inline const QString kAmend = QStringLiteral("Amend Stock Item");
-inline const QString kAmendedToZero = QStringLiteral("Stock Item Amended To Zero");
-inline const QString kIssue = QStringLiteral("Issue From Stock");
-inline const QString kIssueAll = QStringLiteral("Issue All Stock");
-
-// The four lines of a record: the kind, the detail line, "At " and the time, eleven hyphens.
-inline const QString kTimePrefix = QStringLiteral("At ");
-inline const QString kSeparator = QStringLiteral("-----------");
-QByteArray record(const QString& kind, const QString& detail, const QString& timeOfDay);
-
-struct Record {
-    QString kind;
-    QString detail;
-    QString time;
-    QString separator;
-};
-
-// The log read four fields at a time. A log whose field count is not a multiple of four ends
-// inside a record: the records before the cut are kept and the cut is reported.
-struct Grouped {
-    QList<Record> records;
-    bool cutInsideRecord = false;
-};
-Grouped groupRecords(const QStringList& fields);
 
 // The log as read under the writer lock: its bytes, and every field of it in order.
 struct Contents {

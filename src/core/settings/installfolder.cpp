@@ -1,5 +1,6 @@
 #include "core/settings/installfolder.h"
 
+#include "core/datafolder/foldernames.h"
 #include "core/files/filenames.h"
 #include "core/files/filesystem.h"
 #include "core/files/syscalls.h"
@@ -56,7 +57,7 @@ QString InstallFolder::pathFile() const {
 }
 
 QString InstallFolder::siteFile() const {
-    return fileNamed(QStringLiteral("data1"));
+    return fileNamed(foldernames::kOldSiteFile);
 }
 
 QString InstallFolder::modeFile() const {

@@ -2,6 +2,7 @@
 
 #include "gui/mainwindow/workstationstate.h"
 #include "core/backup/backup.h"
+#include "core/datafolder/foldernames.h"
 #include "core/log/transactionlog.h"
 #include "core/platform/clock.h"
 #include "core/platform/dialogs.h"
@@ -86,7 +87,7 @@ std::optional<QByteArray> BackupAndExit::backUp() {
         QStringList where;
         for (const BackupReport::Damaged& file : report.damaged)
             where.append(file.name + QStringLiteral(": ") +
-                         (file.goodCopy ? QStringLiteral("Backup/") + *file.goodCopy
+                         (file.goodCopy ? foldernames::kBackup + u'/' + *file.goodCopy
                                         : QStringLiteral("No Good Copy Is Kept")));
         services_.dialogs.inform(
             QStringLiteral("These Files Looked Damaged. They Were Backed Up, And Their Last Good "

@@ -5,7 +5,7 @@
 #include "core/datafolder/datafolder.h"
 #include "gui/stock/stocklisting.h"
 #include "core/stock/stockline.h"
-#include "core/stock/stockname.h"
+#include "core/datafolder/stockname.h"
 #include "gui/widgets/sortedlistbox.h"
 
 #include <QCheckBox>

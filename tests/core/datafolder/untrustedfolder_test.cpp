@@ -110,9 +110,9 @@ class PlantedRedoRecord : public UntrustedFolderTest,
 
 // The next writer would apply the record: write its content to the file it names, or remove it.
 TEST_P(PlantedRedoRecord, IsSetAsideNamedAndNeverApplied) {
-    const QString history = data(historyfiles::kFolder);
+    const QString history = data(foldernames::kHistory);
     const QByteArray clearedDay = "Addition To Stock\r\nOLD\r\nAt 08:00:00\r\n-----------\r\n";
-    ASSERT_TRUE(QDir(folder.path()).mkdir(historyfiles::kFolder));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(foldernames::kHistory));
     writeBytes(history + QStringLiteral("/2026-03-09.eod"), clearedDay);
     const QString named = QString::fromLatin1(GetParam().fileName);
     const QByteArray planted =

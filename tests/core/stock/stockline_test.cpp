@@ -1,5 +1,5 @@
 #include "core/stock/stockline.h"
-#include "core/stock/stockname.h"
+#include "core/datafolder/stockname.h"
 
 #include <gtest/gtest.h>
 

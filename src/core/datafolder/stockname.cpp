@@ -1,7 +1,8 @@
-#include "core/stock/stockname.h"
+#include "core/datafolder/stockname.h"
 
+#include "core/datafolder/foldernames.h"
 #include "core/files/filenames.h"
-#include "core/datafolder/historyfiles.h"
+#include "core/text/codepage.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -31,10 +32,9 @@ QString fromCode(const QString& code) {
 bool isSafe(const QString& name) {
     // The data folder's own files and folders, and the backup folder's own names: every stock
     // file is copied into the backup folder under its name.
-    static const QStringList reserved = {
-        QStringLiteral("eod"),   QStringLiteral("temp"),        QStringLiteral("alldat"),
-        QStringLiteral("data1"), QStringLiteral("WARNING.TXT"), QStringLiteral("Backup"),
-        historyfiles::kFolder,   QStringLiteral("Previous"),    QStringLiteral("Backup.txt")};
+    using namespace foldernames;
+    static const QStringList reserved = {kLog,     kOldTemp, kOldAllData, kOldSiteFile, kWarning,
+                                         kBackup,  kHistory, kPrevious,   kBackupNote};
     if (name.isEmpty() || name.startsWith(u'.') || name.startsWith(u' '))
         return false;
     for (const QChar c : name)
@@ -44,9 +44,30 @@ bool isSafe(const QString& name) {
 }
 
 bool isSkippedByListings(const QString& name) {
-    static const QStringList skipped = {QStringLiteral("alldat"), QStringLiteral("eod"),
-                                        QStringLiteral("data1"), QStringLiteral("WARNING.TXT")};
+    using namespace foldernames;
+    static const QStringList skipped = {kOldAllData, kLog, kOldSiteFile, kWarning};
     return skipped.contains(name);
+}
+
+QStringList likelyFileNames(const QString& name) {
+    const QString upper = newFileName(name);
+    // The older program named files in its code page: the same code in those bytes.
+    const auto inOlderCodePage = [](const QString& each) {
+        return filenames::decode(codepage::encode(each));
+    };
+    QStringList names;
+    for (const QString& each : {name, upper, inOlderCodePage(name), inOlderCodePage(upper)})
+        if (!names.contains(each))
+            names.append(each);
+    return names;
+}
+
+QString newFileName(const QString& name) {
+    return codepage::toUpper(name);
+}
+
+QString matchKey(const QString& fileName) {
+    return filenames::readable(fileName).toLower();
 }
 
 QString twinFilesNotice(const QString& code, const QStringList& fileNames) {
