@@ -41,7 +41,7 @@ FileStatus writeWorkFile(const QString& path, const QString& workPath, const QBy
     if (!failed && syscalls::fsync(fd) != 0)
         failed = FileError::fromErrno(path, kWrite, errno);
     // Network file systems report write-back errors at close.
-    if (::close(fd) != 0 && !failed)
+    if (syscalls::closeWritten(fd) != 0 && !failed)
         failed = FileError::fromErrno(path, kWrite, errno);
     if (failed)
         syscalls::unlink(native);

@@ -380,4 +380,14 @@ int chmod(const QByteArray& path, mode_t mode) {
     return changeFaultHere(Call::Chmod) ? -1 : ::chmod(path.constData(), mode);
 }
 
+int closeWritten(int fd) {
+    if (faultHere(Call::Close)) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return ::close(fd);
+}
+
 }  // namespace syscalls

@@ -87,6 +87,7 @@ enum class Call {
     Statfs,
     RealPath,
     Chmod,
+    Close,
 };
 
 // Test seam: from now on, the `failAt`-th call (counting from 1) fails with `error`, or kills
@@ -163,5 +164,8 @@ int realPath(const QByteArray& path, QByteArray& resolved);
 // Sets who may read and change the file. Not told to a recorder: no state of its bytes depends
 // on it.
 int chmod(const QByteArray& path, mode_t mode);
+// Closes a file written to, where the close may report what writing back failed to store (network
+// file systems report write-back errors here). Other descriptors close with ::close.
+int closeWritten(int fd);
 
 }  // namespace syscalls

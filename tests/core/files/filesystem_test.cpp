@@ -28,6 +28,20 @@ TEST(ReplaceFile, InAMissingFolderNamesTheFileAndTheReason) {
               QStringLiteral("Cannot write \"%1\": No such file or directory").arg(file));
 }
 
+// A network file system may report at the close that the written bytes never reached the server.
+TEST(ReplaceFile, AWriteBackErrorReportedAtTheCloseLeavesTheOldFile) {
+    TempHome home;
+    const QString file = home.path(QStringLiteral("orbpath"));
+    ASSERT_FALSE(filesystem::replaceFile(file, "old\r\n"));
+    syscalls::planFault({.failAt = 1, .error = EIO, .only = syscalls::Call::Close});
+    const FileStatus failed = filesystem::replaceFile(file, "new\r\n");
+    syscalls::planFault({});
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->message(), QStringLiteral("Cannot write \"%1\": Input/output error").arg(file));
+    EXPECT_EQ(fileBytes(file), QByteArray("old\r\n"));
+    EXPECT_EQ(folderEntries(home.path()), QStringList{QStringLiteral("orbpath")});
+}
+
 TEST(CreateFileIfMissing, KeepsAFileThatIsAlreadyThere) {
     TempHome home;
     const QString file = home.path(QStringLiteral("eod"));
