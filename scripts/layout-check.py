@@ -3,7 +3,8 @@
 naming the file that breaks one:
 - nothing under src/core includes src/gui, src/app, a generated form or a Widgets, Gui or
   PrintSupport header: the core is Qt Core only;
-- only the main window's own files include its generated form, ui_mainwindow.h;
+- only the main window's own files include its generated form, ui_mainwindow.h, and no window
+  or command of a topic includes the main window's folder above it;
 - no source file of src is over 400 lines;
 - the folders of src/core include each other without a cycle. Prints the folders from the lowest
   layer up."""
@@ -43,6 +44,9 @@ for path in sources(src):
         broken.append(f"{relative}: {len(text)} lines, over 400")
     if relative not in window_files and any('#include "ui_mainwindow.h"' in line for line in text):
         broken.append(f"{relative}: includes the main window's generated form")
+    if relative.startswith("gui/") and not relative.startswith("gui/mainwindow/") and any(
+            '#include "gui/mainwindow/' in line for line in text):
+        broken.append(f"{relative}: includes the main window's folder above it")
 
 include = re.compile(r'\s*#include\s+"core/(.+)/[^/"]+"')
 edges = {}

@@ -1,6 +1,6 @@
 #include "gui/backup/backupandexit.h"
 
-#include "gui/mainwindow/workstationstate.h"
+#include "gui/commands/workstationstate.h"
 #include "core/backup/backup.h"
 #include "core/datafolder/foldernames.h"
 #include "core/log/transactionlog.h"

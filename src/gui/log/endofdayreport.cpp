@@ -1,7 +1,7 @@
 #include "gui/log/endofdayreport.h"
 
-#include "gui/mainwindow/viewonlyrefusal.h"
-#include "gui/mainwindow/workstationstate.h"
+#include "gui/commands/viewonlyrefusal.h"
+#include "gui/commands/workstationstate.h"
 #include "core/printouts/logprintouts.h"
 #include "core/log/transactionlog.h"
 #include "core/platform/clock.h"

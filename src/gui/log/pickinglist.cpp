@@ -1,6 +1,6 @@
 #include "gui/log/pickinglist.h"
 
-#include "gui/mainwindow/workstationstate.h"
+#include "gui/commands/workstationstate.h"
 #include "core/printouts/pickingsheet.h"
 #include "core/platform/dialogs.h"
 #include "core/printouts/sendtoprinter.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/mainwindow/workstationstate.h"
+#include "gui/commands/workstationstate.h"
 
 #include <QWidget>
 

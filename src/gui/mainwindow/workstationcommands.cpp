@@ -1,6 +1,6 @@
 #include "gui/mainwindow/workstationcommands.h"
 
-#include "gui/mainwindow/workstationstate.h"
+#include "gui/commands/workstationstate.h"
 #include "core/platform/dialogs.h"
 #include "core/settings/modefile.h"
 #include "core/settings/secrethash.h"

@@ -1,6 +1,6 @@
 #include "gui/reports/generalcommands.h"
 
-#include "gui/mainwindow/workstationstate.h"
+#include "gui/commands/workstationstate.h"
 #include "core/platform/desktop.h"
 #include "core/platform/dialogs.h"
 #include "core/files/filesystem.h"

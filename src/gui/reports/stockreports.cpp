@@ -1,7 +1,7 @@
 #include "gui/reports/stockreports.h"
 
-#include "gui/mainwindow/viewonlyrefusal.h"
-#include "gui/mainwindow/workstationstate.h"
+#include "gui/commands/viewonlyrefusal.h"
+#include "gui/commands/workstationstate.h"
 #include "core/text/codepage.h"
 #include "core/platform/dialogs.h"
 #include "core/text/listorder.h"

@@ -1,6 +1,6 @@
 #include "gui/stock/changestock.h"
 
-#include "gui/mainwindow/workstationstate.h"
+#include "gui/commands/workstationstate.h"
 #include "core/log/transactionlog.h"
 #include "core/platform/clock.h"
 #include "core/text/codepage.h"

@@ -1,6 +1,6 @@
 #include "gui/stock/stockcommand.h"
 
-#include "gui/mainwindow/viewonlyrefusal.h"
+#include "gui/commands/viewonlyrefusal.h"
 #include "core/platform/dialogs.h"
 #include "gui/stock/stockentry.h"
 #include "gui/stock/stockfailure.h"

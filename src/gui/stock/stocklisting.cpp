@@ -1,6 +1,6 @@
 #include "gui/stock/stocklisting.h"
 
-#include "gui/mainwindow/workstationstate.h"
+#include "gui/commands/workstationstate.h"
 #include "core/text/numbers.h"
 #include "core/datafolder/datafolder.h"
 #include "gui/stock/stockentry.h"

@@ -1,6 +1,6 @@
 #include "gui/stock/stockpanel.h"
 
-#include "gui/mainwindow/workstationstate.h"
+#include "gui/commands/workstationstate.h"
 #include "core/platform/dialogs.h"
 #include "core/datafolder/datafolder.h"
 #include "gui/stock/stocklisting.h"

@@ -1,6 +1,6 @@
-#include "gui/mainwindow/viewonlyrefusal.h"
+#include "gui/commands/viewonlyrefusal.h"
 
-#include "gui/mainwindow/workstationstate.h"
+#include "gui/commands/workstationstate.h"
 #include "core/platform/dialogs.h"
 
 bool refusedInViewOnlyMode(const WorkstationState& state, Dialogs& dialogs,

@@ -1,4 +1,4 @@
-#include "gui/mainwindow/workstationstate.h"
+#include "gui/commands/workstationstate.h"
 
 #include "core/datafolder/datafolder.h"
 
