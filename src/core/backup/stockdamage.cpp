@@ -1,5 +1,7 @@
 #include "core/backup/stockdamage.h"
 
+#include "core/stock/stockline.h"
+
 #include <algorithm>
 
 namespace stockdamage {
@@ -7,7 +9,6 @@ namespace stockdamage {
 namespace {
 
 constexpr qsizetype kLongestLine = 200;
-constexpr qsizetype kStockCodeWidth = 10;
 
 }  // namespace
 
@@ -22,7 +23,8 @@ bool readsAsStockLines(const QByteArray& bytes) {
         QByteArrayView line(bytes.constData() + start, end - start);
         if (line.endsWith('\r'))
             line.chop(1);
-        if (line.size() > kLongestLine || line.first(std::min(line.size(), kStockCodeWidth)).trimmed().isEmpty())
+        const QByteArrayView code = line.first(std::min(line.size(), stockline::kKeyWidth));
+        if (line.size() > kLongestLine || code.trimmed().isEmpty())
             return false;
         start = end + 1;
     }

@@ -59,6 +59,11 @@ bool fitsQuantityField(QStringView quantity);
 QString locationFirst(QStringView line, QStringView quantity);
 // The same with the line's own quantity field and one blank after it.
 QString locationFirst(QStringView line);
+// Where the fields of a line arranged location first begin (1-based), for headings above them.
+inline constexpr qsizetype kLocationFirstStockCode = 1 + kLocationField.width;
+inline constexpr qsizetype kLocationFirstBatch = kLocationFirstStockCode + kStockCodeField.width;
+inline constexpr qsizetype kLocationFirstDescription = kLocationFirstBatch + kBatchField.width;
+inline constexpr qsizetype kLocationFirstQuantity = kLocationFirstStockCode + kQuantityField.column - 2;
 
 // The log's detail line of an issue: the line with its quantity field holding the first 6
 // characters of `quantity` (what a typed quantity takes), code, batch, the first 40 characters

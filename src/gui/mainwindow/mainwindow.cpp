@@ -101,9 +101,10 @@ void MainWindow::alignHeadingsToColumns() {
                               {c.quantityHeading, stockline::kQuantityField.column},
                               {c.locationHeading, stockline::kLocationField.column},
                               {c.statusHeading, stockline::kMarkerColumn}});
-    placeHeadingsOverColumns(*c.pickingList, {{c.pickLocationHeading, 1},
-                                              {c.pickStockCodeHeading, 13},
-                                              {c.pickBatchHeading, 25},
-                                              {c.pickDescriptionHeading, 37},
-                                              {c.pickQuantityHeading, 78}});
+    placeHeadingsOverColumns(*c.pickingList,
+                             {{c.pickLocationHeading, 1},
+                              {c.pickStockCodeHeading, stockline::kLocationFirstStockCode},
+                              {c.pickBatchHeading, stockline::kLocationFirstBatch},
+                              {c.pickDescriptionHeading, stockline::kLocationFirstDescription},
+                              {c.pickQuantityHeading, stockline::kLocationFirstQuantity}});
 }
