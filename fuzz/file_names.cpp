@@ -2,9 +2,9 @@
 // as a name's bytes, as the folder lists them, and as the UTF-16 of a text, as typed.
 #include "fuzzinput.h"
 #include "core/text/codepage.h"
-#include "core/files/filenames.h"
-#include "core/datafolder/historyfiles.h"
-#include "core/datafolder/stockname.h"
+#include "core/sys/filenames.h"
+#include "core/folder/historyfiles.h"
+#include "core/folder/stockname.h"
 
 #include <cstring>
 

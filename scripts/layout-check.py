@@ -4,7 +4,8 @@ naming the file that breaks one:
 - nothing under src/core includes src/gui, src/app, a generated form or a Widgets, Gui or
   PrintSupport header: the core is Qt Core only;
 - only the main window's own files include its generated form, ui_mainwindow.h, and no window
-  or command of a topic includes the main window's folder above it;
+  or command of a topic sees the main window or its wiring (they get the shared state and their
+  own controls);
 - no source file of src is over 400 lines;
 - the folders of src/core include each other without a cycle. Prints the folders from the lowest
   layer up."""
@@ -36,7 +37,7 @@ for path in sources(core):
         if not_core.match(line):
             broken.append(f"{os.path.relpath(path, src)}:{number}: the core includes {line.strip()}")
 
-window_files = {"gui/mainwindow/mainwindow.cpp", "gui/mainwindow/commandwiring.cpp"}
+window_files = {"gui/window/mainwindow.cpp", "gui/window/commandwiring.cpp"}
 for path in sources(src):
     relative = os.path.relpath(path, src)
     text = lines(path)
@@ -44,9 +45,10 @@ for path in sources(src):
         broken.append(f"{relative}: {len(text)} lines, over 400")
     if relative not in window_files and any('#include "ui_mainwindow.h"' in line for line in text):
         broken.append(f"{relative}: includes the main window's generated form")
-    if relative.startswith("gui/") and not relative.startswith("gui/mainwindow/") and any(
-            '#include "gui/mainwindow/' in line for line in text):
-        broken.append(f"{relative}: includes the main window's folder above it")
+    if relative.startswith("gui/") and not relative.startswith("gui/window/") and any(
+            re.match(r'\s*#include "gui/window/(mainwindow|commandwiring|startup)\.h"', line)
+            for line in text):
+        broken.append(f"{relative}: sees the main window")
 
 include = re.compile(r'\s*#include\s+"core/(.+)/[^/"]+"')
 edges = {}

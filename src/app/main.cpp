@@ -1,10 +1,10 @@
-#include "gui/mainwindow/appearance.h"
-#include "gui/mainwindow/mainwindow.h"
-#include "gui/mainwindow/startup.h"
-#include "core/platform/clock.h"
-#include "gui/desktop/qtdesktop.h"
-#include "gui/desktop/qtdialogs.h"
-#include "gui/desktop/qtprinter.h"
+#include "gui/window/appearance.h"
+#include "gui/window/mainwindow.h"
+#include "gui/window/startup.h"
+#include "core/ports/clock.h"
+#include "gui/qt/qtdesktop.h"
+#include "gui/qt/qtdialogs.h"
+#include "gui/qt/qtprinter.h"
 
 #include <QApplication>
 

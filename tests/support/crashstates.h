@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/files/syscalls.h"
+#include "core/sys/syscalls.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/platform/clock.h"
+#include "core/ports/clock.h"
 
 // A clock that stands still, so dates and times on printouts and in files can be compared.
 class FixedClock final : public Clock {

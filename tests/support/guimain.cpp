@@ -1,4 +1,4 @@
-#include "gui/mainwindow/appearance.h"
+#include "gui/window/appearance.h"
 
 #include <QApplication>
 

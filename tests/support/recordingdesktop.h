@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/platform/desktop.h"
+#include "core/ports/desktop.h"
 
 #include <QList>
 

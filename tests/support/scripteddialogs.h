@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/platform/dialogs.h"
+#include "core/ports/dialogs.h"
 
 #include <QList>
 

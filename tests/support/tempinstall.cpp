@@ -1,8 +1,8 @@
 #include "support/tempinstall.h"
 
-#include "core/datafolder/datafoldersetup.h"
-#include "core/files/filenames.h"
-#include "core/files/filesystem.h"
+#include "core/folder/datafoldersetup.h"
+#include "core/sys/filenames.h"
+#include "core/sys/filesystem.h"
 #include "core/text/textformat.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "support/windowfixture.h"
 
-#include "gui/mainwindow/commandwiring.h"
+#include "gui/window/commandwiring.h"
 #include "gui/widgets/sortedlistbox.h"
 #include "support/widgets.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/mainwindow/mainwindow.h"
+#include "gui/window/mainwindow.h"
 #include "support/fixedclock.h"
 #include "support/recordingdesktop.h"
 #include "support/recordingprinter.h"

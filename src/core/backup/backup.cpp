@@ -1,12 +1,12 @@
 #include "core/backup/backup.h"
 
 #include "core/backup/backuprun.h"
-#include "core/datafolder/datafolder.h"
-#include "core/datafolder/foldernames.h"
-#include "core/datafolder/historyfiles.h"
-#include "core/files/filelimits.h"
-#include "core/files/syscalls.h"
-#include "core/platform/clock.h"
+#include "core/folder/datafolder.h"
+#include "core/folder/foldernames.h"
+#include "core/folder/historyfiles.h"
+#include "core/sys/filelimits.h"
+#include "core/sys/syscalls.h"
+#include "core/ports/clock.h"
 
 #include <QDateTime>
 

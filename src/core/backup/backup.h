@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/files/fileerror.h"
+#include "core/sys/fileerror.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "core/backup/backupmanifest.h"
 
-#include "core/files/filenames.h"
+#include "core/sys/filenames.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/files/filesystem.h"
+#include "core/sys/filesystem.h"
 
 #include <QByteArray>
 #include <QHash>

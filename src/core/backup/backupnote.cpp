@@ -1,8 +1,8 @@
 #include "core/backup/backuprun.h"
 
-#include "core/datafolder/foldernames.h"
-#include "core/files/filelimits.h"
-#include "core/platform/clock.h"
+#include "core/folder/foldernames.h"
+#include "core/sys/filelimits.h"
+#include "core/ports/clock.h"
 #include "core/text/textformat.h"
 
 namespace {

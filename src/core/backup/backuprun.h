@@ -3,9 +3,9 @@
 #include "core/backup/backup.h"
 #include "core/backup/backupmanifest.h"
 #include "core/backup/generations.h"
-#include "core/files/filesystem.h"
-#include "core/files/folderlock.h"
-#include "core/files/openfolder.h"
+#include "core/sys/filesystem.h"
+#include "core/sys/folderlock.h"
+#include "core/sys/openfolder.h"
 
 #include <QList>
 #include <QString>

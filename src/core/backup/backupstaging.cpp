@@ -1,11 +1,11 @@
 #include "core/backup/backuprun.h"
 
 #include "core/backup/stockdamage.h"
-#include "core/datafolder/datafolder.h"
-#include "core/datafolder/foldernames.h"
-#include "core/files/filelimits.h"
-#include "core/files/syscalls.h"
-#include "core/datafolder/stockname.h"
+#include "core/folder/datafolder.h"
+#include "core/folder/foldernames.h"
+#include "core/sys/filelimits.h"
+#include "core/sys/syscalls.h"
+#include "core/folder/stockname.h"
 
 #include <fcntl.h>
 

@@ -1,8 +1,8 @@
 #include "core/backup/generations.h"
 
-#include "core/datafolder/foldernames.h"
-#include "core/files/filelimits.h"
-#include "core/files/filesystem.h"
+#include "core/folder/foldernames.h"
+#include "core/sys/filelimits.h"
+#include "core/sys/filesystem.h"
 
 #include <QRegularExpression>
 

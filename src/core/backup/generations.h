@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/files/fileerror.h"
-#include "core/files/openfolder.h"
+#include "core/sys/fileerror.h"
+#include "core/sys/openfolder.h"
 
 #include <QByteArray>
 #include <QList>

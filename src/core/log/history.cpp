@@ -2,10 +2,10 @@
 
 #include "core/text/codepage.h"
 #include "core/text/numbers.h"
-#include "core/platform/twohalves.h"
-#include "core/datafolder/datafolder.h"
-#include "core/datafolder/foldernames.h"
-#include "core/datafolder/historyfiles.h"
+#include "core/ports/twohalves.h"
+#include "core/folder/datafolder.h"
+#include "core/folder/foldernames.h"
+#include "core/folder/historyfiles.h"
 #include "core/stock/stockline.h"
 
 #include <QMap>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/log/transactionlog.h"
-#include "core/files/fileerror.h"
+#include "core/sys/fileerror.h"
 
 #include <QByteArrayView>
 #include <QDate>

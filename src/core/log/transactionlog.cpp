@@ -1,7 +1,7 @@
 #include "core/log/transactionlog.h"
 
 #include "core/text/textformat.h"
-#include "core/datafolder/datafolder.h"
+#include "core/folder/datafolder.h"
 
 namespace transactionlog {
 

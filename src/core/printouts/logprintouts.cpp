@@ -1,6 +1,6 @@
 #include "core/printouts/logprintouts.h"
 
-#include "core/platform/clock.h"
+#include "core/ports/clock.h"
 
 namespace logprintouts {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/platform/dialogs.h"
+#include "core/ports/dialogs.h"
 #include "core/printouts/printout.h"
 
 // Sends a printout to the printer and tells the user what became of it when that is not the

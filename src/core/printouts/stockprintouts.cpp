@@ -1,6 +1,6 @@
 #include "core/printouts/stockprintouts.h"
 
-#include "core/platform/clock.h"
+#include "core/ports/clock.h"
 #include "core/text/numbers.h"
 #include "core/stock/stockline.h"
 

@@ -1,9 +1,9 @@
 #include "core/reports/allstock.h"
 
-#include "core/files/filesystem.h"
+#include "core/sys/filesystem.h"
 #include "core/text/textformat.h"
-#include "core/platform/twohalves.h"
-#include "core/datafolder/datafolder.h"
+#include "core/ports/twohalves.h"
+#include "core/folder/datafolder.h"
 
 #include <cerrno>
 #include <functional>

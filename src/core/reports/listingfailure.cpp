@@ -1,7 +1,7 @@
 #include "core/reports/listingfailure.h"
 
-#include "core/platform/dialogs.h"
-#include "core/files/fileerror.h"
+#include "core/ports/dialogs.h"
+#include "core/sys/fileerror.h"
 
 void reportListingFailure(Dialogs& dialogs, const FileError& error) {
     dialogs.inform(

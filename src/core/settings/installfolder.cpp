@@ -1,9 +1,9 @@
 #include "core/settings/installfolder.h"
 
-#include "core/datafolder/foldernames.h"
-#include "core/files/filenames.h"
-#include "core/files/filesystem.h"
-#include "core/files/syscalls.h"
+#include "core/folder/foldernames.h"
+#include "core/sys/filenames.h"
+#include "core/sys/filesystem.h"
+#include "core/sys/syscalls.h"
 
 #include <QCoreApplication>
 #include <QDir>

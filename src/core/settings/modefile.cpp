@@ -1,6 +1,6 @@
 #include "core/settings/modefile.h"
 
-#include "core/files/filesystem.h"
+#include "core/sys/filesystem.h"
 #include "core/text/textformat.h"
 
 bool isViewOnly(const InstallFolder& install) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/files/fileerror.h"
+#include "core/sys/fileerror.h"
 #include "core/settings/installfolder.h"
 
 // The workstation is view-only exactly while the mode file exists; its content is never read.

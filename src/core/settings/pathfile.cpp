@@ -1,7 +1,7 @@
 #include "core/settings/pathfile.h"
 
-#include "core/files/filenames.h"
-#include "core/files/filesystem.h"
+#include "core/sys/filenames.h"
+#include "core/sys/filesystem.h"
 #include "core/text/textformat.h"
 
 bool isSetUp(const InstallFolder& install) {

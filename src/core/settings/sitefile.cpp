@@ -1,6 +1,6 @@
 #include "core/settings/sitefile.h"
 
-#include "core/files/filesystem.h"
+#include "core/sys/filesystem.h"
 #include "core/text/textformat.h"
 #include "core/settings/secrethash.h"
 

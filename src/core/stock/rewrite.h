@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/files/fileerror.h"
-#include "core/datafolder/datafolder.h"
+#include "core/sys/fileerror.h"
+#include "core/folder/datafolder.h"
 
 #include <QString>
 #include <QStringList>

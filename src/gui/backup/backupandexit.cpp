@@ -1,11 +1,11 @@
 #include "gui/backup/backupandexit.h"
 
-#include "gui/commands/workstationstate.h"
+#include "gui/window/workstationstate.h"
 #include "core/backup/backup.h"
-#include "core/datafolder/foldernames.h"
+#include "core/folder/foldernames.h"
 #include "core/log/transactionlog.h"
-#include "core/platform/clock.h"
-#include "core/platform/dialogs.h"
+#include "core/ports/clock.h"
+#include "core/ports/dialogs.h"
 #include "gui/widgets/waitbox.h"
 #include "core/settings/sitefile.h"
 

@@ -1,11 +1,11 @@
 #include "gui/log/endofdayreport.h"
 
-#include "gui/commands/viewonlyrefusal.h"
-#include "gui/commands/workstationstate.h"
+#include "gui/window/viewonlyrefusal.h"
+#include "gui/window/workstationstate.h"
 #include "core/printouts/logprintouts.h"
 #include "core/log/transactionlog.h"
-#include "core/platform/clock.h"
-#include "core/platform/dialogs.h"
+#include "core/ports/clock.h"
+#include "core/ports/dialogs.h"
 #include "core/printouts/sendtoprinter.h"
 
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/platform/services.h"
+#include "core/ports/services.h"
 
 #include <QWidget>
 

@@ -1,12 +1,12 @@
 #include "gui/log/historyviewer.h"
 
-#include "core/platform/clock.h"
-#include "core/platform/dialogs.h"
+#include "core/ports/clock.h"
+#include "core/ports/dialogs.h"
 #include "core/printouts/logprintouts.h"
 #include "core/printouts/sendtoprinter.h"
 #include "gui/widgets/waitbox.h"
 #include "gui/widgets/windowsetup.h"
-#include "core/datafolder/datafolder.h"
+#include "core/folder/datafolder.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #include "gui/log/pickinglist.h"
 
-#include "gui/commands/workstationstate.h"
+#include "gui/window/workstationstate.h"
 #include "core/printouts/pickingsheet.h"
-#include "core/platform/dialogs.h"
+#include "core/ports/dialogs.h"
 #include "core/printouts/sendtoprinter.h"
 #include "gui/widgets/sortedlistbox.h"
 

@@ -1,9 +1,9 @@
 #include "gui/reports/generalcommands.h"
 
-#include "gui/commands/workstationstate.h"
-#include "core/platform/desktop.h"
-#include "core/platform/dialogs.h"
-#include "core/files/filesystem.h"
+#include "gui/window/workstationstate.h"
+#include "core/ports/desktop.h"
+#include "core/ports/dialogs.h"
+#include "core/sys/filesystem.h"
 #include "core/reports/allstock.h"
 #include "core/reports/listingfailure.h"
 

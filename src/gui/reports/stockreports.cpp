@@ -1,16 +1,16 @@
 #include "gui/reports/stockreports.h"
 
-#include "gui/commands/viewonlyrefusal.h"
-#include "gui/commands/workstationstate.h"
+#include "gui/window/viewonlyrefusal.h"
+#include "gui/window/workstationstate.h"
 #include "core/text/codepage.h"
-#include "core/platform/dialogs.h"
+#include "core/ports/dialogs.h"
 #include "core/text/listorder.h"
 #include "core/printouts/sendtoprinter.h"
 #include "gui/widgets/waitbox.h"
 #include "core/reports/allstock.h"
 #include "core/reports/listingfailure.h"
 #include "core/printouts/stockprintouts.h"
-#include "core/datafolder/datafolder.h"
+#include "core/folder/datafolder.h"
 #include "gui/widgets/sortedlistbox.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "gui/reports/stocksheetoptionsdialog.h"
 
 #include "core/text/codepage.h"
-#include "core/platform/dialogs.h"
+#include "core/ports/dialogs.h"
 #include "core/printouts/sendtoprinter.h"
 #include "gui/widgets/waitbox.h"
 #include "gui/widgets/windowsetup.h"

@@ -1,8 +1,8 @@
 #include "gui/setup/datapathsetupdialog.h"
 #include "gui/widgets/centre.h"
 
-#include "core/datafolder/datafoldersetup.h"
-#include "core/platform/dialogs.h"
+#include "core/folder/datafoldersetup.h"
+#include "core/ports/dialogs.h"
 #include "core/settings/modefile.h"
 #include "core/settings/pathfile.h"
 #include "core/settings/sitefile.h"

@@ -1,10 +1,10 @@
 #include "gui/stock/changestock.h"
 
-#include "gui/commands/workstationstate.h"
+#include "gui/window/workstationstate.h"
 #include "core/log/transactionlog.h"
-#include "core/platform/clock.h"
+#include "core/ports/clock.h"
 #include "core/text/codepage.h"
-#include "core/platform/dialogs.h"
+#include "core/ports/dialogs.h"
 #include "core/text/numbers.h"
 #include "core/stock/stockchanges.h"
 #include "core/stock/stockline.h"

@@ -1,7 +1,7 @@
 #include "gui/stock/stockcommand.h"
 
-#include "gui/commands/viewonlyrefusal.h"
-#include "core/platform/dialogs.h"
+#include "gui/window/viewonlyrefusal.h"
+#include "core/ports/dialogs.h"
 #include "gui/stock/stockentry.h"
 #include "gui/stock/stockfailure.h"
 #include "gui/stock/stocklisting.h"

@@ -1,7 +1,7 @@
 #include "gui/stock/stockfailure.h"
 
-#include "core/platform/dialogs.h"
-#include "core/files/fileerror.h"
+#include "core/ports/dialogs.h"
+#include "core/sys/fileerror.h"
 
 #include <QLineEdit>
 

@@ -1,8 +1,8 @@
 #include "gui/stock/stocklisting.h"
 
-#include "gui/commands/workstationstate.h"
+#include "gui/window/workstationstate.h"
 #include "core/text/numbers.h"
-#include "core/datafolder/datafolder.h"
+#include "core/folder/datafolder.h"
 #include "gui/stock/stockentry.h"
 #include "gui/stock/stockfailure.h"
 #include "core/stock/stockline.h"

@@ -1,11 +1,11 @@
 #include "gui/stock/stockpanel.h"
 
-#include "gui/commands/workstationstate.h"
-#include "core/platform/dialogs.h"
-#include "core/datafolder/datafolder.h"
+#include "gui/window/workstationstate.h"
+#include "core/ports/dialogs.h"
+#include "core/folder/datafolder.h"
 #include "gui/stock/stocklisting.h"
 #include "core/stock/stockline.h"
-#include "core/datafolder/stockname.h"
+#include "core/folder/stockname.h"
 #include "gui/widgets/sortedlistbox.h"
 
 #include <QCheckBox>

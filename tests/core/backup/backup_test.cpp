@@ -2,10 +2,10 @@
 
 #include "core/backup/stockdamage.h"
 
-#include "core/datafolder/datafoldersetup.h"
-#include "core/files/syscalls.h"
+#include "core/folder/datafoldersetup.h"
+#include "core/sys/syscalls.h"
 #include "core/text/textformat.h"
-#include "core/datafolder/datafolder.h"
+#include "core/folder/datafolder.h"
 #include "support/fixedclock.h"
 #include "support/heldlock.h"
 #include "support/tempinstall.h"

@@ -5,8 +5,8 @@
 
 #include "core/backup/backup.h"
 
-#include "core/datafolder/datafoldersetup.h"
-#include "core/datafolder/datafolder.h"
+#include "core/folder/datafoldersetup.h"
+#include "core/folder/datafolder.h"
 #include "support/fixedclock.h"
 #include "support/foldersnapshot.h"
 #include "support/tempinstall.h"

@@ -1,7 +1,7 @@
 #include "core/log/history.h"
 
-#include "core/datafolder/datafoldersetup.h"
-#include "core/datafolder/datafolder.h"
+#include "core/folder/datafoldersetup.h"
+#include "core/folder/datafolder.h"
 #include "core/stock/stockline.h"
 #include "support/tempinstall.h"
 

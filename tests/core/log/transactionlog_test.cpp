@@ -1,7 +1,7 @@
 #include "core/log/transactionlog.h"
 
-#include "core/datafolder/datafoldersetup.h"
-#include "core/datafolder/datafolder.h"
+#include "core/folder/datafoldersetup.h"
+#include "core/folder/datafolder.h"
 #include "support/tempinstall.h"
 
 #include <gtest/gtest.h>

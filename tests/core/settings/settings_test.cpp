@@ -1,4 +1,4 @@
-#include "core/files/filesystem.h"
+#include "core/sys/filesystem.h"
 #include "core/text/textformat.h"
 #include "core/settings/modefile.h"
 #include "core/settings/pathfile.h"

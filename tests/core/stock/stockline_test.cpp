@@ -1,5 +1,5 @@
 #include "core/stock/stockline.h"
-#include "core/datafolder/stockname.h"
+#include "core/folder/stockname.h"
 
 #include <gtest/gtest.h>
 

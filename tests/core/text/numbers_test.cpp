@@ -1,4 +1,4 @@
-#include "core/platform/clock.h"
+#include "core/ports/clock.h"
 #include "core/text/numbers.h"
 #include "support/fixedclock.h"
 

@@ -1,7 +1,7 @@
 #include "gui/log/eodviewer.h"
 #include "gui/widgets/sortedlistbox.h"
 #include "core/text/textformat.h"
-#include "core/datafolder/datafolder.h"
+#include "core/folder/datafolder.h"
 #include "support/heldlock.h"
 #include "support/widgets.h"
 #include "support/windowfixture.h"

@@ -1,5 +1,5 @@
 #include "gui/widgets/sortedlistbox.h"
-#include "core/files/syscalls.h"
+#include "core/sys/syscalls.h"
 #include "core/printouts/stockprintouts.h"
 #include "gui/reports/stocksheetoptionsdialog.h"
 #include "support/stockfixture.h"

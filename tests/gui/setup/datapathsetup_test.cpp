@@ -1,6 +1,6 @@
 #include "gui/setup/datapathsetupdialog.h"
 
-#include "core/files/filesystem.h"
+#include "core/sys/filesystem.h"
 #include "support/scripteddialogs.h"
 #include "support/tempinstall.h"
 #include "support/widgets.h"

@@ -1,5 +1,5 @@
 #include "gui/widgets/sortedlistbox.h"
-#include "core/files/syscalls.h"
+#include "core/sys/syscalls.h"
 #include "core/text/textformat.h"
 #include "core/stock/stockline.h"
 #include "support/widgets.h"

@@ -2,7 +2,7 @@
 // or as two letter cases made by hand: the panel lists the stock of both and says so once, and
 // no command changes either until one is renamed.
 
-#include "core/files/filenames.h"
+#include "core/sys/filenames.h"
 #include "gui/widgets/sortedlistbox.h"
 #include "core/text/textformat.h"
 #include "core/stock/stockline.h"

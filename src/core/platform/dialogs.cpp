@@ -1,5 +1,0 @@
-#include "core/platform/dialogs.h"
-
-QString Dialogs::applicationTitle() {
-    return QStringLiteral("RADU2");
-}

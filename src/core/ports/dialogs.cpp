@@ -1,0 +1,5 @@
+#include "core/ports/dialogs.h"
+
+QString Dialogs::applicationTitle() {
+    return QStringLiteral("RADU2");
+}

@@ -1,7 +1,0 @@
-#include "gui/desktop/qtdesktop.h"
-
-#include <QDesktopServices>
-
-bool QtDesktop::open(const QUrl& address) {
-    return QDesktopServices::openUrl(address);
-}

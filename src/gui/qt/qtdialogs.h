@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/ports/dialogs.h"
+
+// The real message and input boxes, modal over the active window.
+class QtDialogs final : public Dialogs {
+public:
+    Answer message(const QString& prompt, Buttons buttons, const QString& title) override;
+    QString input(const QString& prompt, const QString& title, const QString& defaultText,
+                  Entry entry) override;
+};

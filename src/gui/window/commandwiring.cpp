@@ -1,0 +1,125 @@
+#include "gui/window/commandwiring.h"
+
+#include "gui/window/mainwindow.h"
+#include "gui/window/workstationcommands.h"
+#include "gui/backup/backupandexit.h"
+#include "gui/log/endofdayreport.h"
+#include "gui/log/eodviewer.h"
+#include "gui/log/pickinglist.h"
+#include "gui/widgets/modelesslauncher.h"
+#include "gui/reports/generalcommands.h"
+#include "gui/reports/stockreports.h"
+#include "gui/reports/stocksheetoptionsdialog.h"
+#include "ui_mainwindow.h"
+#include "gui/stock/addstock.h"
+#include "gui/stock/changestock.h"
+#include "gui/stock/stockpanel.h"
+
+// Every command is handed the controls it works on and nothing more; where one feature's
+// command changes what another shows, the connection is made here.
+// The commands are parented by the window, so they live exactly as long as it does.
+
+namespace {
+
+StockEntry stockEntry(Ui::MainWindow& c) {
+    return {.stockCodeBox = c.stockCodeBox,
+            .batchBox = c.batchBox,
+            .keepBatchCheck = c.keepBatchCheck,
+            .descriptionBox = c.descriptionBox,
+            .quantityBox = c.quantityBox,
+            .locationBox = c.locationBox,
+            .stockLineList = c.stockLineList,
+            .totalDisplay = c.totalDisplay};
+}
+
+// A window that stands beside the main window, opened by a button of the main window.
+void launchBeside(MainWindow& window, QPushButton* button, std::function<QWidget*()> make) {
+    auto* launcher = new ModelessLauncher(&window, std::move(make));
+    QObject::connect(button, &QPushButton::clicked, launcher, &ModelessLauncher::open);
+}
+
+}  // namespace
+
+void wireCommands(MainWindow& window, const Services& services) {
+    Ui::MainWindow& c = window.controls();
+    WorkstationState& state = window.state();
+
+    new WorkstationCommands({.modeStatusButton = c.modeStatusButton,
+                             .lockButton = c.lockButton,
+                             .stockCodeBox = c.stockCodeBox},
+                            state, services, &window);
+
+    auto* panel = new StockPanel({.entry = stockEntry(c),
+                                  .nextItemButtonUpper = c.nextItemButtonUpper,
+                                  .nextItemButtonLower = c.nextItemButtonLower,
+                                  .clearDescriptionButton = c.clearDescriptionButton,
+                                  .window = &window},
+                                 state, services, &window);
+    new AddStock({.addButton = c.addButton,
+                  .addSameButton = c.addSameButton,
+                  .stockCodeBox = c.stockCodeBox,
+                  .batchBox = c.batchBox,
+                  .descriptionBox = c.descriptionBox,
+                  .quantityBox = c.quantityBox,
+                  .locationBox = c.locationBox,
+                  .stockLineList = c.stockLineList},
+                 state, services, &window);
+    auto* changes = new ChangeStock({.entry = stockEntry(c),
+                                     .amendButton = c.amendButton,
+                                     .issueButton = c.issueButton,
+                                     .issueAllButton = c.issueAllButton,
+                                     .quarantineButton = c.quarantineButton,
+                                     .releaseButton = c.releaseButton},
+                                    state, services, &window);
+    // What is issued is to be picked.
+    QObject::connect(changes, &ChangeStock::issued, c.pickingList, &SortedListBox::addLine);
+
+    new PickingList({.addTextLineButton = c.addTextLineButton,
+                     .clearListButton = c.clearListButton,
+                     .printPickListButton = c.printPickListButton,
+                     .pickingList = c.pickingList,
+                     .stockCodeBox = c.stockCodeBox},
+                    state, services, &window);
+
+    auto* endOfDay = new EndOfDayReport(
+        {.printEndOfDayReportButton = c.printEndOfDayReportButton}, state, services, &window);
+    // After a failure the user starts again from an empty stock code box; the picking list is
+    // kept, as it is no part of the log.
+    QObject::connect(endOfDay, &EndOfDayReport::reportFailed, panel, &StockPanel::startOver);
+    launchBeside(window, c.viewLogButton, [&window, &state, services] {
+        return new EodViewer(state.dataFolder(), window, services);
+    });
+
+    new StockReports({.printStockListButton = c.printStockListButton,
+                      .printCompleteStockListButton = c.printCompleteStockListButton,
+                      .searchButton = c.searchButton,
+                      .stockCodeBox = c.stockCodeBox,
+                      .batchBox = c.batchBox,
+                      .descriptionBox = c.descriptionBox,
+                      .quantityBox = c.quantityBox,
+                      .locationBox = c.locationBox,
+                      .stockLineList = c.stockLineList,
+                      .totalDisplay = c.totalDisplay,
+                      .window = &window},
+                     state, services, &window);
+    launchBeside(window, c.printStockSheetOptionsButton, [&window, &state, services] {
+        return new StockSheetOptionsDialog(state.dataFolder(), window, services);
+    });
+    new GeneralCommands({.showTotalStockLinesButton = c.showTotalStockLinesButton,
+                         .quickHelpButton = c.quickHelpButton,
+                         .webSiteButton = c.webSiteButton,
+                         .supportButton = c.supportButton,
+                         .stockCodeBox = c.stockCodeBox},
+                        state, services, &window);
+
+    auto* backup = new BackupAndExit({.backupAndExitButton = c.backupAndExitButton,
+                                      .backupProgressLabel = c.backupProgressLabel,
+                                      .backupProgressBar = c.backupProgressBar},
+                                     state, services, &window);
+    // Quitting is the end of what both lists hold, whether or not the backup then succeeds.
+    QObject::connect(backup, &BackupAndExit::quitConfirmed, c.stockLineList,
+                     &SortedListBox::clearLines);
+    QObject::connect(backup, &BackupAndExit::quitConfirmed, c.pickingList,
+                     &SortedListBox::clearLines);
+    QObject::connect(backup, &BackupAndExit::readyToEnd, &window, &MainWindow::endProgram);
+}

@@ -1,0 +1,12 @@
+#include "gui/window/viewonlyrefusal.h"
+
+#include "gui/window/workstationstate.h"
+#include "core/ports/dialogs.h"
+
+bool refusedInViewOnlyMode(const WorkstationState& state, Dialogs& dialogs,
+                           const QString& message) {
+    if (state.mode() != WorkstationState::Mode::ViewOnly)
+        return false;
+    dialogs.inform(message, messagetitle::info());
+    return true;
+}

@@ -1,0 +1,20 @@
+#include "gui/window/workstationstate.h"
+
+#include "core/folder/datafolder.h"
+
+WorkstationState::WorkstationState() = default;
+
+WorkstationState::~WorkstationState() = default;
+
+void WorkstationState::setMode(Mode mode) {
+    mode_ = mode;
+    Q_EMIT modeChanged(mode);
+}
+
+QString WorkstationState::dataFolderPath() const {
+    return dataFolder_ ? dataFolder_->path() : QString();
+}
+
+void WorkstationState::setDataFolderPath(const QString& path) {
+    dataFolder_ = std::make_unique<DataFolder>(path);
+}
