@@ -28,10 +28,13 @@ for number in $(seq 130 199); do
 done
 Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 display=$!
-for attempt in $(seq 1 50); do
+# A loaded machine can take seconds to bring the display up; the road starts only once it is there.
+for attempt in $(seq 1 300); do
   [ -e "/tmp/.X11-unix/X$number" ] && break
   sleep 0.1
 done
+[ -e "/tmp/.X11-unix/X$number" ] \
+  || { echo "FAILED: the virtual display :$number did not come up in 30 s:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 DISPLAY=":$number" openbox >"$work/openbox.log" 2>&1 &
 manager=$!
 
