@@ -8,5 +8,10 @@
 // printout exists on paper or as a PDF, so the caller knows whether to go on.
 bool sendToPrinter(Printer& printer, Dialogs& dialogs, const Printout& printout);
 
+// The same for labels. A label that cannot be printed readably (a character Code 128 cannot carry,
+// a code too long for the label at a module width scanners still read) is refused with a message
+// naming it before anything prints, and nothing prints.
+bool sendLabelsToPrinter(Printer& printer, Dialogs& dialogs, const LabelPrintout& labels);
+
 // Asks "Is The Printer Ready ?" before a long printout; returns whether the user said Yes.
 bool printerIsReady(Dialogs& dialogs);
