@@ -12,6 +12,8 @@ struct LabelItem {
     };
     Kind kind = Kind::Text;
     QString text;
+    // What the text is, as a refusal names it: "Stock Code", "Batch", "Location".
+    QString what = QStringLiteral("Code");
     bool operator==(const LabelItem&) const = default;
 };
 

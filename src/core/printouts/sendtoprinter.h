@@ -13,5 +13,9 @@ bool sendToPrinter(Printer& printer, Dialogs& dialogs, const Printout& printout)
 // naming it before anything prints, and nothing prints.
 bool sendLabelsToPrinter(Printer& printer, Dialogs& dialogs, const LabelPrintout& labels);
 
+// Tells the user what became of a printout, as sendToPrinter does; returns whether it exists on
+// paper or as a PDF.
+bool reportPrintResult(Dialogs& dialogs, const PrintResult& result);
+
 // Asks "Is The Printer Ready ?" before a long printout; returns whether the user said Yes.
 bool printerIsReady(Dialogs& dialogs);
