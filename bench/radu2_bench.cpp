@@ -231,6 +231,7 @@ public:
 class NoPrinter final : public Printer {
 public:
     PrintResult print(const Printout&) override { return {}; }
+    PrintResult printLabels(const LabelPrintout&) override { return {}; }
 };
 
 class NoDesktop final : public Desktop {

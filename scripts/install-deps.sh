@@ -9,8 +9,12 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # password hashing
   libsodium-dev
+  # Code 128 symbols on labels
+  libzint-dev
   # tests and benchmarks
   libgtest-dev libbenchmark-dev poppler-utils
+  # reading printed labels' symbols back
+  zbar-tools
   # printed columns line up: "Courier New" maps to Liberation Mono
   fonts-liberation fontconfig
   # a real X display where there is none (screenshots, running without a desktop), and a way to

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/labels/labelprintout.h"
 #include "core/printouts/printout.h"
 
 #include <QList>
@@ -12,6 +13,12 @@ public:
         return answer;
     }
 
+    PrintResult printLabels(const LabelPrintout& labels) override {
+        printedLabels.append(labels);
+        return answer;
+    }
+
     QList<Printout> printed;
+    QList<LabelPrintout> printedLabels;
     PrintResult answer;
 };

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+struct LabelPrintout;
+
 // A whole printout as data: the report builders produce it, the printer only draws it, and tests
 // compare its lines exactly.
 struct Printout {
@@ -55,4 +57,6 @@ class Printer {
 public:
     virtual ~Printer() = default;
     virtual PrintResult print(const Printout& printout) = 0;
+    // Labels, each symbol drawn as vector bars at the printer's resolution.
+    virtual PrintResult printLabels(const LabelPrintout& labels) = 0;
 };

@@ -1,7 +1,6 @@
 #include "core/printouts/sendtoprinter.h"
 
-bool sendToPrinter(Printer& printer, Dialogs& dialogs, const Printout& printout) {
-    const PrintResult result = printer.print(printout);
+bool reportPrintResult(Dialogs& dialogs, const PrintResult& result) {
     switch (result.outcome) {
         case PrintResult::Outcome::Printed:
             return true;
@@ -17,6 +16,10 @@ bool sendToPrinter(Printer& printer, Dialogs& dialogs, const Printout& printout)
     dialogs.inform(QStringLiteral("The Printout Could Not Be Printed\r\n") + result.detail,
                    messagetitle::orbError());
     return false;
+}
+
+bool sendToPrinter(Printer& printer, Dialogs& dialogs, const Printout& printout) {
+    return reportPrintResult(dialogs, printer.print(printout));
 }
 
 bool printerIsReady(Dialogs& dialogs) {

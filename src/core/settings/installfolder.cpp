@@ -64,6 +64,10 @@ QString InstallFolder::modeFile() const {
     return fileNamed(QStringLiteral("data2"));
 }
 
+QString InstallFolder::labelSettings() const {
+    return fileNamed(QStringLiteral("labels"));
+}
+
 QString InstallFolder::productPicture() const {
     return installedOrShipped(QStringLiteral("product.bmp"));
 }

@@ -7,4 +7,5 @@
 class QtPrinter final : public Printer {
 public:
     PrintResult print(const Printout& printout) override;
+    PrintResult printLabels(const LabelPrintout& labels) override;
 };

@@ -1,58 +1,19 @@
 #include "gui/qt/qtprinter.h"
 
+#include "support/cupsqueue.h"
+#include "support/pdfwords.h"
 #include "support/tempinstall.h"
 
 #include <QDir>
 #include <QPrinterInfo>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace {
-
-struct Word {
-    int page;
-    double x, y, right;
-    QString text;
-};
-
-struct PdfText {
-    double pageWidth = 0;
-    int pages = 0;
-    QList<Word> words;  // in reading order
-};
-
-// Every word of the PDF with its box, as pdftotext gives them.
-PdfText readPdf(const QString& path) {
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
-    EXPECT_TRUE(pdftotext.waitForFinished(30000)) << "pdftotext (poppler-utils) did not run";
-    const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
-    const QRegularExpression wordPattern(
-        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
-    PdfText pdf;
-    pdf.pageWidth = QRegularExpression(QStringLiteral("<page width=\"([0-9.]+)\"")).match(html).captured(1).toDouble();
-    const QStringList pages = html.split(QStringLiteral("<page "));
-    pdf.pages = int(pages.size()) - 1;
-    for (int page = 1; page < pages.size(); ++page)
-        for (const QRegularExpressionMatch& m : wordPattern.globalMatch(pages[page]))
-            pdf.words.append({page, m.captured(1).toDouble(), m.captured(2).toDouble(),
-                              m.captured(3).toDouble(), m.captured(4)});
-    // Page by page (they come in page order), then line by line, left to right.
-    std::stable_sort(pdf.words.begin(), pdf.words.end(), [](const Word& a, const Word& b) {
-        return a.page != b.page ? a.page < b.page
-               : std::abs(a.y - b.y) > 1 ? a.y < b.y
-                                          : a.x < b.x;
-    });
-    return pdf;
-}
 
 // The printers are hidden from the program (CUPS asked at an address where none answers), so
 // the printout becomes a PDF on every machine, whatever printers it has.
@@ -163,8 +124,7 @@ TEST(QtPrinter, PrintsThroughTheDefaultCupsQueue) {
     const QPrinterInfo queue = QPrinterInfo::defaultPrinter();
     ASSERT_FALSE(queue.isNull()) << "no default printer: scripts/test.sh starts a CUPS server with a "
                                     "cups-pdf queue (scripts/start-cups.sh)";
-    const QDir output(QString::fromLocal8Bit(::getpwuid(::getuid())->pw_dir) + QStringLiteral("/PDF"));
-    const QStringList before = output.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    const QStringList before = queuedPdfs();
 
     const Printout printout = pickingSheet();
     QtPrinter printer;
@@ -172,16 +132,8 @@ TEST(QtPrinter, PrintsThroughTheDefaultCupsQueue) {
     ASSERT_EQ(result.outcome, PrintResult::Outcome::Printed) << result.detail.toStdString();
 
     // The queue writes the job's PDF a moment later.
-    QString printed;
-    for (int wait = 0; wait < 600 && printed.isEmpty(); ++wait) {
-        QTest::qWait(100);
-        for (const QString& name : output.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time))
-            if (!before.contains(name)) {
-                printed = output.filePath(name);
-                break;
-            }
-    }
-    ASSERT_FALSE(printed.isEmpty()) << "the queue wrote no PDF into " << output.path().toStdString();
+    const QString printed = awaitQueuedPdf(before, printout.name);
+    ASSERT_FALSE(printed.isEmpty()) << "the queue wrote no PDF of the picking list";
     QStringList words;
     for (int wait = 0; wait < 100 && words.size() < 9; ++wait) {  // until the queue has finished it
         QTest::qWait(100);
