@@ -89,6 +89,7 @@ void AddStock::add(Then then) {
         return;
     }
     services_.dialogs.inform(QStringLiteral("Stock File Updated"), messagetitle::info());
+    Q_EMIT lineAdded(line);
     if (then == Then::KeepAllButLocation) {
         // In the form it is read back from the file, so later commands find it there.
         c.stockLineList->addLine(readFields(line).value(0));

@@ -32,6 +32,10 @@ public:
     enum class Then { ClearPanel, KeepAllButLocation };
     void add(Then then);
 
+Q_SIGNALS:
+    // A line was added and its record written; `line` as it now stands in the stock file.
+    void lineAdded(const QString& line);
+
 private:
     bool entriesAccepted();
 

@@ -14,6 +14,11 @@
 #include "gui/stock/addstock.h"
 #include "gui/stock/changestock.h"
 #include "gui/stock/stockpanel.h"
+#include "gui/labels/locationlabelswindow.h"
+#include "gui/labels/palletlabels.h"
+#include "gui/widgets/contextmenu.h"
+
+#include <QMenu>
 
 // Every command is handed the controls it works on and nothing more; where one feature's
 // command changes what another shows, the connection is made here.
@@ -38,6 +43,23 @@ void launchBeside(MainWindow& window, QPushButton* button, std::function<QWidget
     QObject::connect(button, &QPushButton::clicked, launcher, &ModelessLauncher::open);
 }
 
+// Labels print from the stock line list's context menu, and after each addition when asked to;
+// the location labels window opens from the same menu, as the main window has no room left.
+void wireLabels(MainWindow& window, const Services& services, AddStock& adding) {
+    Ui::MainWindow& c = window.controls();
+    WorkstationState& state = window.state();
+    auto* pallets = new PalletLabels(
+        {.stockLineList = c.stockLineList, .printLabelOnAddCheck = c.printLabelOnAddCheck},
+        services, &window);
+    QObject::connect(&adding, &AddStock::lineAdded, pallets, &PalletLabels::printAdded);
+    auto* locations = new ModelessLauncher(&window, [&window, &state, services] {
+        return new LocationLabelsWindow(state.dataFolder(), window, services);
+    });
+    QMenu* menu = addContextMenu(*c.stockLineList);
+    menu->addAction(QStringLiteral("Print Pallet Label"), pallets, &PalletLabels::printSelected);
+    menu->addAction(QStringLiteral("Location Labels..."), locations, &ModelessLauncher::open);
+}
+
 }  // namespace
 
 void wireCommands(MainWindow& window, const Services& services) {
@@ -55,15 +77,16 @@ void wireCommands(MainWindow& window, const Services& services) {
                                   .clearDescriptionButton = c.clearDescriptionButton,
                                   .window = &window},
                                  state, services, &window);
-    new AddStock({.addButton = c.addButton,
-                  .addSameButton = c.addSameButton,
-                  .stockCodeBox = c.stockCodeBox,
-                  .batchBox = c.batchBox,
-                  .descriptionBox = c.descriptionBox,
-                  .quantityBox = c.quantityBox,
-                  .locationBox = c.locationBox,
-                  .stockLineList = c.stockLineList},
-                 state, services, &window);
+    auto* adding = new AddStock({.addButton = c.addButton,
+                         .addSameButton = c.addSameButton,
+                         .stockCodeBox = c.stockCodeBox,
+                         .batchBox = c.batchBox,
+                         .descriptionBox = c.descriptionBox,
+                         .quantityBox = c.quantityBox,
+                         .locationBox = c.locationBox,
+                         .stockLineList = c.stockLineList},
+                        state, services, &window);
+    wireLabels(window, services, *adding);
     auto* changes = new ChangeStock({.entry = stockEntry(c),
                                      .amendButton = c.amendButton,
                                      .issueButton = c.issueButton,
