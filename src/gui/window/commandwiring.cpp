@@ -13,6 +13,7 @@
 #include "ui_mainwindow.h"
 #include "gui/stock/addstock.h"
 #include "gui/stock/changestock.h"
+#include "gui/stock/scannerentry.h"
 #include "gui/stock/stockpanel.h"
 
 // Every command is handed the controls it works on and nothing more; where one feature's
@@ -55,6 +56,7 @@ void wireCommands(MainWindow& window, const Services& services) {
                                   .clearDescriptionButton = c.clearDescriptionButton,
                                   .window = &window},
                                  state, services, &window);
+    new ScannerEntry(stockEntry(c), &window);
     new AddStock({.addButton = c.addButton,
                   .addSameButton = c.addSameButton,
                   .stockCodeBox = c.stockCodeBox,
