@@ -36,8 +36,12 @@ bool ScannerEntry::eventFilter(QObject* watched, QEvent* event) {
     const auto at = std::find(boxes_.begin(), boxes_.end(), watched);
     if (at == boxes_.end())
         return false;
-    // As Tab would: the next box's text is selected, so a scan replaces what the lookup proposed.
-    if (std::next(at) != boxes_.end())
-        (*std::next(at))->setFocus(Qt::TabFocusReason);
+    // An empty box keeps the focus: every box is needed for a stock line, and with the batch
+    // kept the lookup itself moves the focus on to the quantity as the code's last character
+    // arrives, so the scanner's Return then lands in the empty quantity box and must stay there.
+    if ((*at)->text().isEmpty() || std::next(at) == boxes_.end())
+        return true;
+    // As Tab would: the next box's text is selected, so what is scanned next replaces it.
+    (*std::next(at))->setFocus(Qt::TabFocusReason);
     return true;
 }

@@ -9,8 +9,8 @@
 class QLineEdit;
 
 // Lets a handheld barcode scanner, a keyboard that types a code and then Return, fill the entry
-// boxes one after another: Return or the keypad's Enter in a box moves on to the next box, and
-// the control characters a scanner may send between fields are taken out of the text.
+// boxes one after another: Return or the keypad's Enter in a filled box moves on to the next
+// box, and the control characters a scanner may send between fields are taken out of the text.
 class ScannerEntry final : public QObject {
     Q_OBJECT
 

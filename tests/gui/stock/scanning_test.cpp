@@ -6,6 +6,7 @@
 #include "support/windowfixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
@@ -201,15 +202,42 @@ TEST_F(ScanningCodes, AScannedCodeListsItsLinesAsTypingItDoes) {
     EXPECT_TRUE(panel() == typed);
 }
 
-// The lookup proposes the file's first description; a scanned one replaces it, as it would
-// once tabbed to, rather than being cut off behind it in the full box.
+// Return hands the focus on as Tab does, with the next box's text selected: a scanned
+// description replaces the one the lookup proposed rather than being cut off behind it.
 TEST_F(ScanningCodes, AScannedDescriptionReplacesTheProposedOne) {
     scan(QStringLiteral("abc123"));
     EXPECT_EQ(box("descriptionBox").text(), QStringLiteral("WIDGET BLUE").leftJustified(40));
     scan(QStringLiteral("b9"));
+    EXPECT_EQ(box("descriptionBox").selectedText(), box("descriptionBox").text());
     scan(QStringLiteral("grey widget"));
     EXPECT_EQ(box("descriptionBox").text(), QStringLiteral("grey widget"));
     EXPECT_EQ(focus(), &box("quantityBox"));
+}
+
+// With the batch kept, the lookup puts the focus in the quantity box as the code's last key
+// arrives; the scanner's Return after the code must leave it there, not skip to the location.
+TEST_F(ScanningCodes, WithTheBatchKeptTheNextScanIsTheQuantity) {
+    box("batchBox").setText(QStringLiteral("b1"));
+    child<QCheckBox>(window, "keepBatchCheck").setChecked(true);
+    box("stockCodeBox").setFocus();
+    scan(QStringLiteral("abc123"));
+    EXPECT_EQ(focus(), &box("quantityBox"));
+    scan(QStringLiteral("5"));
+    EXPECT_EQ(focus(), &box("locationBox"));
+    scan(QStringLiteral("a09"));
+    const QStringList filled = {QStringLiteral("abc123"), QStringLiteral("b1"), QStringLiteral("5"),
+                                QStringLiteral("a09")};
+    const char* names[] = {"stockCodeBox", "batchBox", "quantityBox", "locationBox"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(box(names[i]).text(), filled[i]) << names[i];
+}
+
+TEST_F(ScanningTest, ReturnInAnEmptyBoxKeepsTheFocusThere) {
+    for (const char* name : {"stockCodeBox", "batchBox", "descriptionBox", "quantityBox"}) {
+        box(name).setFocus();
+        QTest::keyClick(&box(name), Qt::Key_Return);
+        EXPECT_EQ(focus(), &box(name)) << name;
+    }
 }
 
 }  // namespace
