@@ -13,6 +13,7 @@
 #include "ui_mainwindow.h"
 #include "gui/stock/addstock.h"
 #include "gui/stock/changestock.h"
+#include "gui/stock/scannerentry.h"
 #include "gui/stock/stockpanel.h"
 #include "gui/labels/locationlabelswindow.h"
 #include "gui/labels/palletlabels.h"
@@ -77,15 +78,16 @@ void wireCommands(MainWindow& window, const Services& services) {
                                   .clearDescriptionButton = c.clearDescriptionButton,
                                   .window = &window},
                                  state, services, &window);
+    new ScannerEntry(stockEntry(c), &window);
     auto* adding = new AddStock({.addButton = c.addButton,
-                         .addSameButton = c.addSameButton,
-                         .stockCodeBox = c.stockCodeBox,
-                         .batchBox = c.batchBox,
-                         .descriptionBox = c.descriptionBox,
-                         .quantityBox = c.quantityBox,
-                         .locationBox = c.locationBox,
-                         .stockLineList = c.stockLineList},
-                        state, services, &window);
+                                 .addSameButton = c.addSameButton,
+                                 .stockCodeBox = c.stockCodeBox,
+                                 .batchBox = c.batchBox,
+                                 .descriptionBox = c.descriptionBox,
+                                 .quantityBox = c.quantityBox,
+                                 .locationBox = c.locationBox,
+                                 .stockLineList = c.stockLineList},
+                                state, services, &window);
     wireLabels(window, services, *adding);
     auto* changes = new ChangeStock({.entry = stockEntry(c),
                                      .amendButton = c.amendButton,
