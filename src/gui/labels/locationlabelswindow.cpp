@@ -1,6 +1,6 @@
 #include "gui/labels/locationlabelswindow.h"
 
-#include "core/labels/locationlabels.h"
+#include "core/printouts/locationlabels.h"
 #include "core/ports/dialogs.h"
 #include "core/printouts/sendtoprinter.h"
 #include "core/reports/listingfailure.h"

@@ -1,6 +1,6 @@
 #include "gui/labels/palletlabels.h"
 
-#include "core/labels/palletlabel.h"
+#include "core/printouts/palletlabel.h"
 #include "core/ports/dialogs.h"
 #include "core/printouts/sendtoprinter.h"
 #include "core/settings/labelsettings.h"

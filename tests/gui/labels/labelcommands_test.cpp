@@ -22,8 +22,20 @@
 
 namespace {
 
-LabelItem barcode(const char* text) {
-    return {LabelItem::Kind::Barcode, QString::fromLatin1(text)};
+LabelItem barcode(const char* what, const QString& text) {
+    return {LabelItem::Kind::Barcode, text, QString::fromLatin1(what)};
+}
+LabelItem stockCode(const char* text) {
+    return barcode("Stock Code", QString::fromLatin1(text));
+}
+LabelItem batch(const char* text) {
+    return barcode("Batch", QString::fromLatin1(text));
+}
+LabelItem atLocation(const QString& text) {
+    return barcode("Location", text);
+}
+LabelItem atLocation(const char* text) {
+    return atLocation(QString::fromLatin1(text));
 }
 LabelItem text(const char* text) {
     return {LabelItem::Kind::Text, QString::fromLatin1(text)};
@@ -86,8 +98,8 @@ TEST_F(LabelCommands, ShiftF10OnTheSelectedLinePrintsItsPalletLabel) {
     chooseFromMenu(Qt::Key_F10, Qt::ShiftModifier, QStringLiteral("Print Pallet Label"));
     EXPECT_EQ(printer.printedLabels,
               (QList<LabelPrintout>{{QStringLiteral("Pallet Label"), defaultPaper(),
-                                     {Label{{barcode("AB100"), text("BLUE WIDGETS"), barcode("B4712"),
-                                             text("7"), barcode("C11"), text("12/12/2026")}}}}}));
+                                     {Label{{stockCode("AB100"), text("BLUE WIDGETS"), batch("B4712"),
+                                             text("7"), atLocation("C11"), text("12/12/2026")}}}}}));
     EXPECT_TRUE(printer.printed.isEmpty());
 }
 
@@ -96,7 +108,7 @@ TEST_F(LabelCommands, AViewOnlyWorkstationPrintsByTheMenuKeyToo) {
     select(0);
     chooseFromMenu(Qt::Key_Menu, Qt::NoModifier, QStringLiteral("Print Pallet Label"));
     ASSERT_EQ(printer.printedLabels.size(), 1);
-    EXPECT_EQ(printer.printedLabels[0].labels[0].items[2], barcode("B4711"));
+    EXPECT_EQ(printer.printedLabels[0].labels[0].items[2], batch("B4711"));
 }
 
 TEST_F(LabelCommands, WithoutASelectedLineNothingPrintsAndTheUserIsTold) {
@@ -125,8 +137,8 @@ TEST_F(LabelCommands, WithTheTickEachAdditionPrintsTheLabelOfTheLineAdded) {
     addSame("d02");
     const auto label = [](const char* location) {
         return LabelPrintout{QStringLiteral("Pallet Label"), defaultPaper(),
-                             {Label{{barcode("AB100"), text("BLUE WIDGETS"), barcode("B9"), text("5"),
-                                     barcode(location), text("12/12/2026")}}}};
+                             {Label{{stockCode("AB100"), text("BLUE WIDGETS"), batch("B9"), text("5"),
+                                     atLocation(location), text("12/12/2026")}}}};
     };
     EXPECT_EQ(printer.printedLabels, (QList<LabelPrintout>{label("D01"), label("D02")}));
 
@@ -158,7 +170,7 @@ protected:
     static QList<Label> labelsOf(const QStringList& locations) {
         QList<Label> labels;
         for (const QString& location : locations)
-            labels.append(Label{{{LabelItem::Kind::Barcode, location}}});
+            labels.append(Label{{atLocation(location)}});
         return labels;
     }
 };

@@ -1,4 +1,4 @@
-#include "core/labels/locationlabels.h"
+#include "core/printouts/locationlabels.h"
 
 #include "core/reports/allstock.h"
 #include "core/stock/stockline.h"
@@ -100,7 +100,7 @@ LabelPrintout printout(const QStringList& locations, const LabelPaper& paper) {
     LabelPrintout labels{QStringLiteral("Location Labels"), paper, {}};
     labels.labels.reserve(locations.size());
     for (const QString& location : locations)
-        labels.labels.append(Label{{{LabelItem::Kind::Barcode, location}}});
+        labels.labels.append(Label{{{LabelItem::Kind::Barcode, location, QStringLiteral("Location")}}});
     return labels;
 }
 

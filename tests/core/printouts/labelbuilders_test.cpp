@@ -1,7 +1,7 @@
 #include "core/folder/datafolder.h"
 #include "core/folder/datafoldersetup.h"
-#include "core/labels/locationlabels.h"
-#include "core/labels/palletlabel.h"
+#include "core/printouts/locationlabels.h"
+#include "core/printouts/palletlabel.h"
 #include "core/stock/stockline.h"
 #include "core/sys/syscalls.h"
 #include "core/text/textformat.h"
@@ -16,8 +16,20 @@ namespace {
 
 using Kind = LabelItem::Kind;
 
-LabelItem barcode(const char* text) {
-    return {Kind::Barcode, QString::fromLatin1(text)};
+LabelItem barcode(const char* what, const QString& text) {
+    return {Kind::Barcode, text, QString::fromLatin1(what)};
+}
+LabelItem stockCode(const char* text) {
+    return barcode("Stock Code", QString::fromLatin1(text));
+}
+LabelItem batch(const char* text) {
+    return barcode("Batch", QString::fromLatin1(text));
+}
+LabelItem atLocation(const QString& text) {
+    return barcode("Location", text);
+}
+LabelItem atLocation(const char* text) {
+    return atLocation(QString::fromLatin1(text));
 }
 LabelItem text(const char* text) {
     return {Kind::Text, QString::fromLatin1(text)};
@@ -32,15 +44,15 @@ TEST(PalletLabel, CarriesCodeBatchAndLocationAsBarcodesWithoutTheirPadding) {
     const LabelPaper roll{.kind = LabelPaper::Kind::Roll, .labelWidthMm = 100, .labelHeightMm = 50};
     const LabelPrintout printout = palletlabel::printout(line, FixedClock({2026, 3, 7}), roll);
     EXPECT_EQ(printout, (LabelPrintout{QStringLiteral("Pallet Label"), roll,
-                                       {Label{{barcode("ab100"), text("BLUE WIDGETS"), barcode("B4711"),
-                                               text("12.5"), barcode("R2-05"), text("07/03/2026")}}}}));
+                                       {Label{{stockCode("ab100"), text("BLUE WIDGETS"), batch("B4711"),
+                                               text("12.5"), atLocation("R2-05"), text("07/03/2026")}}}}));
 }
 
 TEST(PalletLabel, ALineCutShortLeavesTheMissingFieldsEmpty) {
     // A hand-edited file may hold a line that stops after its description.
     const QString line = QStringLiteral("X1          B1          SHORT");
     EXPECT_EQ(palletlabel::of(line, FixedClock({2026, 12, 12})).items,
-              (QList<LabelItem>{barcode("X1"), text("SHORT"), barcode("B1"), text(""), barcode(""),
+              (QList<LabelItem>{stockCode("X1"), text("SHORT"), batch("B1"), text(""), atLocation(""),
                                 text("12/12/2026")}));
 }
 
@@ -134,7 +146,7 @@ TEST(LocationLabels, OneBarcodeALabelOnTheGivenPaper) {
     const LabelPaper sheet{.columns = 2, .rows = 5};
     EXPECT_EQ(locationlabels::printout({QStringLiteral("A01"), QStringLiteral("A02")}, sheet),
               (LabelPrintout{QStringLiteral("Location Labels"), sheet,
-                             {Label{{barcode("A01")}}, Label{{barcode("A02")}}}}));
+                             {Label{{atLocation("A01")}}, Label{{atLocation("A02")}}}}));
 }
 
 }  // namespace
