@@ -1,7 +1,7 @@
 """One working day at a new workstation, driven through the real window with real key presses
 and read back through the accessibility bus: set-up, password, add stock, look it up in another
-letter case, issue part of it, print the picking list, print and clear the end-of-day report,
-back up and exit. Every message box met is compared whole (title, text, buttons); every printed
+letter case, issue part of it, print a pallet label and location labels (read back by a barcode
+reader), print the picking list, print and clear the end-of-day report, back up and exit. Every message box met is compared whole (title, text, buttons); every printed
 sheet is compared line by line as it came out of the CUPS queue.
 
 Usage: road.py PROGRAM WORK_FOLDER"""
@@ -46,12 +46,8 @@ def printed_sheets():
     return set(os.listdir(PRINTED)) if os.path.isdir(PRINTED) else set()
 
 
-def sheet_text(desktop, before):
-    """Waits for the PDF the queue writes for the job just sent and returns its lines.
-
-    Each word goes back to the character column and the line its position on the page gives, in
-    the printer font's pitch (Liberation Mono for "Courier New": 0.6 em a character, 1.1333 em a
-    line), counted from the leftmost word and the top line of its page."""
+def printed_sheet(desktop, before):
+    """Waits for the PDF the queue writes for the job just sent, whole, and returns its path."""
     def probe():
         new = sorted(printed_sheets() - before)
         if not new:
@@ -60,7 +56,32 @@ def sheet_text(desktop, before):
         size = os.path.getsize(path)
         time.sleep(0.3)
         return path if size > 0 and os.path.getsize(path) == size else None
-    path = desktop.wait(f"a printed sheet in {PRINTED}", probe, 60)
+    return desktop.wait(f"a printed sheet in {PRINTED}", probe, 60)
+
+
+def scanned(desktop, before):
+    """What a barcode reader reads off the labels just printed: every page rasterised at 300 dpi,
+    every symbol decoded, in the order the reader meets them."""
+    path = printed_sheet(desktop, before)
+    pages = os.path.join(WORK, "labels")
+    os.makedirs(pages, exist_ok=True)
+    subprocess.run(["pdftoppm", "-r", "300", "-gray", "-png", path, os.path.join(pages, "page")], check=True)
+    os.remove(path)
+    codes = []
+    for page in sorted(os.listdir(pages)):
+        found = subprocess.run(["zbarimg", "--raw", "-q", os.path.join(pages, page)], capture_output=True, text=True)
+        codes += found.stdout.splitlines()
+        os.remove(os.path.join(pages, page))
+    return codes
+
+
+def sheet_text(desktop, before):
+    """Waits for the PDF the queue writes for the job just sent and returns its lines.
+
+    Each word goes back to the character column and the line its position on the page gives, in
+    the printer font's pitch (Liberation Mono for "Courier New": 0.6 em a character, 1.1333 em a
+    line), counted from the leftmost word and the top line of its page."""
+    path = printed_sheet(desktop, before)
     html = subprocess.run(["pdftotext", "-bbox", path, "-"], check=True, capture_output=True, text=True).stdout
     os.remove(path)
     lines = []
@@ -187,6 +208,30 @@ def look_up_and_issue(desktop, window):
            b"ab100       B4711       BLUE WIDGETS                              6       A07         \r\n")
 
 
+def print_labels(desktop, window):
+    """A pallet label for the line on the list and a sheet of location labels, both from the stock
+    line list's context menu, read back by a barcode reader."""
+    stock_lines = desktop.control(window, "list", "Stock Lines")
+    desktop.tab_to("list", "Stock Lines")
+    desktop.key("space")
+    desktop.wait("the stock line selected", lambda: len(items_of(stock_lines, selected_only=True)) == 1)
+    before = printed_sheets()
+    desktop.key("shift+F10")
+    desktop.key("Down", "Return")
+    expect("pallet label scanned", sorted(scanned(desktop, before)), ["A07", "B4711", "ab100"])
+    desktop.key("shift+F10")
+    desktop.key("Down", "Down", "Return")
+    desktop.window("ORB V2.0 Location Labels")
+    desktop.expect_focus("text", "Range Of Locations")
+    before = printed_sheets()
+    desktop.type("a01-a03")
+    desktop.key("Return")
+    expect("location labels scanned", sorted(scanned(desktop, before)), ["A01", "A02", "A03"])
+    desktop.tab_to("push button", "Close")
+    desktop.key("space")
+    desktop.window("RADU2.0.170704")
+
+
 PICKING_LINE = "A07         ab100       B4711       BLUE WIDGETS                             4"
 
 
@@ -290,6 +335,7 @@ def main():
         window = desktop.window("RADU2.0.170704")
         add_stock(desktop, window)
         look_up_and_issue(desktop, window)
+        print_labels(desktop, window)
         print_picking_list(desktop)
         print_end_of_day_report(desktop)
         trace_batch(desktop)

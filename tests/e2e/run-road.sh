@@ -6,7 +6,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 program="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 
-for tool in Xvfb openbox dbus-run-session xdotool pdftotext lpstat; do
+for tool in Xvfb openbox dbus-run-session xdotool pdftotext pdftoppm zbarimg lpstat; do
   command -v "$tool" >/dev/null || { echo "FAILED: $tool is missing; scripts/install-deps.sh installs it." >&2; exit 1; }
 done
 launcher=/usr/libexec/at-spi-bus-launcher
