@@ -114,6 +114,8 @@ struct Setting {
     QString value;
 };
 
+}  // namespace
+
 FileResult<LabelSettings> parseLabelSettings(const QByteArray& bytes, const QString& path) {
     std::map<QString, Setting> settingsRead;
     const QStringList lines = splitLines(decodeFileText(bytes));
@@ -178,8 +180,6 @@ QByteArray labelSettingsBytes(const LabelSettings& settings) {
         line(kPrintOnAdd, settings.printOnAdd ? kYes : kNo),
     });
 }
-
-}  // namespace
 
 LabelPaper defaultLabelPaper(LabelPaper::Kind kind) {
     if (kind == LabelPaper::Kind::Roll)

@@ -22,3 +22,7 @@ struct LabelSettings {
 // a valid value, is refused naming its line.
 FileResult<LabelSettings> readLabelSettings(const InstallFolder& install);
 FileStatus writeLabelSettings(const InstallFolder& install, const LabelSettings& settings);
+
+// The same rule on bytes already read from `path`, and the bytes the settings are written as.
+FileResult<LabelSettings> parseLabelSettings(const QByteArray& bytes, const QString& path);
+QByteArray labelSettingsBytes(const LabelSettings& settings);
