@@ -226,6 +226,9 @@ public:
     QString input(const QString&, const QString&, const QString&, Entry) override {
         fail("an input box");
     }
+    QString saveFileName(const QString&, const QString&, const QStringList&) override {
+        fail("a file chooser");
+    }
 };
 
 class NoPrinter final : public Printer {

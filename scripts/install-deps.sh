@@ -11,10 +11,14 @@ packages=(
   libsodium-dev
   # Code 128 symbols on labels
   libzint-dev
+  # lists saved as Excel workbooks
+  libxlsxwriter-dev
   # tests and benchmarks
   libgtest-dev libbenchmark-dev poppler-utils
   # reading printed labels' symbols back
   zbar-tools
+  # reading saved workbooks back with a real reader
+  python3-openpyxl
   # printed columns line up: "Courier New" maps to Liberation Mono
   fonts-liberation fontconfig
   # a real X display where there is none (screenshots, running without a desktop), and a way to

@@ -1,12 +1,13 @@
 """One working day at a new workstation, driven through the real window with real key presses
 and read back through the accessibility bus: set-up, password, add stock, look it up in another
 letter case, issue part of it, print a pallet label and location labels (read back by a barcode
-reader), print the picking list, print and clear the end-of-day report, back up and exit. Every message box met is compared whole (title, text, buttons); every printed
+reader), save the complete stock list as a workbook (read back by openpyxl), print the picking list, print and clear the end-of-day report, back up and exit. Every message box met is compared whole (title, text, buttons); every printed
 sheet is compared line by line as it came out of the CUPS queue.
 
 Usage: road.py PROGRAM WORK_FOLDER"""
 
 import datetime
+import json
 import os
 import pwd
 import re
@@ -15,9 +16,10 @@ import sys
 import time
 from html import unescape
 
-from desktop import Desktop, RoadFailure, items_of, names_of, text_of
+from desktop import Desktop, RoadFailure, descendants, items_of, names_of, text_of
 
 PROGRAM, WORK = sys.argv[1], sys.argv[2]
+SHEET_READER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "read_sheet.py")
 HOME = os.path.join(WORK, "home")
 SITE = os.path.join(WORK, "site")
 DATA = os.path.join(SITE, "Data")
@@ -106,7 +108,7 @@ def sheet_text(desktop, before):
 
 
 def start_program():
-    os.makedirs(HOME)
+    os.makedirs(os.path.join(HOME, "Documents"))
     os.makedirs(SITE)
     environment = dict(os.environ, HOME=HOME, XDG_CONFIG_HOME=os.path.join(HOME, "config"),
                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
@@ -232,6 +234,30 @@ def print_labels(desktop, window):
     desktop.window("RADU2.0.170704")
 
 
+def save_complete_stock_list(desktop):
+    """The complete stock list saved from the stock line list's context menu: the chooser opens
+    in the documents folder with a dated name, Return saves it there, and a spreadsheet reader
+    finds the line in it."""
+    desktop.tab_to("list", "Stock Lines")
+    desktop.key("shift+F10")
+    desktop.key("Down", "Down", "Down", "Down", "Return")
+    chooser = desktop.window("ORB V2.0 Save Full Stock List", "dialog")
+    name = f"stock-list-{datetime.date.today():%Y-%m-%d}.xlsx"
+    desktop.wait("the offered file name", lambda: name in [text_of(a) for a in descendants(chooser)
+                                                            if a.getRoleName() == "text"])
+    desktop.key("Return")
+    path = os.path.join(HOME, "Documents", name)
+    expect_message(desktop, "Info", f"Full Stock List Saved As {path}", ["OK"])
+    desktop.key("Return")
+    read = subprocess.run(["/usr/bin/python3", SHEET_READER, path], capture_output=True, text=True, check=True)
+    rows = [[cell["value"] for cell in row] for row in json.loads(read.stdout)["rows"]]
+    expect("saved stock list", rows,
+           [["Stock Code", "Batch", "Description", "Quantity", "Location", "Quarantine"],
+            ["ab100", "B4711", "BLUE WIDGETS", 6, "A07", None],
+            ["Total", None, None, "=SUBTOTAL(109,D2:D2)", None, None]])
+    desktop.window("RADU2.0.170704")
+
+
 PICKING_LINE = "A07         ab100       B4711       BLUE WIDGETS                             4"
 
 
@@ -336,6 +362,7 @@ def main():
         add_stock(desktop, window)
         look_up_and_issue(desktop, window)
         print_labels(desktop, window)
+        save_complete_stock_list(desktop)
         print_picking_list(desktop)
         print_end_of_day_report(desktop)
         trace_batch(desktop)

@@ -15,3 +15,16 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 inline void PrintTo(const QByteArray& bytes, std::ostream* out) {
     *out << '"' << bytes.toStdString() << '"';
 }
+
+// And what a spreadsheet reader told, as the JSON it was.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+inline void PrintTo(const QJsonArray& array, std::ostream* out) {
+    *out << QJsonDocument(array).toJson(QJsonDocument::Compact).toStdString();
+}
+
+inline void PrintTo(const QJsonValue& value, std::ostream* out) {
+    PrintTo(QJsonArray{value}, out);
+}

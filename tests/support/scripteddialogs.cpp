@@ -9,7 +9,9 @@ namespace {
 
 QString describe(const ScriptedDialogs::Shown& dialog) {
     return QStringLiteral("%1 \"%2\" titled \"%3\"%4")
-        .arg(dialog.isInput ? QStringLiteral("input box") : QStringLiteral("message"),
+        .arg(dialog.isFileChoice ? QStringLiteral("file chooser at")
+             : dialog.isInput    ? QStringLiteral("input box")
+                                 : QStringLiteral("message"),
              dialog.prompt, dialog.title,
              dialog.isInput && dialog.entry == Dialogs::Entry::Masked ? QStringLiteral(" (masked)")
                                                                      : QString())
@@ -34,7 +36,7 @@ ScriptedDialogs::~ScriptedDialogs() {
 
 ScriptedDialogs& ScriptedDialogs::expectMessage(const QString& prompt, const QString& title,
                                                 Answer answer, Buttons buttons) {
-    expected_.append({Shown{false, prompt, title, buttons, Entry::Plain}, answer, {}, {}});
+    expected_.append({Shown{false, false, prompt, title, buttons, Entry::Plain}, answer, {}, {}});
     return *this;
 }
 
@@ -45,7 +47,15 @@ ScriptedDialogs& ScriptedDialogs::expectQuestion(const QString& prompt, const QS
 
 ScriptedDialogs& ScriptedDialogs::expectInput(const QString& prompt, const QString& title,
                                               const QString& answer, Entry entry) {
-    expected_.append({Shown{true, prompt, title, Buttons::Ok, entry}, Answer::Ok, answer, {}});
+    expected_.append({Shown{true, false, prompt, title, Buttons::Ok, entry}, Answer::Ok, answer, {}});
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::expectSaveFileName(const QString& title,
+                                                     const QString& proposedPath,
+                                                     const QString& answer) {
+    expected_.append(
+        {Shown{false, true, proposedPath, title, Buttons::Ok, Entry::Plain}, Answer::Ok, answer, {}});
     return *this;
 }
 
@@ -60,7 +70,8 @@ const ScriptedDialogs::Expected& ScriptedDialogs::play(const Shown& dialog) {
         endTest(QStringLiteral("unexpected ") + describe(dialog));
     const Expected& next = expected_[played_++];
     const Shown& want = next.dialog;
-    if (want.isInput != dialog.isInput || want.prompt != dialog.prompt ||
+    if (want.isInput != dialog.isInput || want.isFileChoice != dialog.isFileChoice ||
+        want.prompt != dialog.prompt ||
         want.title != dialog.title || want.buttons != dialog.buttons || want.entry != dialog.entry)
         endTest(QStringLiteral("shown ") + describe(dialog) + QStringLiteral(", expected ") +
                 describe(want));
@@ -71,13 +82,20 @@ const ScriptedDialogs::Expected& ScriptedDialogs::play(const Shown& dialog) {
 
 Dialogs::Answer ScriptedDialogs::message(const QString& prompt, Buttons buttons,
                                          const QString& title) {
-    return play(Shown{false, prompt, title.isEmpty() ? applicationTitle() : title, buttons,
+    return play(Shown{false, false, prompt, title.isEmpty() ? applicationTitle() : title, buttons,
                       Entry::Plain})
         .answer;
 }
 
 QString ScriptedDialogs::input(const QString& prompt, const QString& title, const QString&,
                                Entry entry) {
-    return play(Shown{true, prompt, title.isEmpty() ? applicationTitle() : title, Buttons::Ok, entry})
+    return play(Shown{true, false, prompt, title.isEmpty() ? applicationTitle() : title,
+                      Buttons::Ok, entry})
         .text;
+}
+
+// The kinds offered are the caller's fixed choice; the test answers with a path of either kind.
+QString ScriptedDialogs::saveFileName(const QString& title, const QString& proposedPath,
+                                      const QStringList&) {
+    return play(Shown{false, true, proposedPath, title, Buttons::Ok, Entry::Plain}).text;
 }

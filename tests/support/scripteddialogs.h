@@ -14,6 +14,7 @@ class ScriptedDialogs final : public Dialogs {
 public:
     struct Shown {
         bool isInput = false;
+        bool isFileChoice = false;  // with prompt: the path it opened at
         QString prompt;
         QString title;  // as the user sees it: the application title when none was given
         Buttons buttons = Buttons::Ok;
@@ -27,6 +28,8 @@ public:
     ScriptedDialogs& expectQuestion(const QString& prompt, const QString& title, Answer answer);
     ScriptedDialogs& expectInput(const QString& prompt, const QString& title, const QString& answer,
                                  Entry entry = Entry::Masked);
+    ScriptedDialogs& expectSaveFileName(const QString& title, const QString& proposedPath,
+                                        const QString& answer);
     // Runs `check` when the last expected dialog is shown, to look at the program at that moment.
     ScriptedDialogs& whenShown(std::function<void()> check);
 
@@ -36,6 +39,8 @@ public:
     Answer message(const QString& prompt, Buttons buttons, const QString& title) override;
     QString input(const QString& prompt, const QString& title, const QString& defaultText,
                   Entry entry) override;
+    QString saveFileName(const QString& title, const QString& proposedPath,
+                         const QStringList& filters) override;
 
 private:
     struct Expected {

@@ -4,7 +4,9 @@
 #include "gui/widgets/sortedlistbox.h"
 #include "support/widgets.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -32,6 +34,22 @@ QLineEdit& WindowFixture::box(const char* name) {
 
 SortedListBox& WindowFixture::list(const char* name) {
     return child<SortedListBox>(window, name);
+}
+
+void WindowFixture::chooseFromContextMenu(const char* listName, const QString& entry, Qt::Key key,
+                                          Qt::KeyboardModifiers modifiers) {
+    SortedListBox& lines = list(listName);
+    lines.setFocus();
+    QTest::keyClick(&lines, key, modifiers);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "no context menu opened on " << listName;
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == entry)
+            chosen = action;
+    ASSERT_NE(chosen, nullptr) << entry.toStdString();
+    menu->setActiveAction(chosen);
+    QTest::keyClick(menu, Qt::Key_Return);
 }
 
 void WindowFixture::type(const char* boxName, const QString& text) {

@@ -23,6 +23,11 @@ protected:
     void press(const char* button);
     QLineEdit& box(const char* name);
     SortedListBox& list(const char* name);
+    // Opens a list's context menu by the keyboard (the Menu key, or Shift+F10) and picks the
+    // entry as a user would: moving onto it and pressing Return.
+    void chooseFromContextMenu(const char* listName, const QString& entry,
+                               Qt::Key key = Qt::Key_Menu,
+                               Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Types into a box key by key, as a user would.
     void type(const char* boxName, const QString& text);
 

@@ -220,6 +220,14 @@ Found recordsOf(QByteArrayView bytes, const QString& shownName, const QDate& day
     return found;
 }
 
+Effect effectOf(const QString& kind) {
+    if (kind == transactionlog::kAddition)
+        return Effect::Added;
+    if (kind == transactionlog::kIssue || kind == transactionlog::kIssueAll)
+        return Effect::Issued;
+    return Effect::Amended;
+}
+
 QList<Total> totals(const QList<Entry>& entries) {
     QMap<std::pair<QString, QString>, Total> byLine;
     for (const Entry& entry : entries) {
@@ -230,13 +238,17 @@ QList<Total> totals(const QList<Entry>& entries) {
         total.stockCode = code;
         total.batch = batch;
         const double quantity = stockline::quantityValue(detail);
-        const QString& kind = entry.record.kind;
-        if (kind == transactionlog::kAddition)
+        switch (effectOf(entry.record.kind)) {
+        case Effect::Added:
             total.added += quantity;
-        else if (kind == transactionlog::kIssue || kind == transactionlog::kIssueAll)
+            break;
+        case Effect::Issued:
             total.issued += quantity;
-        else
+            break;
+        case Effect::Amended:
             ++total.amendments;
+            break;
+        }
     }
     return byLine.values();
 }

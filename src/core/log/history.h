@@ -48,6 +48,11 @@ FileResult<Found> find(DataFolder& folder, const Query& query, const QDate& toda
 Found recordsOf(QByteArrayView bytes, const QString& shownName, const QDate& day,
                 const Query& query);
 
+// What a record did to the stock: an addition adds, an issue takes away, any other record
+// (an amendment, one to zero) counts as an amendment.
+enum class Effect { Added, Issued, Amended };
+Effect effectOf(const QString& kind);
+
 // What was added and issued, and how often amended, for each stock code and batch.
 struct Total {
     QString stockCode;

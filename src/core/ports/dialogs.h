@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Everything that asks the user something or tells the user something goes through here, so that
 // a handler can be driven by a test that plays the user's answers back.
@@ -23,6 +24,12 @@ public:
     // A masked entry never shows what is typed.
     virtual QString input(const QString& prompt, const QString& title,
                           const QString& defaultText = {}, Entry entry = Entry::Plain) = 0;
+
+    // A modal choice of where to save a file, opening at `proposedPath` and offering the kinds of
+    // file in `filters` ("Excel Workbook (*.xlsx)"), the first chosen at first. Returns the path
+    // chosen, its name ending as the kind chosen, or the empty string on Cancel.
+    virtual QString saveFileName(const QString& title, const QString& proposedPath,
+                                 const QStringList& filters) = 0;
 
     // The same message with an OK button, the common case.
     void inform(const QString& prompt, const QString& title = {}) {

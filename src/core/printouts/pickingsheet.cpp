@@ -2,8 +2,20 @@
 
 namespace pickingsheet {
 
+namespace {
+const QString kTextLinePrefix = QStringLiteral("ZZZZ        ");
+}  // namespace
+
 QString textLine(const QString& text) {
-    return QStringLiteral("ZZZZ        ") + text;
+    return kTextLinePrefix + text;
+}
+
+bool isTextLine(const QString& line) {
+    return line.startsWith(kTextLinePrefix);
+}
+
+QString textOf(const QString& line) {
+    return line.mid(kTextLinePrefix.size());
 }
 
 Printout build(const QString& details, const QStringList& lines) {

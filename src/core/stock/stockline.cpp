@@ -135,6 +135,10 @@ bool hasMarkerText(QStringView line) {
     return line.size() >= kMarkerColumn;
 }
 
+QStringView markerText(QStringView line) {
+    return line.mid(std::min(line.size(), kMarkerColumn - 1));
+}
+
 QString quarantined(QStringView line, const QString& reason) {
     return padded(line, kMarkerColumn - 1) + padded(kMarker, kReasonColumn - kMarkerColumn) +
            codepage::toUpper(reason);

@@ -86,6 +86,8 @@ bool canBeQuarantined(QStringView line);
 bool isQuarantined(QStringView line);
 // Whether the line has any text from column 86 on, which release takes away.
 bool hasMarkerText(QStringView line);
+// The text from column 86 on: "BONDED" and the reason of a quarantined line.
+QStringView markerText(QStringView line);
 // The line marked as quarantined for `reason` (upper-cased), the marker from column 86.
 QString quarantined(QStringView line, const QString& reason);
 // The line given back as it was before its quarantine.

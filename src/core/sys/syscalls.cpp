@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -328,6 +329,10 @@ int syncfs(int fd) {
         return -1;
     return told([&] { return ::syncfs(fd); },
                 [&] { return described(Operation::Kind::FlushAll, pathOf(fd)); });
+}
+
+int anonymousFile(const char* name) {
+    return faultHere(Call::AnonymousFile) ? -1 : ::memfd_create(name, MFD_CLOEXEC);
 }
 
 int touch(int fd) {

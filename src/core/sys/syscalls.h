@@ -55,6 +55,9 @@ int touch(int fd);
 // where it can (a reflink, a server-side copy), moving both offsets on; returns the bytes copied,
 // 0 at the end of `fromFd`.
 ssize_t copyFileRange(int fromFd, off_t& fromOffset, int toFd, off_t& toOffset, size_t size);
+// A file in memory with no name in any folder (memfd), for a library that can only write to a
+// path: it is given "/proc/self/fd/N". Closed on exec.
+int anonymousFile(const char* name);
 // Takes an exclusive open-file-description lock of one byte at `offset`, without waiting.
 int lockByte(int fd, off_t offset);
 
@@ -88,6 +91,7 @@ enum class Call {
     RealPath,
     Chmod,
     Close,
+    AnonymousFile,
 };
 
 // Test seam: from now on, the `failAt`-th call (counting from 1) fails with `error`, or kills

@@ -75,6 +75,9 @@ void LocationLabelsWindow::printInUse() {
                                  messagetitle::info());
         return;
     }
+    // Every location in use can be hundreds of sheets: the same question as the stock list's.
+    if (!printerIsReady(services_.dialogs))
+        return;
     sendLabelsToPrinter(services_.printer, services_.dialogs,
                         locationlabels::printout(locations.value(), shownPaper()));
 }

@@ -2,6 +2,9 @@
 
 #include "gui/log/historyviewer.h"
 #include "core/printouts/logprintouts.h"
+#include "core/ports/clock.h"
+#include "core/sheets/logtables.h"
+#include "gui/sheets/savelist.h"
 #include "core/log/logselection.h"
 #include "core/log/transactionlog.h"
 #include "core/text/codepage.h"
@@ -51,6 +54,7 @@ EodViewer::EodViewer(DataFolder& folder, QWidget& mainWindow, Services services)
     connect(ui_->viewAmendmentsButton, &QPushButton::clicked, this,
             [this] { viewKind(QStringLiteral("Amend")); });
     connect(ui_->printButton, &QPushButton::clicked, this, &EodViewer::print);
+    connect(ui_->saveButton, &QPushButton::clicked, this, &EodViewer::save);
     connect(ui_->closeButton, &QPushButton::clicked, this, &EodViewer::closeViewer);
     auto* history = new ModelessLauncher(
         this, [this] { return new HistoryViewer(folder_, services_); });
@@ -137,6 +141,11 @@ void EodViewer::print() {
                       logprintouts::transactionDetails(lines, services_.clock)) &&
         !lines.isEmpty())
         ui_->resultList->setCurrentIndex(results_->index(int(lines.size()) - 1));
+}
+
+void EodViewer::save() {
+    saveList(logtables::endOfDayLog(results_->stringList(), services_.clock.today()),
+             services_.dialogs, services_.clock);
 }
 
 void EodViewer::closeViewer() {

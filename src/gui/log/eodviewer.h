@@ -37,6 +37,7 @@ public:
     void search();
     void clearSearch();
     void print();
+    void save();
     void closeViewer();
 
 private:

@@ -3,6 +3,8 @@
 #include "core/ports/clock.h"
 #include "core/ports/dialogs.h"
 #include "core/printouts/logprintouts.h"
+#include "core/sheets/logtables.h"
+#include "gui/sheets/savelist.h"
 #include "core/printouts/sendtoprinter.h"
 #include "gui/widgets/waitbox.h"
 #include "gui/widgets/windowsetup.h"
@@ -85,6 +87,8 @@ HistoryViewer::HistoryViewer(DataFolder& folder, Services services)
                QStringLiteral("Every Addition, Amendment And Issue Of The Batch, Oldest First"));
     QPushButton* print = button(this, "printButton", QStringLiteral("Print"),
                                 QStringLiteral("Print The Records And Totals Shown"));
+    QPushButton* save = button(this, "saveButton", QStringLiteral("Save..."),
+                               QStringLiteral("Save The Records Found As A Spreadsheet"));
     QPushButton* close = button(this, "closeButton", QStringLiteral("Close"),
                                 QStringLiteral("Return To The End Of Day File Viewer"));
 
@@ -102,6 +106,7 @@ HistoryViewer::HistoryViewer(DataFolder& folder, Services services)
     grid->addWidget(new QLabel(QStringLiteral("Totals For The Records Found"), this), 4, 0, 1, 6);
     grid->addWidget(totalsList_, 5, 0, 1, 6);
     grid->addWidget(print, 6, 0);
+    grid->addWidget(save, 6, 1);
     grid->addWidget(close, 6, 5);
     grid->setRowStretch(3, 3);
     grid->setRowStretch(5, 1);
@@ -114,13 +119,15 @@ HistoryViewer::HistoryViewer(DataFolder& folder, Services services)
     setTabOrder(trace, resultList_);
     setTabOrder(resultList_, totalsList_);
     setTabOrder(totalsList_, print);
-    setTabOrder(print, close);
+    setTabOrder(print, save);
+    setTabOrder(save, close);
     searchBox_->setFocus();
 
     connect(search, &QPushButton::clicked, this, &HistoryViewer::searchHistory);
     connect(searchBox_, &QLineEdit::returnPressed, this, &HistoryViewer::searchHistory);
     connect(trace, &QPushButton::clicked, this, &HistoryViewer::traceBatch);
     connect(print, &QPushButton::clicked, this, &HistoryViewer::print);
+    connect(save, &QPushButton::clicked, this, &HistoryViewer::save);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -177,4 +184,8 @@ void HistoryViewer::run(const history::Query& query) {
 void HistoryViewer::print() {
     sendToPrinter(services_.printer, services_.dialogs,
                   logprintouts::transactionHistory(shownQuery_, shown_, services_.clock.today()));
+}
+
+void HistoryViewer::save() {
+    saveList(logtables::history(shown_, shownQuery_.match), services_.dialogs, services_.clock);
 }

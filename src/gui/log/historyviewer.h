@@ -24,6 +24,7 @@ public:
     void searchHistory();
     void traceBatch();
     void print();
+    void save();
 
 private:
     void run(const history::Query& query);

@@ -5,6 +5,8 @@
 #include "core/ports/dialogs.h"
 #include "core/printouts/sendtoprinter.h"
 #include "gui/widgets/sortedlistbox.h"
+#include "gui/sheets/savelist.h"
+#include "core/sheets/stocktables.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,4 +47,9 @@ void PickingList::print() {
     if (sendToPrinter(services_.printer, services_.dialogs, pickingsheet::build(details, list.lines())) &&
         list.count() > 0)
         list.setCurrentIndex(list.model()->index(list.count() - 1, 0));
+}
+
+void PickingList::save() {
+    saveList(stocktables::pickingList(controls_.pickingList->lines()), services_.dialogs,
+             services_.clock);
 }

@@ -9,8 +9,8 @@ class QPushButton;
 class SortedListBox;
 class WorkstationState;
 
-// The picking list's own buttons: "Add Text Line", "Clear List" and "Print Pick List". They ask
-// for no full mode: a view-only workstation may use them too.
+// The picking list's own buttons: "Add Text Line", "Clear List" and "Print Pick List", and the
+// list saved as a spreadsheet. They ask for no full mode: a view-only workstation may use them.
 class PickingList final : public QObject {
     Q_OBJECT
 
@@ -30,6 +30,7 @@ public:
     void addTextLine();
     void clear();
     void print();
+    void save();
 
 private:
     Controls controls_;

@@ -1,6 +1,9 @@
 #include "gui/qt/qtdialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -43,4 +46,26 @@ QString QtDialogs::input(const QString& prompt, const QString& title, const QStr
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.textValue();
+}
+
+QString QtDialogs::saveFileName(const QString& title, const QString& proposedPath,
+                                const QStringList& filters) {
+    // Qt's own chooser, the same on every desktop and readable by a screen reader; it asks
+    // before a file is replaced.
+    QFileDialog dialog(QApplication::activeWindow(), titleOrDefault(title), proposedPath,
+                       filters.join(QStringLiteral(";;")));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.selectFile(proposedPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    QString path = dialog.selectedFiles().constFirst();
+    // A name typed without its ending gets the ending of the kind of file chosen.
+    const QRegularExpressionMatch suffix =
+        QRegularExpression(QStringLiteral("\\*(\\.\\w+)\\)")).match(dialog.selectedNameFilter());
+    if (suffix.hasMatch() && !path.endsWith(suffix.captured(1), Qt::CaseInsensitive) &&
+        QFileInfo(path).suffix().isEmpty())
+        path += suffix.captured(1);
+    return path;
 }

@@ -12,6 +12,8 @@
 #include "core/printouts/stockprintouts.h"
 #include "core/folder/datafolder.h"
 #include "gui/widgets/sortedlistbox.h"
+#include "gui/sheets/savelist.h"
+#include "core/sheets/stocktables.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -118,4 +120,25 @@ void StockReports::search() {
     if (found.value().isEmpty())
         dialogs.inform(QStringLiteral("No Matching Entries Were Found"), messagetitle::info());
     c.stockLineList->setLines(std::move(found).value());
+}
+
+void StockReports::saveStockList() {
+    saveList(stocktables::countSheet(controls_.stockLineList->lines()), services_.dialogs,
+             services_.clock);
+}
+
+void StockReports::saveCompleteStockList() {
+    FileResult<QStringList> lines = QStringList();
+    {
+        WaitBox wait(QStringLiteral("Searching......Please Wait."));
+        lines = allstock::collect(state_.dataFolder(),
+                                  [](const QString& line) { return std::optional(line); });
+    }
+    controls_.window->raise();
+    if (!lines.ok()) {
+        reportListingFailure(services_.dialogs, lines.error());
+        return;
+    }
+    saveList(stocktables::fullStockList(std::move(lines).value()), services_.dialogs,
+             services_.clock);
 }

@@ -12,7 +12,7 @@ class WorkstationState;
 
 // The main window's commands over stock lists: "Print Stock List" (the listed lines as a count
 // sheet), "Print Complete Stock List" (every line by stock code) and "Search" (every line that
-// holds a text).
+// holds a text); and the first two saved as a spreadsheet instead of printed.
 class StockReports final : public QObject {
     Q_OBJECT
 
@@ -38,6 +38,10 @@ public:
     void printStockList();
     void printCompleteStockList();
     void search();
+    // Saving only reads the folder and leaves the screen as it is, so a view-only workstation
+    // may save too.
+    void saveStockList();
+    void saveCompleteStockList();
 
 private:
     Controls controls_;

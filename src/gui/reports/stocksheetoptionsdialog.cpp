@@ -8,6 +8,8 @@
 #include "core/reports/allstock.h"
 #include "core/reports/listingfailure.h"
 #include "core/printouts/stockprintouts.h"
+#include "core/sheets/stocktables.h"
+#include "gui/sheets/savelist.h"
 #include "ui_stocksheetoptionsdialog.h"
 
 using stocksheetrows::Kind;
@@ -37,6 +39,8 @@ StockSheetOptionsDialog::StockSheetOptionsDialog(DataFolder& folder, QWidget& ma
             &StockSheetOptionsDialog::printSearchResults);
     connect(ui_->printAllLocationsButton, &QPushButton::clicked, this,
             &StockSheetOptionsDialog::printAllLocations);
+    connect(ui_->saveResultsButton, &QPushButton::clicked, this,
+            &StockSheetOptionsDialog::saveResults);
     connect(ui_->closeButton, &QPushButton::clicked, this, &StockSheetOptionsDialog::closeDialog);
 }
 
@@ -56,22 +60,33 @@ void StockSheetOptionsDialog::optionClicked(QCheckBox* clicked, Match mode) {
 bool StockSheetOptionsDialog::fill(
     const std::function<std::optional<QString>(const QString&)>& keep) {
     FileResult<QStringList> rows = QStringList();
+    QStringList lines;
     {
         WaitBox wait(QStringLiteral("Searching......Please Wait."));
-        rows = allstock::collect(folder_, keep);
+        rows = allstock::collect(folder_, [&](const QString& line) {
+            std::optional<QString> row = keep(line);
+            if (row)
+                lines.append(line);
+            return row;
+        });
     }
     raise();
     if (!rows.ok()) {
         ui_->resultList->clearLines();
+        shownLines_.clear();
         reportListingFailure(services_.dialogs, rows.error());
         return false;
     }
     ui_->resultList->setLines(std::move(rows).value());
+    shownLines_ = std::move(lines);
     return true;
 }
 
 void StockSheetOptionsDialog::searchBy(Kind kind) {
     ui_->resultList->clearLines();
+    shownLines_.clear();
+    shownKind_ = kind;
+    showsAllLocations_ = false;
     const QString answer =
         services_.dialogs.input(QStringLiteral("Enter Search String:"), QStringLiteral("Search.."));
     if (answer.isEmpty())
@@ -93,10 +108,17 @@ void StockSheetOptionsDialog::printSearchResults() {
 
 void StockSheetOptionsDialog::printAllLocations() {
     ui_->resultList->clearLines();
+    shownKind_ = Kind::ByLocation;
+    showsAllLocations_ = true;
     if (fill([](const QString& line) {
             return std::optional(stocksheetrows::row(line, Kind::ByLocation));
         }))
         printSearchResults();
+}
+
+void StockSheetOptionsDialog::saveResults() {
+    saveList(stocktables::stockSheet(shownLines_, shownKind_, showsAllLocations_),
+             services_.dialogs, services_.clock);
 }
 
 void StockSheetOptionsDialog::closeDialog() {

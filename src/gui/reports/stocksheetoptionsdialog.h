@@ -3,6 +3,7 @@
 #include "core/ports/services.h"
 #include "core/reports/stocksheetrows.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -30,6 +31,8 @@ public:
     void searchBy(stocksheetrows::Kind kind);
     void printSearchResults();
     void printAllLocations();
+    // The rows shown, as a spreadsheet.
+    void saveResults();
     void closeDialog();
 
 private:
@@ -42,4 +45,8 @@ private:
     QWidget& mainWindow_;
     Services services_;
     stocksheetrows::Match matchMode_ = stocksheetrows::Match::WithinKey;
+    // What the result list shows: the stock lines its rows were made of, and how.
+    QStringList shownLines_;
+    stocksheetrows::Kind shownKind_ = stocksheetrows::Kind::ByLocation;
+    bool showsAllLocations_ = false;
 };

@@ -46,7 +46,7 @@ void launchBeside(MainWindow& window, QPushButton* button, std::function<QWidget
 
 // Labels print from the stock line list's context menu, and after each addition when asked to;
 // the location labels window opens from the same menu, as the main window has no room left.
-void wireLabels(MainWindow& window, const Services& services, AddStock& adding) {
+void wireLabels(MainWindow& window, const Services& services, AddStock& adding, QMenu& menu) {
     Ui::MainWindow& c = window.controls();
     WorkstationState& state = window.state();
     auto* pallets = new PalletLabels(
@@ -56,9 +56,8 @@ void wireLabels(MainWindow& window, const Services& services, AddStock& adding) 
     auto* locations = new ModelessLauncher(&window, [&window, &state, services] {
         return new LocationLabelsWindow(state.dataFolder(), window, services);
     });
-    QMenu* menu = addContextMenu(*c.stockLineList);
-    menu->addAction(QStringLiteral("Print Pallet Label"), pallets, &PalletLabels::printSelected);
-    menu->addAction(QStringLiteral("Location Labels..."), locations, &ModelessLauncher::open);
+    menu.addAction(QStringLiteral("Print Pallet Label"), pallets, &PalletLabels::printSelected);
+    menu.addAction(QStringLiteral("Location Labels..."), locations, &ModelessLauncher::open);
 }
 
 }  // namespace
@@ -88,7 +87,9 @@ void wireCommands(MainWindow& window, const Services& services) {
                                  .locationBox = c.locationBox,
                                  .stockLineList = c.stockLineList},
                                 state, services, &window);
-    wireLabels(window, services, *adding);
+    // The stock line list's context menu: labels, and the lists saved as spreadsheets.
+    QMenu* lineMenu = addContextMenu(*c.stockLineList);
+    wireLabels(window, services, *adding, *lineMenu);
     auto* changes = new ChangeStock({.entry = stockEntry(c),
                                      .amendButton = c.amendButton,
                                      .issueButton = c.issueButton,
@@ -99,12 +100,14 @@ void wireCommands(MainWindow& window, const Services& services) {
     // What is issued is to be picked.
     QObject::connect(changes, &ChangeStock::issued, c.pickingList, &SortedListBox::addLine);
 
-    new PickingList({.addTextLineButton = c.addTextLineButton,
+    auto* picking = new PickingList({.addTextLineButton = c.addTextLineButton,
                      .clearListButton = c.clearListButton,
                      .printPickListButton = c.printPickListButton,
                      .pickingList = c.pickingList,
                      .stockCodeBox = c.stockCodeBox},
                     state, services, &window);
+    addContextMenu(*c.pickingList)
+        ->addAction(QStringLiteral("Save Picking List As..."), picking, &PickingList::save);
 
     auto* endOfDay = new EndOfDayReport(
         {.printEndOfDayReportButton = c.printEndOfDayReportButton}, state, services, &window);
@@ -115,7 +118,7 @@ void wireCommands(MainWindow& window, const Services& services) {
         return new EodViewer(state.dataFolder(), window, services);
     });
 
-    new StockReports({.printStockListButton = c.printStockListButton,
+    auto* reports = new StockReports({.printStockListButton = c.printStockListButton,
                       .printCompleteStockListButton = c.printCompleteStockListButton,
                       .searchButton = c.searchButton,
                       .stockCodeBox = c.stockCodeBox,
@@ -127,6 +130,10 @@ void wireCommands(MainWindow& window, const Services& services) {
                       .totalDisplay = c.totalDisplay,
                       .window = &window},
                      state, services, &window);
+    lineMenu->addSeparator();
+    lineMenu->addAction(QStringLiteral("Save List As..."), reports, &StockReports::saveStockList);
+    lineMenu->addAction(QStringLiteral("Save Complete Stock List As..."), reports,
+                        &StockReports::saveCompleteStockList);
     launchBeside(window, c.printStockSheetOptionsButton, [&window, &state, services] {
         return new StockSheetOptionsDialog(state.dataFolder(), window, services);
     });

@@ -67,21 +67,8 @@ protected:
         lines.setCurrentIndex(lines.model()->index(row, 0));
     }
 
-    // Opens the stock line list's context menu by the keyboard and picks the entry as a user
-    // would: moving onto it and pressing Return.
     void chooseFromMenu(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& entry) {
-        SortedListBox& lines = list("stockLineList");
-        lines.setFocus();
-        QTest::keyClick(&lines, key, modifiers);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr) << "no context menu opened";
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions())
-            if (action->text() == entry)
-                chosen = action;
-        ASSERT_NE(chosen, nullptr) << entry.toStdString();
-        menu->setActiveAction(chosen);
-        QTest::keyClick(menu, Qt::Key_Return);
+        chooseFromContextMenu("stockLineList", entry, key, modifiers);
     }
 
     QCheckBox& printOnAdd() { return child<QCheckBox>(window, "printLabelOnAddCheck"); }
@@ -196,7 +183,14 @@ TEST_F(LocationLabelsTest, PrintsEveryLocationInUseInListOrder) {
                           stockline::build(QStringLiteral("ZZ9"), QStringLiteral("B1"), QStringLiteral("box"),
                                            QStringLiteral("1"), QStringLiteral("a02"))}));
     LocationLabelsWindow& labels = openLocationLabels();
+    dialogs.expectQuestion(QStringLiteral("Is The Printer Ready ?"), QStringLiteral("Info"),
+                           Dialogs::Answer::No);
     QTest::mouseClick(&child<QPushButton>(labels, "printInUseButton"), Qt::LeftButton);
+    EXPECT_TRUE(printer.printedLabels.isEmpty());
+    dialogs.expectQuestion(QStringLiteral("Is The Printer Ready ?"), QStringLiteral("Info"),
+                           Dialogs::Answer::Yes);
+    QTest::mouseClick(&child<QPushButton>(labels, "printInUseButton"), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.allPlayed());
     EXPECT_EQ(printer.printedLabels,
               (QList<LabelPrintout>{{QStringLiteral("Location Labels"), defaultPaper(),
                                      labelsOf({QStringLiteral("A02"), QStringLiteral("B07"), QStringLiteral("C11")})}}));

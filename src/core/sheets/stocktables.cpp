@@ -1,0 +1,142 @@
+#include "core/sheets/stocktables.h"
+
+#include "core/printouts/pickingsheet.h"
+#include "core/stock/stockline.h"
+#include "core/text/listorder.h"
+#include "core/text/numbers.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace stocktables {
+namespace {
+
+using sheets::Cell;
+using sheets::Column;
+using sheets::Kind;
+using sheets::Row;
+using sheets::Table;
+
+Column text(const QString& heading) {
+    return {heading, Kind::Text, false};
+}
+Column quantity(bool totalled) {
+    return {QStringLiteral("Quantity"), Kind::Number, totalled};
+}
+
+QString trimmed(QStringView field) {
+    return field.trimmed().toString();
+}
+
+Cell quantityOf(QStringView line) {
+    return stockline::quantityValue(line);
+}
+
+// The lines in the order of the rows they show as, as a sorted list box holds them.
+QStringList inOrderOf(const QStringList& lines, const std::function<QString(const QString&)>& rowOf) {
+    std::vector<std::pair<QString, qsizetype>> keyed;
+    keyed.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        keyed.emplace_back(rowOf(lines[i]), i);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        return listOrderLess(a.first, b.first);
+    });
+    QStringList ordered;
+    ordered.reserve(lines.size());
+    for (const auto& [row, index] : keyed)
+        ordered.append(lines[index]);
+    return ordered;
+}
+
+Table ofLines(QString name, QString stem, QList<Column> columns, QStringList lines,
+              Row (*rowOf)(const QString&)) {
+    const qsizetype count = lines.size();
+    return {std::move(name), std::move(stem), std::move(columns), count,
+            [lines = std::move(lines), rowOf](qsizetype i) { return rowOf(lines[i]); }};
+}
+
+Row codeFirstRow(const QString& line) {
+    return {trimmed(stockline::stockCodeField(line)), trimmed(stockline::batchField(line)),
+            stockline::description(line).trimmed(), quantityOf(line),
+            trimmed(stockline::location(line)), trimmed(stockline::markerText(line))};
+}
+
+Row locationFirstRow(const QString& line) {
+    return {trimmed(stockline::location(line)), trimmed(stockline::stockCodeField(line)),
+            trimmed(stockline::batchField(line)), stockline::description(line).trimmed(),
+            quantityOf(line)};
+}
+
+Row codeFirstWithoutMarkerRow(const QString& line) {
+    Row row = codeFirstRow(line);
+    row.removeLast();
+    return row;
+}
+
+// A picking list line is a stock line arranged location first with the quantity to pick, or a
+// free text line.
+Row pickingRow(const QString& listLine) {
+    const QStringView line(listLine);
+    if (pickingsheet::isTextLine(listLine))
+        return {QString(), QString(), QString(), pickingsheet::textOf(listLine), Cell{}};
+    const auto field = [&](qsizetype column, qsizetype width) {
+        return trimmed(line.mid(column - 1, width));
+    };
+    return {field(1, stockline::kLocationField.width),
+            field(stockline::kLocationFirstStockCode, stockline::kStockCodeField.width),
+            field(stockline::kLocationFirstBatch, stockline::kBatchField.width),
+            field(stockline::kLocationFirstDescription, stockline::kDescriptionField.width - 2),
+            numberValue(line.mid(stockline::kLocationFirstQuantity - 1).trimmed())};
+}
+
+}  // namespace
+
+Table fullStockList(QStringList lines) {
+    sortInListOrder(lines);
+    return ofLines(QStringLiteral("Full Stock List"), QStringLiteral("stock-list"),
+                   {text(QStringLiteral("Stock Code")), text(QStringLiteral("Batch")),
+                    text(QStringLiteral("Description")), quantity(true),
+                    text(QStringLiteral("Location")), text(QStringLiteral("Quarantine"))},
+                   std::move(lines), codeFirstRow);
+}
+
+Table countSheet(const QStringList& lines) {
+    Table table = ofLines(
+        QStringLiteral("Goods Stock List"), QStringLiteral("count-sheet"),
+        {text(QStringLiteral("Location")), text(QStringLiteral("Stock Code")),
+         text(QStringLiteral("Batch")), text(QStringLiteral("Description")), quantity(true),
+         {QStringLiteral("Actual"), Kind::Number, true}},
+        inOrderOf(lines, [](const QString& line) { return stockline::locationFirst(line); }),
+        locationFirstRow);
+    return table;
+}
+
+Table stockSheet(const QStringList& lines, stocksheetrows::Kind kind, bool allLocations) {
+    const auto rowOf = [kind](const QString& line) { return stocksheetrows::row(line, kind); };
+    if (kind == stocksheetrows::Kind::ByLocation)
+        return ofLines(allLocations ? QStringLiteral("All Locations")
+                                    : QStringLiteral("Stock Items By Location"),
+                       allLocations ? QStringLiteral("all-locations")
+                                    : QStringLiteral("stock-sheet-by-location"),
+                       {text(QStringLiteral("Location")), text(QStringLiteral("Stock Code")),
+                        text(QStringLiteral("Batch")), text(QStringLiteral("Description")),
+                        quantity(false)},
+                       inOrderOf(lines, rowOf), locationFirstRow);
+    return ofLines(QStringLiteral("Stock Items By Stock Code"),
+                   QStringLiteral("stock-sheet-by-stock-code"),
+                   {text(QStringLiteral("Stock Code")), text(QStringLiteral("Batch")),
+                    text(QStringLiteral("Description")), quantity(false),
+                    text(QStringLiteral("Location"))},
+                   inOrderOf(lines, rowOf), codeFirstWithoutMarkerRow);
+}
+
+Table pickingList(const QStringList& listLines) {
+    return ofLines(QStringLiteral("Picking List"), QStringLiteral("picking-list"),
+                   {text(QStringLiteral("Location")), text(QStringLiteral("Stock Code")),
+                    text(QStringLiteral("Batch")), text(QStringLiteral("Description")),
+                    quantity(false)},
+                   listLines, pickingRow);
+}
+
+}  // namespace stocktables

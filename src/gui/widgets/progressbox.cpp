@@ -1,0 +1,21 @@
+#include "gui/widgets/progressbox.h"
+
+#include <QApplication>
+
+ProgressBox::ProgressBox(const QString& label)
+    : dialog_(label, QStringLiteral("Cancel"), 0, 1, QApplication::activeWindow()) {
+    dialog_.setWindowTitle(QStringLiteral("ORB V2.0 Please Wait"));
+    dialog_.setWindowModality(Qt::ApplicationModal);
+    dialog_.setMinimumDuration(500);
+    dialog_.setAutoClose(false);
+    dialog_.setAutoReset(false);
+}
+
+bool ProgressBox::carryOn(qsizetype rowsDone, qsizetype rowCount) {
+    // A worksheet holds at most 1,048,576 rows, and a .csv is counted in the same steps.
+    const int most = int(std::min<qsizetype>(rowCount, INT_MAX));
+    if (dialog_.maximum() != most)
+        dialog_.setMaximum(std::max(most, 1));
+    dialog_.setValue(int(std::min<qsizetype>(rowsDone, most)));  // also lets the Cancel through
+    return !dialog_.wasCanceled();
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+// What a real spreadsheet reader (openpyxl, or Python's csv module for a .csv) finds in a saved
+// list: see read_sheet.py. Fails the calling test when the reader cannot run.
+QJsonObject readSheetBack(const QString& path);
