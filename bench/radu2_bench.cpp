@@ -5,6 +5,9 @@
 //   radu2_bench generate FOLDER CODES         a warehouse: CODES stock files of five lines each
 //                                             and a log of 10,000 records
 //   radu2_bench complete-list FOLDER          read, sort and lay out the complete stock list
+//   radu2_bench print-list FOLDER             the complete stock list printed, as a PDF where
+//                                             no printer is installed
+//   radu2_bench save-list FOLDER xlsx|csv     the complete stock list saved as a spreadsheet
 //   radu2_bench all-locations FOLDER          the stock sheet of all locations
 //   radu2_bench change FOLDER ROUNDS          per round: add to an existing code, issue it all
 //   radu2_bench peer-change FOLDER ROUNDS     per round: twice a minimal durable change (work
@@ -39,6 +42,9 @@
 #include "core/stock/rewrite.h"
 #include "core/stock/stockchanges.h"
 #include "core/stock/stockline.h"
+#include "core/sheets/savetable.h"
+#include "core/sheets/stocktables.h"
+#include "gui/qt/qtprinter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -108,6 +114,34 @@ int completeList(DataFolder& folder) {
         allstock::collect(folder, [](const QString& line) { return std::optional(line); }).value();
     sortInListOrder(lines);
     return int(stockprintouts::fullStockList(lines, NoClock()).lines.size());
+}
+
+QStringList allLines(DataFolder& folder) {
+    return allstock::collect(folder, [](const QString& line) { return std::optional(line); })
+        .value();
+}
+
+// Printed as a user prints it: the printout laid out and drawn page by page by the program's
+// printer, into a PDF (the caller leaves no printer for it to find).
+int printList(DataFolder& folder) {
+    QStringList lines = allLines(folder);
+    sortInListOrder(lines);
+    QtPrinter printer;
+    const PrintResult result = printer.print(stockprintouts::fullStockList(lines, NoClock()));
+    if (result.outcome != PrintResult::Outcome::SavedAsPdf)
+        fail("the printout did not come out as a PDF");
+    QFile::remove(result.detail);
+    return int(lines.size());
+}
+
+int saveList(DataFolder& folder, const QString& path) {
+    sheets::NoProgress quiet;
+    const sheets::SaveOutcome saved =
+        sheets::saveTable(stocktables::fullStockList(allLines(folder)), path, quiet);
+    if (saved.kind != sheets::SaveOutcome::Kind::Saved)
+        fail(qPrintable(saved.message));
+    QFile::remove(path);
+    return 0;
 }
 
 int allLocations(DataFolder& folder) {
@@ -365,9 +399,17 @@ int main(int argc, char** argv) {
     if (argc < 3)
         fail("usage: radu2_bench OPERATION FOLDER [COUNT]");
     const QByteArray operation = argv[1];
-    const bool widgets = operation == "viewer" || operation == "peer-viewer";
+    const bool widgets =
+        operation == "viewer" || operation == "peer-viewer" || operation == "print-list";
     if (widgets)
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (operation == "print-list") {
+        // No printer to find, so the printout goes to a PDF in this home's documents folder.
+        const QByteArray home = QByteArray(argv[2]) + "/../print-home";
+        QDir().mkpath(QString::fromLocal8Bit(home + "/Documents"));
+        qputenv("HOME", home);
+        qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
+    }
     std::unique_ptr<QCoreApplication> application =
         widgets ? std::make_unique<QApplication>(argc, argv)
                 : std::make_unique<QCoreApplication>(argc, argv);
@@ -383,6 +425,12 @@ int main(int argc, char** argv) {
         {"generate", [&] { generate(folderPath, count); }},
         {"complete-list", [&] { printed(completeList(folder)); }},
         {"all-locations", [&] { printed(allLocations(folder)); }},
+        {"print-list", [&] { printed(printList(folder)); }},
+        {"save-list",
+         [&] {
+             printed(saveList(folder, folderPath + QStringLiteral("../saved-list.") +
+                                          QString::fromLocal8Bit(argc > 3 ? argv[3] : "xlsx")));
+         }},
         {"change", [&] { change(folder, count); }},
         {"peer-change", [&] { peerChange(folderPath, count); }},
         {"add-new", [&] { addNew(folder, count); }},

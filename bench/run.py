@@ -6,6 +6,7 @@ prints the ratio program / peer as min / median / max over the pairs, with the m
                  [--work /tmp/radu2-bench] [--only TEXT] [--against OLD_TOOL]
 
 Then the backup, and a year of history: a batch trace and clearing the log into the history.
+Each row also gives the median peak memory of the program's runs and of the peer's.
 Warehouses are generated once into the work folder and kept for later runs. Run it on an idle
 machine; nothing here is a test.
 
@@ -23,33 +24,49 @@ against = ""  # the older tool every operation is paired with, when given
 
 
 def timed(command, prepare=None):
+    """The wall time of one whole run, what it printed, and its peak memory in KiB."""
     if prepare:
         subprocess.run(prepare, check=True)
         # What the preparation left unwritten is not the timed command's to flush.
         subprocess.run(["sync"], check=True)
     start = time.perf_counter()
-    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    # Its output is a figure or a message: it never fills a pipe, so the run is waited for
+    # first, for its resource use, and read after.
+    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    _, status, usage = os.wait4(process.pid, 0)
     elapsed = time.perf_counter() - start
-    if result.returncode != 0:
-        sys.exit(f"failed: {' '.join(command)}\n{result.stderr}")
-    return elapsed, result.stdout.strip()
+    out, err = process.stdout.read(), process.stderr.read()
+    process.stdout.close()
+    process.stderr.close()
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"failed: {' '.join(command)}\n{err}")
+    return elapsed, out.strip(), usage.ru_maxrss
 
 
 def paired(program, peer, pairs, reported=False, prepare=(None, None)):
     """Program and peer in turn, the order swapped each pair so neither always runs warm. Each
-    may have an untimed command that prepares its run."""
+    may have an untimed command that prepares its run. Returns the medians of each, the ratios
+    and the medians of each one's peak memory (KiB)."""
     if against:
         peer, prepare = [against] + program[1:], (prepare[0], prepare[0])
-    ours, theirs = [], []
+    ours, theirs, our_peaks, their_peaks = [], [], [], []
     for pair in range(pairs):
-        order = [(program, ours, prepare[0]), (peer, theirs, prepare[1])]
+        order = [(program, ours, our_peaks, prepare[0]), (peer, theirs, their_peaks, prepare[1])]
         if pair % 2:
             order.reverse()
-        for command, times, before in order:
-            elapsed, output = timed(command, before)
+        for command, times, peaks, before in order:
+            elapsed, output, peak = timed(command, before)
             times.append(float(output) / 1e6 if reported else elapsed)
+            peaks.append(peak)
     ratios = [a / b for a, b in zip(ours, theirs)]
-    return statistics.median(ours), statistics.median(theirs), ratios
+    return (statistics.median(ours), statistics.median(theirs), ratios,
+            (statistics.median(our_peaks), statistics.median(their_peaks)))
+
+
+def row(name, size, ours, theirs, ratios, peaks):
+    return (f"{name:<34}{size:>8}{ours * 1e3:>10.2f}ms{theirs * 1e3:>10.2f}ms   "
+            f"{min(ratios):.2f} / {statistics.median(ratios):.2f} / {max(ratios):.2f}"
+            f"   {peaks[0] / 1024:.0f} / {peaks[1] / 1024:.0f} MiB")
 
 
 def main():
@@ -66,7 +83,8 @@ def main():
     global against
     against = os.path.abspath(args.against) if args.against else ""
 
-    print(f"{'operation':<34}{'codes':>8}{'program':>12}{'peer':>12}   ratio min / median / max")
+    print(f"{'operation':<34}{'codes':>8}{'program':>12}{'peer':>12}   ratio min / median / max"
+          f"   peak memory program / peer")
     for size in [int(s) for s in args.sizes.split(",") if s]:
         folder = os.path.join(args.work, f"warehouse-{size}") + "/"
         if not os.path.isdir(folder):
@@ -84,16 +102,18 @@ def main():
              ["grep", "-rF", "A4321", folder], False),
             ("print all locations vs grep -rF", [tool, "all-locations", folder],
              ["grep", "-rF", "A4321", folder], False),
+            ("save stock list .xlsx vs print it", [tool, "save-list", folder, "xlsx"],
+             [tool, "print-list", folder], False),
+            ("save stock list .csv vs print it", [tool, "save-list", folder, "csv"],
+             [tool, "print-list", folder], False),
             ("log viewer vs list view + model", [tool, "viewer", folder],
              [tool, "peer-viewer", folder], False),
         ]
         for name, program, peer, reported in figures:
             if args.only not in name or args.only == "backup":
                 continue
-            ours, theirs, ratios = paired(program, peer, args.pairs, reported)
-            unit = 1e3
-            print(f"{name:<34}{size:>8}{ours * unit:>10.2f}ms{theirs * unit:>10.2f}ms   "
-                  f"{min(ratios):.2f} / {statistics.median(ratios):.2f} / {max(ratios):.2f}", flush=True)
+            ours, theirs, ratios, peaks = paired(program, peer, args.pairs, reported)
+            print(row(name, size, ours, theirs, ratios, peaks), flush=True)
     backup_figures(tool, args.work, [int(s) for s in args.backup_sizes.split(",") if s], args.pairs, args.only)
     history_figures(tool, args.work, args.pairs, args.only)
 
@@ -117,9 +137,8 @@ def history_figures(tool, work, pairs, only):
     for name, program, peer, prepare in figures:
         if only not in name:
             continue
-        ours, theirs, ratios = paired(program, peer, pairs, False, prepare)
-        print(f"{name:<34}{'365 d':>8}{ours * 1e3:>10.2f}ms{theirs * 1e3:>10.2f}ms   "
-              f"{min(ratios):.2f} / {statistics.median(ratios):.2f} / {max(ratios):.2f}", flush=True)
+        ours, theirs, ratios, peaks = paired(program, peer, pairs, False, prepare)
+        print(row(name, "365 d", ours, theirs, ratios, peaks), flush=True)
 
 
 def backup_figures(tool, work, sizes, pairs, only):
@@ -144,9 +163,8 @@ def backup_figures(tool, work, sizes, pairs, only):
         for name, program, peer, prepare_ours, prepare_peer in figures:
             if only not in name:
                 continue
-            ours, theirs, ratios = paired(program, peer, pairs, False, (prepare_ours, prepare_peer))
-            print(f"{name:<34}{size:>8}{ours * 1e3:>10.2f}ms{theirs * 1e3:>10.2f}ms   "
-                  f"{min(ratios):.2f} / {statistics.median(ratios):.2f} / {max(ratios):.2f}", flush=True)
+            ours, theirs, ratios, peaks = paired(program, peer, pairs, False, (prepare_ours, prepare_peer))
+            print(row(name, size, ours, theirs, ratios, peaks), flush=True)
 
 
 if __name__ == "__main__":

@@ -1,9 +1,12 @@
 #include "gui/qt/qtdialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -58,6 +61,17 @@ QString QtDialogs::saveFileName(const QString& title, const QString& proposedPat
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.selectFile(proposedPath);
+    // Qt leaves its chooser's lists unnamed, and makes them only as the chooser opens; once it
+    // is up, each gets a name a screen reader can say.
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        for (QComboBox* box : dialog.findChildren<QComboBox*>())
+            box->view()->setAccessibleName(box->objectName() == QStringLiteral("fileTypeCombo")
+                                               ? QStringLiteral("Kinds Of File")
+                                               : QStringLiteral("Folders"));
+        for (QAbstractItemView* view : dialog.findChildren<QAbstractItemView*>())
+            if (view->accessibleName().isEmpty())
+                view->setAccessibleName(QStringLiteral("Files"));
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     QString path = dialog.selectedFiles().constFirst();
