@@ -6,6 +6,7 @@
 #include "core/sys/syscalls.h"
 
 #include <QCoreApplication>
+#include <QRandomGenerator>
 
 #include <cerrno>
 
@@ -54,9 +55,12 @@ SaveOutcome replaceFailure(const FileError& error, const QString& path) {
 
 SaveOutcome writeInPlace(const OpenFolder& folder, const QString& name, const QByteArray& bytes,
                          const QString& path) {
-    const QString workName = QStringLiteral(".~") + name + u'.' +
-                             QString::number(QCoreApplication::applicationPid()) +
-                             QStringLiteral(".tmp");
+    // A work name of its own, whatever the chosen name is: one as long as a name may be is still
+    // saved, and no file another program left or planted beside it is ever taken for this one.
+    const QString workName = QStringLiteral(".~radu2-%1-%2.tmp")
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(QRandomGenerator::system()->generate64(), 16, 16,
+                                      QLatin1Char('0'));
     FileStatus failed = folder.create(workName, bytes);
     if (!failed) {
         const FileResult<filesystem::OpenFile> work = folder.openFile(workName, O_RDONLY);

@@ -216,6 +216,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "Nothing Was Saved"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SavedListsTest, ANameAsLongAsTheFileSystemTakesIsSavedAndAFolderInTheWayIsNamed) {
+    const QString longest = QString(251, u'n') + QStringLiteral(".csv");
+    EXPECT_EQ(save(stocktables::fullStockList(awkwardLines()), longest).kind,
+              SaveOutcome::Kind::Saved);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u8("taken.xlsx")));
+    EXPECT_EQ(save(stocktables::fullStockList(awkwardLines()), u8("taken.xlsx")).message,
+              u8("The File ") + pathOf(u8("taken.xlsx")) +
+                  u8(" Is In Use Or Cannot Be Replaced (Is a directory), Nothing Was Saved"));
+    EXPECT_EQ(entries(), (QStringList{longest, u8("taken.xlsx")}));
+}
+
 TEST_F(SavedListsTest, AFolderThatIsNotThereIsNamed) {
     sheets::NoProgress quiet;
     const SaveOutcome saved = sheets::saveTable(stocktables::fullStockList(awkwardLines()),

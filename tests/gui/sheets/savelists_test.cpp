@@ -10,10 +10,12 @@
 #include "support/tempinstall.h"
 #include "support/widgets.h"
 #include "support/windowfixture.h"
+#include "gui/widgets/progressbox.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -188,6 +190,27 @@ TEST_F(SaveListsTest, TheDaysLogAndABatchTraceFromTheViewers) {
               (QJsonArray{u8("2026-12-12"), u8("08:30:00"), u8("Addition To Stock"), u8("ab100"),
                           u8("B4711"), u8("BLUE WIDGETS"), u8("C11"), 12, 12, {}, {}}));
     EXPECT_EQ(rows[2][8][QStringLiteral("value")].toString(), u8("=SUBTOTAL(109,I2:I2)"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgressBoxTest, ItsCancelStopsTheSaveAtTheNextStep) {
+    ProgressBox progress(u8("Saving Full Stock List......Please Wait."));
+    EXPECT_TRUE(progress.carryOn(0, 5000));
+    QProgressDialog* shown = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QProgressDialog*>(widget))
+            shown = dialog;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->windowTitle(), u8("ORB V2.0 Please Wait"));
+    EXPECT_EQ(shown->labelText(), u8("Saving Full Stock List......Please Wait."));
+    EXPECT_EQ(shown->maximum(), 5000);
+    EXPECT_TRUE(progress.carryOn(1024, 5000));
+    EXPECT_EQ(shown->value(), 1024);
+    shown->cancel();
+    EXPECT_FALSE(progress.carryOn(2048, 5000));
 }
 
 }  // namespace
