@@ -68,6 +68,10 @@ QString InstallFolder::labelSettings() const {
     return fileNamed(QStringLiteral("labels"));
 }
 
+QString InstallFolder::stockTake() const {
+    return fileNamed(QStringLiteral("stocktake"));
+}
+
 QString InstallFolder::productPicture() const {
     return installedOrShipped(QStringLiteral("product.bmp"));
 }

@@ -2,6 +2,7 @@
 
 #include "core/printouts/pickingsheet.h"
 #include "core/stock/stockline.h"
+#include "core/stocktake/variances.h"
 #include "core/text/listorder.h"
 #include "core/text/numbers.h"
 
@@ -137,6 +138,30 @@ Table pickingList(const QStringList& listLines) {
                     text(QStringLiteral("Batch")), text(QStringLiteral("Description")),
                     quantity(false)},
                    listLines, pickingRow);
+}
+
+Table stockTake(const stocktake::Count& count) {
+    const auto figure = [](const char* heading) {
+        return Column{QString::fromLatin1(heading), Kind::Number, true};
+    };
+    const qsizetype rows = count.lines.size();
+    return {QStringLiteral("Stock Take Variances"),
+            QStringLiteral("stock-take"),
+            {text(QStringLiteral("Location")), text(QStringLiteral("Stock Code")),
+             text(QStringLiteral("Batch")), text(QStringLiteral("Description")), figure("Expected"),
+             figure("Counted"), figure("Difference"), text(QStringLiteral("Variance"))},
+            rows,
+            [lines = count.lines](qsizetype i) -> Row {
+                const stocktake::CountLine& line = lines[i];
+                const stocktake::LineVariance variance = stocktake::varianceOf(line);
+                const bool counted = !line.counted.isEmpty();
+                Row row = locationFirstRow(line.line());
+                row[4] = line.isFound() ? Cell{} : Cell(variance.expected);
+                row.append(counted ? Cell(variance.counted) : Cell{});
+                row.append(counted ? Cell(variance.difference) : Cell{});
+                row.append(stocktake::markOf(variance.kind));
+                return row;
+            }};
 }
 
 }  // namespace stocktables

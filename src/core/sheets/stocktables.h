@@ -2,6 +2,7 @@
 
 #include "core/reports/stocksheetrows.h"
 #include "core/sheets/table.h"
+#include "core/stocktake/count.h"
 
 #include <QStringList>
 
@@ -22,5 +23,9 @@ sheets::Table stockSheet(const QStringList& lines, stocksheetrows::Kind kind, bo
 
 // The picking list's lines as they stand in it (issued lines location first, text lines).
 sheets::Table pickingList(const QStringList& listLines);
+
+// A stock take's lines with what was expected and counted, the difference and its mark, the
+// three figures totalled.
+sheets::Table stockTake(const stocktake::Count& count);
 
 }  // namespace stocktables

@@ -36,3 +36,10 @@ FileResult<DataFolder::Outcome> rewriteStockFile(DataFolder& folder, const QStri
             return DataFolder::StockChange{crlfLines(*lines), logRecord};
         });
 }
+
+QByteArray withLineAdded(const QByteArray& current, const QString& line) {
+    QByteArray content = current;
+    if (!content.isEmpty() && !content.endsWith('\n'))
+        content += "\r\n";
+    return content + crlfLines({line});
+}

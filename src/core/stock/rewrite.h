@@ -32,3 +32,7 @@ std::optional<QStringList> applyLineRule(const QStringList& lines, const QString
 FileResult<DataFolder::Outcome> rewriteStockFile(DataFolder& folder, const QString& code,
                                                  const QString& selected, const LineRule& rule,
                                                  const QByteArray& logRecord);
+
+// A stock file's content with a new line after it. A file whose last line lacks its line end
+// (edited by hand) gets one first, so the new line never joins it.
+QByteArray withLineAdded(const QByteArray& current, const QString& line);

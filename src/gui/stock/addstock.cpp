@@ -12,23 +12,12 @@
 #include "core/stock/stockline.h"
 #include "gui/widgets/sortedlistbox.h"
 
+#include "core/stock/rewrite.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <utility>
-
-namespace {
-
-// The file's content with the new line after it. A file whose last line lacks its line end
-// (edited by hand) gets one first, so the new line never joins it.
-QByteArray withLineAdded(const QByteArray& current, const QString& line) {
-    QByteArray content = current;
-    if (!content.isEmpty() && !content.endsWith('\n'))
-        content += "\r\n";
-    return content + crlfLines({line});
-}
-
-}  // namespace
 
 AddStock::AddStock(const Controls& controls, WorkstationState& state, Services services,
                    QObject* parent)

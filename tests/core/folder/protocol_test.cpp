@@ -13,6 +13,7 @@
 #include "core/stock/stockchanges.h"
 #include "core/stock/stockline.h"
 #include "support/fixedclock.h"
+#include "support/faultpoints.h"
 #include "support/foldersnapshot.h"
 #include "support/tempinstall.h"
 
@@ -299,76 +300,6 @@ TEST(SharedDataFolder, IssuesAndAmendsFromManyKilledWritersAddUp) {
     EXPECT_EQ(QSet<QString>(batches.begin(), batches.end()).size(), batches.size()) << "a line was duplicated";
     EXPECT_GE(issues + amends, kChanges);
     std::printf("%d issues and %d amends recorded, %d writers killed\n", issues, amends, kills);
-}
-
-struct FaultMode {
-    const char* name;
-    int error;
-    bool kill;
-};
-
-// What became of one run of an operation in a child process whose file operation number
-// `failAt` failed (or killed it).
-struct FaultedRun {
-    enum class Outcome { Succeeded, Failed, Killed } outcome;
-    bool reachedThePoint;  // false once the operation has fewer file operations than `failAt`
-};
-
-FaultedRun runWithFaultAt(long failAt, const FaultMode& mode, const std::function<bool()>& operation) {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        std::abort();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        syscalls::planFault({failAt, mode.error, mode.kill});
-        const bool ok = operation();
-        const char report[2] = {ok ? 'o' : 'f', syscalls::callsSincePlan() >= failAt ? 'h' : 'p'};
-        (void)!::write(pipeFds[1], report, 2);
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    char report[2] = {'k', 'h'};  // nothing written back: killed at the point
-    (void)!::read(pipeFds[0], report, 2);
-    ::close(pipeFds[0]);
-    ::waitpid(child, nullptr, 0);
-    return {report[0] == 'o'   ? FaultedRun::Outcome::Succeeded
-            : report[0] == 'f' ? FaultedRun::Outcome::Failed
-                               : FaultedRun::Outcome::Killed,
-            report[1] == 'h'};
-}
-
-const auto kFaultModes = ::testing::Values(FaultMode{"IoError", EIO, false}, FaultMode{"DiskFull", ENOSPC, false},
-                                           // a network share's handle gone stale under a look at a size
-                                           FaultMode{"StaleHandle", ESTALE, false}, FaultMode{"Killed", 0, true});
-
-std::string faultModeName(const ::testing::TestParamInfo<FaultMode>& info) {
-    return std::string(info.param.name);
-}
-
-// Runs an operation on a fresh data folder once for each of its file operations failing in turn,
-// until it runs past every point, and checks the folder the next writer finds after each run.
-// Returns how many points there were.
-struct FilePointRun {
-    std::function<void(const QString& data)> prepare;
-    std::function<bool(const QString& data)> operation;  // in the child: whether it succeeded
-    std::function<void(const QString& data, const FaultedRun& run, long point)> check;
-};
-
-int atEveryFilePoint(const FaultMode& mode, const FilePointRun& steps) {
-    int points = 0;
-    for (long failAt = 1;; ++failAt) {
-        TempHome home;
-        const QString data = createDataFolder(home.path()).value();
-        steps.prepare(data);
-        const FaultedRun run = runWithFaultAt(failAt, mode, [&] { return steps.operation(data); });
-        DataFolder next(data);
-        EXPECT_TRUE(next.readLog().ok());  // the next writer completes what was committed
-        steps.check(data, run, failAt);
-        if (!run.reachedThePoint || ::testing::Test::HasFatalFailure())
-            return points;
-        ++points;
-    }
 }
 
 class EveryFilePointOfAnAdd : public ::testing::TestWithParam<FaultMode> {};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/settings/installfolder.h"
+#include "core/stocktake/count.h"
+#include "core/sys/fileerror.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+// The count in progress, kept in the workstation's own settings folder (never in the shared data
+// folder, which other workstations read) after every figure, so that closing the window or a
+// crash loses nothing typed. Its file, "stocktake":
+//
+//   RADU2-STOCKTAKE 1
+//   L <locations>
+//   E <applied 0|1> <expected stock line> <counted>     one a line expected
+//   F <applied 0|1> <found stock line> <counted>        one a line found
+//
+// each field percent-encoded UTF-8, so no text of a line can break the file's own form; lines
+// end in CR LF.
+namespace stocktake {
+
+QByteArray countBytes(const Count& count);
+// The count the bytes hold; anything else is refused as not a stock take, naming `path`.
+FileResult<Count> parseCount(const QByteArray& bytes, const QString& path);
+
+// The count kept, or nothing when none is in progress.
+FileResult<std::optional<Count>> readKeptCount(const InstallFolder& install);
+FileStatus keepCount(const InstallFolder& install, const Count& count);
+FileStatus discardKeptCount(const InstallFolder& install);
+
+}  // namespace stocktake

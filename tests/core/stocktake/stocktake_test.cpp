@@ -1,0 +1,258 @@
+// A stock take over a data folder: variances, applying them as the corrections a user would make,
+// lines changed meanwhile by another workstation, faults at every file operation, and the count
+// kept in the workstation's own folder.
+#include "core/folder/datafolder.h"
+#include "core/folder/datafoldersetup.h"
+#include "core/log/framing/logrecords.h"
+#include "core/stock/rewrite.h"
+#include "core/stock/stockline.h"
+#include "core/stocktake/applycount.h"
+#include "core/stocktake/countfile.h"
+#include "core/stocktake/countset.h"
+#include "core/stocktake/variances.h"
+#include "core/text/textformat.h"
+#include "support/faultpoints.h"
+#include "support/tempinstall.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace stocktake;
+
+QString u8(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+QString line(const char* code, const char* batch, const char* quantity, const char* location) {
+    return readFields(stockline::build(u8(code), u8(batch), u8("BOX"), u8(quantity), u8(location)))
+        .value(0);
+}
+
+QByteArray record(const QString& kind, const QString& detail) {
+    return transactionlog::record(kind, detail, u8("09:00:00"));
+}
+
+// Six pallets in six locations: each counted as one kind of variance, and one found.
+struct Aisle {
+    QString equal = line("P1", "B1", "10", "A01");
+    QString more = line("P1", "B2", "10", "A02");
+    QString less = line("P2", "B3", "10", "A03");
+    QString missing = line("P2", "B4", "10", "A04");
+    QString uncounted = line("P3", "B5", "10", "A05");
+    QString elsewhere = line("P3", "B6", "10", "B01");
+
+    void writeInto(const QString& data) const {
+        writeBytes(data + u8("P1"), crlfLines({equal, more}));
+        writeBytes(data + u8("P2"), crlfLines({less, missing}));
+        writeBytes(data + u8("P3"), crlfLines({uncounted, elsewhere}));
+    }
+    // The count of aisle A with every kind of figure, and a pallet found in A06.
+    Count counted(const QString& data) const {
+        DataFolder folder(data);
+        Count count = countOfLocations(folder, u8("a")).value().count;
+        const char* figures[] = {"10", "12", "7", "0", ""};
+        for (int i = 0; i < 5; ++i)
+            count.lines[i].counted = u8(figures[i]);
+        count.lines.append({{}, stockline::build(u8("NEW1"), u8("B7"), u8("FOUND BOX"), u8("5"), u8("a06")),
+                            u8("5"), false});
+        return count;
+    }
+};
+
+class StockTakeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = createDataFolder(home.path()).value();
+        aisle.writeInto(data);
+    }
+    QByteArray file(const char* name) const { return fileBytes(data + u8(name)); }
+
+    TempHome home;
+    QString data;
+    Aisle aisle;
+};
+
+TEST_F(StockTakeTest, ThePrefixListsItsLocationsInOrderAndEveryKindOfVarianceIsTold) {
+    const Count count = aisle.counted(data);
+    QStringList listed;
+    for (const CountLine& l : count.lines)
+        listed.append(l.line());
+    EXPECT_EQ(listed.mid(0, 5), (QStringList{aisle.equal, aisle.more, aisle.less, aisle.missing,
+                                             aisle.uncounted}));
+    const Variance kinds[] = {Variance::Equal, Variance::More, Variance::Less,
+                              Variance::Missing, Variance::NotCounted, Variance::Found};
+    const double differences[] = {0, 2, -3, -10, 0, 5};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(varianceOf(count.lines[i]).kind, kinds[i]) << i;
+        EXPECT_EQ(varianceOf(count.lines[i]).difference, differences[i]) << i;
+    }
+    const QList<CodeTotal> totals = totalsByCode(count);
+    ASSERT_EQ(totals.size(), 4);
+    EXPECT_EQ((std::tuple{totals[1].stockCode, totals[1].expected, totals[1].counted, totals[1].difference}),
+              (std::tuple{u8("P2"), 20.0, 7.0, -13.0}));
+    EXPECT_EQ((std::tuple{totals[2].stockCode, totals[2].expected, totals[2].counted}),
+              (std::tuple{u8("P3"), 10.0, 0.0}));
+}
+
+TEST_F(StockTakeTest, ARangeTakesItsLocationsOnlyAndABackwardRangeIsRefused) {
+    DataFolder folder(data);
+    const Count count = countOfLocations(folder, u8("A02-A03")).value().count;
+    ASSERT_EQ(count.lines.size(), 2);
+    EXPECT_EQ(count.lines[0].expected, aisle.more);
+    EXPECT_EQ(count.lines[1].expected, aisle.less);
+    EXPECT_EQ(count.locations, u8("A02-A03"));
+    EXPECT_EQ(countOfLocations(folder, u8("A03-A02")).value().refusal,
+              u8("The Range Ends Before It Begins"));
+}
+
+TEST_F(StockTakeTest, ApplyingMakesEachDifferenceWithItsRecordAndTouchesNothingElse) {
+    Count count = aisle.counted(data);
+    int told = 0;
+    DataFolder folder(data);
+    const ApplyReport report =
+        applyCount(folder, count, u8("09:00:00"), [&](const Count&) { ++told; });
+    EXPECT_EQ(report.corrected, 4);
+    EXPECT_EQ(told, 4);
+    EXPECT_TRUE(report.changedSinceCounted.isEmpty());
+    EXPECT_FALSE(report.failure);
+
+    const QString moreNow = line("P1", "B2", "12", "A02");
+    const QString lessNow = line("P2", "B3", "7", "A03");
+    const QString found = stockline::build(u8("NEW1"), u8("B7"), u8("FOUND BOX"), u8("5"), u8("a06"));
+    EXPECT_EQ(file("P1"), crlfLines({aisle.equal, moreNow}));
+    EXPECT_EQ(file("P2"), crlfLines({lessNow}));
+    EXPECT_EQ(file("P3"), crlfLines({aisle.uncounted, aisle.elsewhere}));
+    EXPECT_EQ(file("NEW1"), crlfLines({found}));
+    EXPECT_EQ(file("eod"), record(transactionlog::kAmend, moreNow) + record(transactionlog::kAmend, lessNow) +
+                               record(transactionlog::kAmendedToZero, line("P2", "B4", "0", "A04")) +
+                               record(transactionlog::kAddition, found));
+
+    // Applied once is applied: a second press corrects nothing twice.
+    const QByteArray log = file("eod");
+    const ApplyReport again = applyCount(folder, count, u8("09:00:00"), [](const Count&) {});
+    EXPECT_EQ(again.corrected, 0);
+    EXPECT_TRUE(again.changedSinceCounted.isEmpty());
+    EXPECT_EQ(file("eod"), log);
+}
+
+TEST_F(StockTakeTest, ALineAnotherWorkstationChangedSinceTheCountIsLeftForARecount) {
+    Count count = aisle.counted(data);
+    DataFolder other(data);
+    const QString issuedMeanwhile = line("P1", "B2", "4", "A02");
+    ASSERT_EQ(rewriteStockFile(other, u8("P1"), aisle.more,
+                               {LineRule::Scope::FirstMatch, issuedMeanwhile}, {})
+                  .value(),
+              DataFolder::Outcome::Committed);
+    DataFolder folder(data);
+    const ApplyReport report = applyCount(folder, count, u8("09:00:00"), [](const Count&) {});
+    EXPECT_EQ(report.changedSinceCounted, QStringList{aisle.more});
+    EXPECT_EQ(report.corrected, 3);
+    EXPECT_EQ(file("P1"), crlfLines({aisle.equal, issuedMeanwhile}));
+    EXPECT_FALSE(count.lines[1].applied);
+    EXPECT_FALSE(file("eod").contains("12      A02"));
+}
+
+class EveryFilePointOfAStockTake : public ::testing::TestWithParam<FaultMode> {};
+
+// Each file operation of applying a count in turn fails or kills the process: every line is then
+// either corrected with its record or untouched without one.
+TEST_P(EveryFilePointOfAStockTake, LeavesEachLineCorrectedWithItsRecordOrUntouched) {
+    const Aisle aisle;
+    struct Correction {
+        QString before, after;
+        QString kind;
+    };
+    const Correction corrections[] = {
+        {aisle.more, line("P1", "B2", "12", "A02"), transactionlog::kAmend},
+        {aisle.less, line("P2", "B3", "7", "A03"), transactionlog::kAmend},
+        {aisle.missing, line("P2", "B4", "0", "A04"), transactionlog::kAmendedToZero}};
+    const int points = atEveryFilePoint(
+        GetParam(),
+        {[&](const QString& data) { aisle.writeInto(data); },
+         [&](const QString& data) {
+             DataFolder folder(data);
+             FileResult<Listed> listed = countOfLocations(folder, u8("A02-A04"));
+             if (!listed.ok())
+                 return false;
+             Count count = std::move(listed).value().count;
+             for (CountLine& l : count.lines)
+                 l.counted = u8(l.expected == aisle.more ? "12" : l.expected == aisle.less ? "7" : "0");
+             const ApplyReport report = applyCount(folder, count, u8("09:00:00"), [](const Count&) {});
+             return !report.failure && report.corrected == 3;
+         },
+         [&](const QString& data, const FaultedRun& run, long point) {
+             const QByteArray stock = fileBytes(data + u8("P1")) + fileBytes(data + u8("P2"));
+             const QByteArray log = fileBytes(data + u8("eod"));
+             for (const Correction& c : corrections) {
+                 const bool corrected = c.kind == transactionlog::kAmendedToZero
+                                            ? !stock.contains(c.before.toLatin1())
+                                            : stock.contains(c.after.toLatin1());
+                 EXPECT_NE(corrected, stock.contains((c.before + u8("\r\n")).toLatin1()))
+                     << "neither or both at point " << point;
+                 EXPECT_EQ(corrected, log.contains(record(c.kind, c.after)))
+                     << "a line and its record apart at point " << point;
+                 if (run.outcome == FaultedRun::Outcome::Succeeded) {
+                     EXPECT_TRUE(corrected) << "acknowledged but not made at point " << point;
+                 }
+             }
+         }});
+    EXPECT_GE(points, 20);
+    std::printf("%d file operations of a stock take failed in turn\n", points);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, EveryFilePointOfAStockTake, kFaultModes, faultModeName);
+
+TEST(StockTakeFigures, OnlyAQuantityAsTheQuantityBoxTakesOneIsACount) {
+    for (const char* good : {"0", "12", "999999", "2.5", ".5", "10."})
+        EXPECT_FALSE(refusalOfFigure(u8(good))) << good;
+    for (const char* bad : {"", "-3", "1e5", "abc", "1234567", "1,5", " 4", "+2"})
+        EXPECT_EQ(refusalOfFigure(u8(bad)), u8("Invalid Quantity")) << bad;
+}
+
+TEST(StockTakeFile, AKeptCountReadsBackAsItWasAndAnythingElseIsRefused) {
+    TempHome home;
+    const InstallFolder install = home.install();
+    const auto none = readKeptCount(install);
+    ASSERT_TRUE(none.ok()) << none.error().message().toStdString();
+    EXPECT_EQ(none.value(), std::nullopt);
+    const Count count{u8("A01-A20"),
+                      {{line("P1", "B 1", "10", "A01"), {}, u8("12"), true},
+                       {{}, stockline::build(u8("N%1"), u8("B\r\n"), u8("€ 100%"), u8("5"), u8("a06")), u8("5"), false},
+                       {line("P2", "B3", "7", "A03"), {}, {}, false}}};
+    ASSERT_FALSE(keepCount(install, count));
+    const auto kept = readKeptCount(install);
+    ASSERT_TRUE(kept.ok()) << kept.error().message().toStdString();
+    EXPECT_EQ(kept.value(), count);
+    EXPECT_EQ(fileBytes(install.stockTake()).left(32), QByteArray("RADU2-STOCKTAKE 1\r\nL A01-A20\r\nE 1 "));
+    ASSERT_FALSE(discardKeptCount(install));
+    EXPECT_EQ(readKeptCount(install).value(), std::nullopt);
+
+    for (const char* bad : {"RADU2-STOCKTAKE 1\r\nL A\r\nE 0 x", "RADU2-STOCKTAKE 2\r\nL A\r\n",
+                            "RADU2-STOCKTAKE 1\r\nL A\r\nE 2 x 1\r\n", "RADU2-STOCKTAKE 1\r\nL A\r\nE 0 x -1\r\n",
+                            "RADU2-STOCKTAKE 1\r\nL A\r\nX 0 x 1\r\n", "RADU2-STOCKTAKE 1\r\nL A\r\nE 0  1\r\n"})
+        EXPECT_FALSE(parseCount(QByteArray(bad), u8("stocktake")).ok()) << bad;
+}
+
+TEST(StockTakeSheet, PrintsEveryLineWithItsVarianceAndTheTotalsOfEachCode) {
+    const Count count{u8("A"),
+                      {{line("P1", "B1", "10", "A01"), {}, u8("12"), false},
+                       {line("P1", "B2", "4", "A02"), {}, {}, false},
+                       {{}, stockline::build(u8("N1"), u8("B7"), u8("FOUND BOX"), u8("5"), u8("a06")), u8("5"), false}}};
+    QStringList printed;
+    for (const Printout::Line& l : varianceSheet(count, {2026, 12, 13}).lines)
+        printed.append(l.text);
+    EXPECT_EQ(printed.mid(printed.indexOf(rowHeading())),
+              (QStringList{
+                  u8("Loc        Part No.   Batch      Description          Expected Counted    Diff"),
+                  {},
+                  u8("A01        P1         B1         BOX                        10      12      +2 MORE"),
+                  u8("A02        P1         B2         BOX                         4"),
+                  u8("A06        N1         B7         FOUND BOX                           5      +5 FOUND"),
+                  {},
+                  u8("Totals By Stock Code"),
+                  u8("P1                                                          14      12      +2"),
+                  u8("N1                                                           0       5      +5")}));
+}
+
+}  // namespace
