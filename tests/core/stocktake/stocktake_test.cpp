@@ -224,7 +224,7 @@ TEST(StockTakeFile, AKeptCountReadsBackAsItWasAndAnythingElseIsRefused) {
     const auto kept = readKeptCount(install);
     ASSERT_TRUE(kept.ok()) << kept.error().message().toStdString();
     EXPECT_EQ(kept.value(), count);
-    EXPECT_EQ(fileBytes(install.stockTake()).left(32), QByteArray("RADU2-STOCKTAKE 1\r\nL A01-A20\r\nE 1 "));
+    EXPECT_TRUE(fileBytes(install.stockTake()).startsWith("RADU2-STOCKTAKE 1\r\nL A01-A20\r\nE 1 "));
     ASSERT_FALSE(discardKeptCount(install));
     EXPECT_EQ(readKeptCount(install).value(), std::nullopt);
 
