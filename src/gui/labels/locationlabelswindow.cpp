@@ -5,18 +5,11 @@
 #include "core/printouts/sendtoprinter.h"
 #include "core/reports/listingfailure.h"
 #include "core/settings/labelsettings.h"
+#include "gui/widgets/buttonfaces.h"
 #include "gui/widgets/waitbox.h"
 #include "gui/widgets/windowsetup.h"
 #include "ui_locationlabelswindow.h"
 
-#include <QPalette>
-
-namespace {
-
-// The face of the main window's report buttons: these buttons print too.
-const QColor kReportButtonFace(192, 255, 192);
-
-}  // namespace
 
 LocationLabelsWindow::LocationLabelsWindow(DataFolder& folder, QWidget& mainWindow,
                                            Services services)
@@ -29,9 +22,7 @@ LocationLabelsWindow::LocationLabelsWindow(DataFolder& folder, QWidget& mainWind
     prepareModelessWindow(*this);
     for (QPushButton* button : {ui_->printRangeButton, ui_->printInUseButton,
                                 ui_->savePaperButton, ui_->closeButton}) {
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::Button, kReportButtonFace);
-        button->setPalette(palette);
+        buttonfaces::paint(*button, buttonfaces::kGeneralCommands);  // these print, as reports do
     }
     const FileResult<LabelSettings> stored = readLabelSettings(services_.install);
     if (!stored.ok())

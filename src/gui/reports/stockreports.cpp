@@ -127,7 +127,10 @@ void StockReports::saveStockList() {
              services_.clock);
 }
 
+// Read the whole folder as printing it does, so for full-access workstations as printing is.
 void StockReports::saveCompleteStockList() {
+    if (refusedInViewOnlyMode(state_, services_.dialogs))
+        return;
     FileResult<QStringList> lines = QStringList();
     {
         WaitBox wait(QStringLiteral("Searching......Please Wait."));

@@ -38,8 +38,7 @@ public:
     void printStockList();
     void printCompleteStockList();
     void search();
-    // Saving only reads the folder and leaves the screen as it is, so a view-only workstation
-    // may save too.
+    // Saving leaves the screen as it is.
     void saveStockList();
     void saveCompleteStockList();
 

@@ -17,6 +17,7 @@
 #include "gui/stock/stockpanel.h"
 #include "gui/labels/locationlabelswindow.h"
 #include "gui/labels/palletlabels.h"
+#include "gui/stocktake/stocktakewindow.h"
 #include "gui/widgets/contextmenu.h"
 
 #include <QMenu>
@@ -134,6 +135,12 @@ void wireCommands(MainWindow& window, const Services& services) {
     lineMenu->addAction(QStringLiteral("Save List As..."), reports, &StockReports::saveStockList);
     lineMenu->addAction(QStringLiteral("Save Complete Stock List As..."), reports,
                         &StockReports::saveCompleteStockList);
+    auto* stockTake = new ModelessLauncher(&window, [&window, &state, services, &c] {
+        return new StockTakeWindow(state.dataFolder(), state, window, services,
+                                   [&c] { return c.stockLineList->lines(); });
+    });
+    lineMenu->addSeparator();
+    lineMenu->addAction(QStringLiteral("Stock Take..."), stockTake, &ModelessLauncher::open);
     launchBeside(window, c.printStockSheetOptionsButton, [&window, &state, services] {
         return new StockSheetOptionsDialog(state.dataFolder(), window, services);
     });

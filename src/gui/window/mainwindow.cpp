@@ -1,4 +1,6 @@
 #include "gui/window/mainwindow.h"
+
+#include "gui/widgets/buttonfaces.h"
 #include "gui/widgets/centre.h"
 
 #include "gui/widgets/listheadings.h"
@@ -8,10 +10,9 @@
 
 namespace {
 
-// Button faces by what the buttons do.
-const QColor kStockCommands(192, 255, 255);    // light cyan
-const QColor kIssueCommands(255, 255, 192);    // light yellow
-const QColor kGeneralCommands(192, 255, 192);  // light green
+using buttonfaces::kGeneralCommands;
+using buttonfaces::kIssueCommands;
+using buttonfaces::kStockCommands;
 const QColor kModeGrey(192, 192, 192);
 const QColor kDisplayGrey(224, 224, 224);  // the program-written display boxes
 

@@ -1,0 +1,63 @@
+#include "gui/stocktake/foundline.h"
+
+#include "core/ports/dialogs.h"
+#include "core/stock/stockline.h"
+#include "core/stocktake/count.h"
+#include "core/text/codepage.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("Found Line");
+
+// One answer, at most `widest` characters; nothing on Cancel or a refusal (told).
+std::optional<QString> ask(Dialogs& dialogs, const QString& prompt, qsizetype widest) {
+    const QString answer = dialogs.input(prompt, kTitle).trimmed();
+    if (answer.isEmpty())
+        return std::nullopt;
+    if (answer.size() > widest) {
+        dialogs.inform(QStringLiteral("Invalid Entry, At Most %1 Characters").arg(widest),
+                       messagetitle::info());
+        return std::nullopt;
+    }
+    return answer;
+}
+
+}  // namespace
+
+std::optional<FoundLine> askFoundLine(Dialogs& dialogs) {
+    const std::optional<QString> code =
+        ask(dialogs, QStringLiteral("Stock Code Of The Pallet Found:"), stockline::kKeyWidth);
+    if (!code)
+        return std::nullopt;
+    const std::optional<QString> batch =
+        ask(dialogs, QStringLiteral("Its Batch:"), stockline::kKeyWidth);
+    if (!batch)
+        return std::nullopt;
+    const std::optional<QString> description =
+        ask(dialogs, QStringLiteral("Its Description:"), stockline::kDescriptionField.width - 2);
+    if (!description)
+        return std::nullopt;
+    const std::optional<QString> counted = ask(dialogs, QStringLiteral("Quantity Counted:"), 6);
+    if (!counted)
+        return std::nullopt;
+    if (const std::optional<QString> refusal = stocktake::refusalOfFigure(*counted)) {
+        dialogs.inform(*refusal, messagetitle::info());
+        return std::nullopt;
+    }
+    const std::optional<QString> location =
+        ask(dialogs, QStringLiteral("Location Where It Stands:"), stockline::kKeyWidth);
+    if (!location)
+        return std::nullopt;
+    const QString line = stockline::build(*code, *batch, *description, *counted, *location);
+    // As adding stock refuses them: a comma splits a line for every reader, and a character
+    // without a byte in the files would be lost.
+    if (line.contains(u',')) {
+        dialogs.inform(QStringLiteral("Invalid Entry Please Remove Any Comma`s"));
+        return std::nullopt;
+    }
+    if (const std::optional<QString> refusal = codepage::refusalOfUnstorable(line)) {
+        dialogs.inform(*refusal);
+        return std::nullopt;
+    }
+    return FoundLine{line, *counted};
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/ports/services.h"
+#include "core/stocktake/count.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class CountModel;
+class DataFolder;
+class QLineEdit;
+class QStringListModel;
+class CountTable;
+class WorkstationState;
+
+// "ORB V2.0 Stock Take": the lines expected in a set of locations (a range, a prefix, or the lines
+// the stock line list shows), a figure typed or scanned for each (Enter moves down), pallets
+// found that were not listed, the variances at a glance, printed or saved, and one press that
+// applies every difference as the amends and additions a user would have made. The count is
+// kept in the workstation's own folder after every figure. It stands beside the main window.
+class StockTakeWindow final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(StockTakeWindow)
+
+public:
+    StockTakeWindow(DataFolder& folder, const WorkstationState& state, QWidget& mainWindow,
+                    Services services, std::function<QStringList()> shownLines);
+    ~StockTakeWindow() override;
+
+    void listLocations();
+    void listLinesShown();
+    void addFoundLine();
+    void printVariances();
+    void saveVariances();
+    void applyCorrections();
+    void discardCount();
+
+private:
+    void continueKeptCount();
+    bool mayReplaceCount();
+    void showCount(const QString& emptyMessage, stocktake::Count count);
+    void keep();
+    void figureTaken();
+    void showTotals();
+
+    DataFolder& folder_;
+    const WorkstationState& state_;
+    QWidget& mainWindow_;
+    Services services_;
+    std::function<QStringList()> shownLines_;
+    QLineEdit* locationsBox_;
+    CountModel* model_;
+    CountTable* table_;
+    QStringListModel* totals_;
+    bool keepFailed_ = false;
+};
