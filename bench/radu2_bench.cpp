@@ -8,6 +8,10 @@
 //   radu2_bench print-list FOLDER             the complete stock list printed, as a PDF where
 //                                             no printer is installed
 //   radu2_bench save-list FOLDER xlsx|csv     the complete stock list saved as a spreadsheet
+//   radu2_bench stocktake FOLDER LINES        a count of the first LINES lines by location, each
+//                                             counted one more than expected, applied
+//   radu2_bench amend-each FOLDER LINES       the same lines amended one at a time, as Amend
+//                                             Stock does
 //   radu2_bench all-locations FOLDER          the stock sheet of all locations
 //   radu2_bench change FOLDER ROUNDS          per round: add to an existing code, issue it all
 //   radu2_bench peer-change FOLDER ROUNDS     per round: twice a minimal durable change (work
@@ -41,9 +45,13 @@
 #include "core/folder/historyfiles.h"
 #include "core/stock/rewrite.h"
 #include "core/stock/stockchanges.h"
+#include "core/text/numbers.h"
 #include "core/stock/stockline.h"
 #include "core/sheets/savetable.h"
 #include "core/sheets/stocktables.h"
+#include "core/stocktake/applycount.h"
+#include "core/stocktake/countfile.h"
+#include "core/stocktake/countset.h"
 #include "gui/qt/qtprinter.h"
 
 #include <QApplication>
@@ -142,6 +150,46 @@ int saveList(DataFolder& folder, const QString& path) {
         fail(qPrintable(saved.message));
     QFile::remove(path);
     return 0;
+}
+
+// The first `lines` lines by location, each counted one more than it holds.
+stocktake::Count countedOneMore(DataFolder& folder, int lines) {
+    stocktake::Count count = stocktake::countOfLines(allLines(folder));
+    count.lines.resize(std::min<qsizetype>(lines, count.lines.size()));
+    for (stocktake::CountLine& line : count.lines)
+        line.counted = numberText(stockline::quantityValue(line.expected) + 1);
+    return count;
+}
+
+// As the Stock Take window applies a count: kept first, each applied line marked in it.
+int stockTake(DataFolder& folder, const QString& folderPath, int lines) {
+    const InstallFolder install(folderPath + QStringLiteral("../stocktake-install"));
+    stocktake::Count count = countedOneMore(folder, lines);
+    if (stocktake::keepCount(install, count))
+        fail("keep the count");
+    const stocktake::ApplyReport report =
+        stocktake::applyCount(folder, count, QStringLiteral("12:00:00"), [&](qsizetype line) {
+            if (stocktake::markKeptLineApplied(install, line))
+                fail("mark a line applied");
+        });
+    if (report.failure || report.corrected != count.lines.size())
+        fail("the stock take was not applied whole");
+    return report.corrected;
+}
+
+// The same corrections as a user makes them by hand: one Amend Stock after another.
+int amendEach(DataFolder& folder, int lines) {
+    const stocktake::Count count = countedOneMore(folder, lines);
+    for (const stocktake::CountLine& line : count.lines) {
+        const stockchange::Amend amend = stockchange::amend(line.expected, line.counted, QString());
+        const FileResult<DataFolder::Outcome> done = rewriteStockFile(
+            folder, stockline::stockCodeField(line.expected).trimmed().toString(), line.expected,
+            {LineRule::Scope::FirstMatch, amend.amendedLine},
+            transactionlog::record(amend.kind, amend.amendedLine, QStringLiteral("12:00:00")));
+        if (!done.ok() || done.value() != DataFolder::Outcome::Committed)
+            fail("an amend was not made");
+    }
+    return int(count.lines.size());
 }
 
 int allLocations(DataFolder& folder) {
@@ -426,6 +474,8 @@ int main(int argc, char** argv) {
         {"complete-list", [&] { printed(completeList(folder)); }},
         {"all-locations", [&] { printed(allLocations(folder)); }},
         {"print-list", [&] { printed(printList(folder)); }},
+        {"stocktake", [&] { printed(stockTake(folder, folderPath, count)); }},
+        {"amend-each", [&] { printed(amendEach(folder, count)); }},
         {"save-list",
          [&] {
              printed(saveList(folder, folderPath + QStringLiteral("../saved-list.") +

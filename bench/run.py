@@ -114,8 +114,27 @@ def main():
                 continue
             ours, theirs, ratios, peaks = paired(program, peer, args.pairs, reported)
             print(row(name, size, ours, theirs, ratios, peaks), flush=True)
+    stocktake_figures(tool, args.work, args.pairs, args.only)
     backup_figures(tool, args.work, [int(s) for s in args.backup_sizes.split(",") if s], args.pairs, args.only)
     history_figures(tool, args.work, args.pairs, args.only)
+
+
+def stocktake_figures(tool, work, pairs, only):
+    """A stock take of 10,000 lines, each counted one more than expected, applied in one press,
+    beside the same 10,000 corrections made one Amend Stock at a time. Each run starts from the
+    same copy of a warehouse of 2,000 codes (10,000 lines)."""
+    name = "stock take 10,000 vs 10,000 amends"
+    if only not in name or only == "backup":
+        return
+    pristine = os.path.join(work, "stocktake-pristine") + "/"
+    if not os.path.isdir(pristine):
+        os.makedirs(pristine)
+        subprocess.run([tool, "generate", pristine, "2000"], check=True)
+    run = os.path.join(work, "stocktake-run") + "/"
+    restore = ["sh", "-c", f'rm -rf "{run}" "{work}/stocktake-install" && cp -a "{pristine}" "{run}"']
+    ours, theirs, ratios, peaks = paired([tool, "stocktake", run, "10000"], [tool, "amend-each", run, "10000"],
+                                         pairs, False, (restore, restore))
+    print(row(name, 2000, ours, theirs, ratios, peaks), flush=True)
 
 
 def history_figures(tool, work, pairs, only):

@@ -1,7 +1,8 @@
 """One working day at a new workstation, driven through the real window with real key presses
 and read back through the accessibility bus: set-up, password, add stock, look it up in another
 letter case, issue part of it, print a pallet label and location labels (read back by a barcode
-reader), save the complete stock list as a workbook (read back by openpyxl), print the picking list, print and clear the end-of-day report, back up and exit. Every message box met is compared whole (title, text, buttons); every printed
+reader), save the complete stock list as a workbook (read back by openpyxl), print the picking list, print and clear the end-of-day report, trace the batch, take stock of
+the A locations and correct the difference, back up and exit. Every message box met is compared whole (title, text, buttons); every printed
 sheet is compared line by line as it came out of the CUPS queue.
 
 Usage: road.py PROGRAM WORK_FOLDER"""
@@ -333,6 +334,37 @@ def trace_batch(desktop):
     desktop.window("RADU2.0.170704")
 
 
+def stock_take(desktop):
+    """A small stock take: the A locations listed, 5 counted where 6 stand, the variance sheet
+    printed through the queue, and the difference applied as an amendment."""
+    desktop.tab_to("list", "Stock Lines")
+    desktop.key("shift+F10")
+    desktop.key("Down", "Down", "Down", "Down", "Down", "Return")
+    desktop.window("ORB V2.0 Stock Take")
+    desktop.expect_focus("text", "Locations To Count")
+    desktop.type("a0")
+    desktop.key("Return")
+    desktop.expect_focus("table", "Lines Counted")
+    desktop.type("5")
+    desktop.key("Return")
+    before = printed_sheets()
+    desktop.tab_to("push button", "Print Variances")
+    desktop.key("space")
+    row = "A07        ab100      B4711      BLUE WIDGETS                6       5      -1 LESS"
+    expect("variance sheet's line", [line for line in sheet_text(desktop, before) if line.startswith("A07")], [row])
+    desktop.tab_to("push button", "Apply Corrections")
+    desktop.key("space")
+    expect_message(desktop, "Info", "Apply 1 Corrections To The Stock Files ?", ["Yes", "No"])
+    desktop.key("Return")
+    expect_message(desktop, "Info", "1 Corrections Applied", ["OK"])
+    desktop.key("Return")
+    expect("stock file after the stock take", file_bytes("AB100"),
+           b"ab100       B4711       BLUE WIDGETS                              5       A07\r\n")
+    desktop.tab_to("push button", "Close")
+    desktop.key("space")
+    desktop.window("RADU2.0.170704")
+
+
 def back_up_and_exit(desktop, program):
     desktop.tab_to("push button", "BackUp Files And Exit")
     desktop.key("space")
@@ -342,6 +374,9 @@ def back_up_and_exit(desktop, program):
     desktop.key("Return")
     # The stock file, the log, the notice and the day's history.
     expect_message(desktop, "AutoBackup Complete", "Backup Of 4 Files Complete!", ["OK"])
+    desktop.key("Return")
+    # The stock take's amendment is in the log, backed up above; cleared into the history now.
+    expect_message(desktop, "Info", "End Of Day Report File Is Not Empty\nClear The File Now ?", ["Yes", "No"])
     desktop.key("Return")
     expect("exit status", program.wait(20), 0)
     backup = os.path.join(DATA, "Backup")
@@ -366,6 +401,7 @@ def main():
         print_picking_list(desktop)
         print_end_of_day_report(desktop)
         trace_batch(desktop)
+        stock_take(desktop)
         back_up_and_exit(desktop, program)
         expect("controls a screen reader cannot name", sorted(desktop.unnamed), [])
     except RoadFailure as failure:

@@ -41,9 +41,10 @@ FileResult<DataFolder::Outcome> addFound(DataFolder& folder, const CountLine& li
 }  // namespace
 
 ApplyReport applyCount(DataFolder& folder, Count& count, const QString& timeOfDay,
-                       const std::function<void(const Count&)>& committed) {
+                       const std::function<void(qsizetype line)>& committed) {
     ApplyReport report;
-    for (CountLine& line : count.lines) {
+    for (qsizetype index = 0; index < count.lines.size(); ++index) {
+        CountLine& line = count.lines[index];
         const Variance kind = varianceOf(line).kind;
         if (line.applied || line.counted.isEmpty() || kind == Variance::Equal ||
             kind == Variance::NotCounted)
@@ -61,7 +62,7 @@ ApplyReport applyCount(DataFolder& folder, Count& count, const QString& timeOfDa
         }
         line.applied = true;
         ++report.corrected;
-        committed(count);
+        committed(index);
     }
     return report;
 }

@@ -26,9 +26,10 @@ struct ApplyReport {
 };
 
 // Applies every correction of `count` not applied before, marking each one applied as it is
-// committed and telling `committed` at once, so the count kept can say so before the next one
-// (a count applied twice corrects nothing twice). `timeOfDay` goes into the log records.
+// committed and telling `committed` the line's index at once, so the count kept can say so
+// before the next one (a count applied twice corrects nothing twice). `timeOfDay` goes into the
+// log records.
 ApplyReport applyCount(DataFolder& folder, Count& count, const QString& timeOfDay,
-                       const std::function<void(const Count&)>& committed);
+                       const std::function<void(qsizetype line)>& committed);
 
 }  // namespace stocktake

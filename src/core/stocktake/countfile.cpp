@@ -2,8 +2,14 @@
 
 #include "core/sys/filelimits.h"
 #include "core/sys/filesystem.h"
+#include "core/sys/positionedio.h"
+#include "core/sys/syscalls.h"
 
 #include <QUrl>
+
+#include <cerrno>
+
+#include <fcntl.h>
 
 namespace stocktake {
 namespace {
@@ -52,6 +58,14 @@ FileResult<Count> parseCount(const QByteArray& bytes, const QString& path) {
     Count count{decoded(lines[1].mid(2)), {}};
     for (qsizetype i = 2; i < lines.size(); ++i) {
         const QList<QByteArray> fields = lines[i].split(' ');
+        if (fields.value(0) == "A") {
+            bool number = false;
+            const qsizetype index = fields.value(1).toLongLong(&number);
+            if (fields.size() != 2 || !number || index < 0 || index >= count.lines.size())
+                return notAStockTake(path, QStringLiteral("line %1").arg(i + 1));
+            count.lines[index].applied = true;
+            continue;
+        }
         const bool found = fields.value(0) == "F";
         if (fields.size() != 4 || (!found && fields[0] != "E") ||
             (fields[1] != "0" && fields[1] != "1"))
@@ -84,6 +98,19 @@ FileStatus keepCount(const InstallFolder& install, const Count& count) {
         return made;
     return filesystem::replaceFile(install.stockTake(), countBytes(count),
                                    filesystem::Access::Private);
+}
+
+FileStatus markKeptLineApplied(const InstallFolder& install, qsizetype index) {
+    const QString path = install.stockTake();
+    const FileResult<filesystem::OpenFile> file = filesystem::openPlainFile(path, O_WRONLY);
+    if (!file.ok())
+        return file.error();
+    if (FileStatus written = filesystem::writeAllAt(
+            file.value().fd(), path, "A " + QByteArray::number(index) + "\r\n", file.value().size()))
+        return written;
+    if (syscalls::fsync(file.value().fd()) != 0)
+        return FileError::fromErrno(path, QStringLiteral("write"), errno);
+    return std::nullopt;
 }
 
 FileStatus discardKeptCount(const InstallFolder& install) {

@@ -16,6 +16,7 @@
 //   L <locations>
 //   E <applied 0|1> <expected stock line> <counted>     one a line expected
 //   F <applied 0|1> <found stock line> <counted>        one a line found
+//   A <line number>                                      a line applied since, counted from 0
 //
 // each field percent-encoded UTF-8, so no text of a line can break the file's own form; lines
 // end in CR LF.
@@ -28,6 +29,9 @@ FileResult<Count> parseCount(const QByteArray& bytes, const QString& path);
 // The count kept, or nothing when none is in progress.
 FileResult<std::optional<Count>> readKeptCount(const InstallFolder& install);
 FileStatus keepCount(const InstallFolder& install, const Count& count);
+// Marks the line `index` of the kept count applied, appended and flushed at once: applying ten
+// thousand corrections writes ten thousand short lines, not the whole count each time.
+FileStatus markKeptLineApplied(const InstallFolder& install, qsizetype index);
 FileStatus discardKeptCount(const InstallFolder& install);
 
 }  // namespace stocktake

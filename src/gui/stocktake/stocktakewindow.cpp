@@ -74,6 +74,8 @@ StockTakeWindow::StockTakeWindow(DataFolder& folder, const WorkstationState& sta
     table_->setModel(model_);
     table_->setFont(fixedPitchListFont());
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the table for the buttons, as everywhere else; the arrows move within it.
+    table_->setTabKeyNavigation(false);
     table_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                             QAbstractItemView::EditKeyPressed);
     table_->verticalHeader()->hide();
@@ -286,9 +288,10 @@ void StockTakeWindow::applyCorrections() {
     {
         WaitBox wait(QStringLiteral("Applying Corrections......Please Wait."));
         report = stocktake::applyCount(folder_, count, services_.clock.timeOfDay(),
-                                       [this](const stocktake::Count& now) {
-                                           keepFailed_ |=
-                                               stocktake::keepCount(services_.install, now).has_value();
+                                       [this](qsizetype line) {
+                                           keepFailed_ |= stocktake::markKeptLineApplied(
+                                                              services_.install, line)
+                                                              .has_value();
                                        });
     }
     raise();

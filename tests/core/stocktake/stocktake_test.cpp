@@ -111,7 +111,7 @@ TEST_F(StockTakeTest, ApplyingMakesEachDifferenceWithItsRecordAndTouchesNothingE
     int told = 0;
     DataFolder folder(data);
     const ApplyReport report =
-        applyCount(folder, count, u8("09:00:00"), [&](const Count&) { ++told; });
+        applyCount(folder, count, u8("09:00:00"), [&](qsizetype) { ++told; });
     EXPECT_EQ(report.corrected, 4);
     EXPECT_EQ(told, 4);
     EXPECT_TRUE(report.changedSinceCounted.isEmpty());
@@ -130,7 +130,7 @@ TEST_F(StockTakeTest, ApplyingMakesEachDifferenceWithItsRecordAndTouchesNothingE
 
     // Applied once is applied: a second press corrects nothing twice.
     const QByteArray log = file("eod");
-    const ApplyReport again = applyCount(folder, count, u8("09:00:00"), [](const Count&) {});
+    const ApplyReport again = applyCount(folder, count, u8("09:00:00"), [](qsizetype) {});
     EXPECT_EQ(again.corrected, 0);
     EXPECT_TRUE(again.changedSinceCounted.isEmpty());
     EXPECT_EQ(file("eod"), log);
@@ -145,7 +145,7 @@ TEST_F(StockTakeTest, ALineAnotherWorkstationChangedSinceTheCountIsLeftForARecou
                   .value(),
               DataFolder::Outcome::Committed);
     DataFolder folder(data);
-    const ApplyReport report = applyCount(folder, count, u8("09:00:00"), [](const Count&) {});
+    const ApplyReport report = applyCount(folder, count, u8("09:00:00"), [](qsizetype) {});
     EXPECT_EQ(report.changedSinceCounted, QStringList{aisle.more});
     EXPECT_EQ(report.corrected, 3);
     EXPECT_EQ(file("P1"), crlfLines({aisle.equal, issuedMeanwhile}));
@@ -178,7 +178,7 @@ TEST_P(EveryFilePointOfAStockTake, LeavesEachLineCorrectedWithItsRecordOrUntouch
              Count count = std::move(listed).value().count;
              for (CountLine& l : count.lines)
                  l.counted = u8(l.expected == aisle.more ? "12" : l.expected == aisle.less ? "7" : "0");
-             const ApplyReport report = applyCount(folder, count, u8("09:00:00"), [](const Count&) {});
+             const ApplyReport report = applyCount(folder, count, u8("09:00:00"), [](qsizetype) {});
              return !report.failure && report.corrected == 3;
          },
          [&](const QString& data, const FaultedRun& run, long point) {
@@ -225,12 +225,17 @@ TEST(StockTakeFile, AKeptCountReadsBackAsItWasAndAnythingElseIsRefused) {
     ASSERT_TRUE(kept.ok()) << kept.error().message().toStdString();
     EXPECT_EQ(kept.value(), count);
     EXPECT_TRUE(fileBytes(install.stockTake()).startsWith("RADU2-STOCKTAKE 1\r\nL A01-A20\r\nE 1 "));
+    ASSERT_FALSE(markKeptLineApplied(install, 2));
+    Count applied = count;
+    applied.lines[2].applied = true;
+    EXPECT_EQ(readKeptCount(install).value(), applied);
     ASSERT_FALSE(discardKeptCount(install));
     EXPECT_EQ(readKeptCount(install).value(), std::nullopt);
 
     for (const char* bad : {"RADU2-STOCKTAKE 1\r\nL A\r\nE 0 x", "RADU2-STOCKTAKE 2\r\nL A\r\n",
                             "RADU2-STOCKTAKE 1\r\nL A\r\nE 2 x 1\r\n", "RADU2-STOCKTAKE 1\r\nL A\r\nE 0 x -1\r\n",
-                            "RADU2-STOCKTAKE 1\r\nL A\r\nX 0 x 1\r\n", "RADU2-STOCKTAKE 1\r\nL A\r\nE 0  1\r\n"})
+                            "RADU2-STOCKTAKE 1\r\nL A\r\nX 0 x 1\r\n", "RADU2-STOCKTAKE 1\r\nL A\r\nE 0  1\r\n",
+                            "RADU2-STOCKTAKE 1\r\nL A\r\nE 0 x 1\r\nA 1\r\n", "RADU2-STOCKTAKE 1\r\nL A\r\nA 0\r\n"})
         EXPECT_FALSE(parseCount(QByteArray(bad), u8("stocktake")).ok()) << bad;
 }
 
