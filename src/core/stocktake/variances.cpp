@@ -47,6 +47,11 @@ QString rowHeading() {
                           "    Diff");
 }
 
+QString totalsHeading() {
+    return QStringLiteral("Part No.").leftJustified(3 * (kKey + 1) + kDescription + 1) +
+           QStringLiteral("Expected Counted    Diff");
+}
+
 QString rowOf(const CountLine& line) {
     const QString& stock = line.line();
     const LineVariance variance = varianceOf(line);

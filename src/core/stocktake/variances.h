@@ -17,8 +17,9 @@ QString markOf(Variance kind);
 // counted and difference right-aligned in 8 columns each, then the mark; 86 characters at most.
 QString rowOf(const CountLine& line);
 QString rowHeading();
-// A stock code's totals, under the same columns.
+// A stock code's totals, the figures under the same columns, and their heading.
 QString rowOf(const CodeTotal& total);
+QString totalsHeading();
 
 // "STOCK TAKE VARIANCES": what was counted and when, every line with its variance, and the totals
 // of each stock code.

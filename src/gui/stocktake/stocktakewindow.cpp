@@ -250,7 +250,7 @@ void StockTakeWindow::figureTaken() {
 }
 
 void StockTakeWindow::showTotals() {
-    QStringList lines{stocktake::rowHeading()};
+    QStringList lines{stocktake::totalsHeading()};
     for (const stocktake::CodeTotal& total : stocktake::totalsByCode(model_->count()))
         lines.append(stocktake::rowOf(total));
     totals_->setStringList(lines);
