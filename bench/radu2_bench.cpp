@@ -145,7 +145,7 @@ int printList(DataFolder& folder) {
 int saveList(DataFolder& folder, const QString& path) {
     sheets::NoProgress quiet;
     const sheets::SaveOutcome saved =
-        sheets::saveTable(stocktables::fullStockList(allLines(folder)), path, quiet);
+        sheets::saveTable(stocktables::fullStockList(allLines(folder)), path, QString(), quiet);
     if (saved.kind != sheets::SaveOutcome::Kind::Saved)
         fail(qPrintable(saved.message));
     QFile::remove(path);

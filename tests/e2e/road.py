@@ -235,13 +235,23 @@ def print_labels(desktop, window):
     desktop.window("RADU2.0.170704")
 
 
+STOCK_LINE_MENU = ["Print Pallet Label", "Location Labels...", "Save List As...",
+                   "Save Complete Stock List As...", "Stock Take..."]
+
+
+def choose_from_stock_line_menu(desktop, entry):
+    """The stock line list's context menu by the keyboard (Shift+F10), down to the entry; the
+    separators are passed over as the arrows pass them."""
+    desktop.tab_to("list", "Stock Lines")
+    desktop.key("shift+F10")
+    desktop.key(*["Down"] * (STOCK_LINE_MENU.index(entry) + 1), "Return")
+
+
 def save_complete_stock_list(desktop):
     """The complete stock list saved from the stock line list's context menu: the chooser opens
     in the documents folder with a dated name, Return saves it there, and a spreadsheet reader
     finds the line in it."""
-    desktop.tab_to("list", "Stock Lines")
-    desktop.key("shift+F10")
-    desktop.key("Down", "Down", "Down", "Down", "Return")
+    choose_from_stock_line_menu(desktop, "Save Complete Stock List As...")
     chooser = desktop.window("ORB V2.0 Save Full Stock List", "dialog")
     name = f"stock-list-{datetime.date.today():%Y-%m-%d}.xlsx"
     desktop.wait("the offered file name", lambda: name in [text_of(a) for a in descendants(chooser)
@@ -337,9 +347,7 @@ def trace_batch(desktop):
 def stock_take(desktop):
     """A small stock take: the A locations listed, 5 counted where 6 stand, the variance sheet
     printed through the queue, and the difference applied as an amendment."""
-    desktop.tab_to("list", "Stock Lines")
-    desktop.key("shift+F10")
-    desktop.key("Down", "Down", "Down", "Down", "Down", "Return")
+    choose_from_stock_line_menu(desktop, "Stock Take...")
     desktop.window("ORB V2.0 Stock Take")
     desktop.expect_focus("text", "Locations To Count")
     desktop.type("a0")

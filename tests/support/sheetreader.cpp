@@ -17,3 +17,10 @@ QJsonObject readSheetBack(const QString& path) {
         << path.toStdString() << ": " << reader.readAllStandardError().toStdString();
     return QJsonDocument::fromJson(out).object();
 }
+
+QJsonArray strings(std::initializer_list<const char*> texts) {
+    QJsonArray array;
+    for (const char* text : texts)
+        array.append(QString::fromUtf8(text));
+    return array;
+}

@@ -6,11 +6,13 @@
 #include "core/sys/syscalls.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QRandomGenerator>
 
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace sheets {
 namespace {
@@ -89,7 +91,17 @@ QString offeredFileName(const Table& table, const QDate& day) {
     return table.fileStem + u'-' + day.toString(Qt::ISODate) + QStringLiteral(".xlsx");
 }
 
-SaveOutcome saveTable(const Table& table, const QString& path, Progress& progress) {
+// Whether the folder opened is the data folder, by the file system's own identity of both.
+bool isDataFolder(const OpenFolder& folder, const QString& dataFolder) {
+    struct stat chosen {};
+    struct stat data {};
+    return syscalls::fstat(folder.fd(), &chosen) == 0 &&
+           syscalls::stat(QFile::encodeName(dataFolder), &data) == 0 &&
+           chosen.st_dev == data.st_dev && chosen.st_ino == data.st_ino;
+}
+
+SaveOutcome saveTable(const Table& table, const QString& path, const QString& dataFolder,
+                      Progress& progress) {
     const qsizetype slash = path.lastIndexOf(u'/');
     const QString folderPath = slash < 0 ? QStringLiteral(".") : path.left(slash + 1);
     const QString name = path.mid(slash + 1);
@@ -98,6 +110,10 @@ SaveOutcome saveTable(const Table& table, const QString& path, Progress& progres
     const FileResult<OpenFolder> folder = OpenFolder::open(folderPath);
     if (!folder.ok())
         return writeFailure(folder.error(), folderPath, path);
+    if (isDataFolder(folder.value(), dataFolder))
+        return failure(QStringLiteral("Lists Cannot Be Saved In The Data Folder, Where Every "
+                                      "Workstation Would Take Them For Stock. ") +
+                       kNothingSaved);
 
     const MadeFile made = isCsv(path) ? csvFile(table, progress) : xlsxFile(table, progress);
     switch (made.outcome) {

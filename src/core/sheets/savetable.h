@@ -22,7 +22,9 @@ struct SaveOutcome {
 // whole in memory, written to a work file beside it, flushed and renamed over the name, so
 // whatever goes wrong (a folder that cannot be written, a full disk, a file of that name that
 // cannot be replaced, a cancel) nothing half-written stands under the name, and a file that
-// stood there before is kept as it was.
-SaveOutcome saveTable(const Table& table, const QString& path, Progress& progress);
+// stood there before is kept as it was. The data folder (`dataFolder`, by any path that leads
+// to it) is refused: every workstation would take a file saved there for a stock file.
+SaveOutcome saveTable(const Table& table, const QString& path, const QString& dataFolder,
+                      Progress& progress);
 
 }  // namespace sheets

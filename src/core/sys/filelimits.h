@@ -22,8 +22,8 @@ inline constexpr FileLimit kStockFile{4 * kMiB, "a stock file"};
 inline constexpr FileLimit kLog{64 * kMiB, "the log"};
 inline constexpr FileLimit kHistoryDay{64 * kMiB, "a history day"};
 inline constexpr FileLimit kSettingsFile{64 * kKiB, "a settings file"};
-// A stock take in progress: a line of some hundred bytes for each of tens of thousands of lines.
-inline constexpr FileLimit kStockTakeFile{16 * kMiB, "the stock take in progress"};
+// A stock take in progress: some hundred bytes for each of up to hundreds of thousands of lines.
+inline constexpr FileLimit kStockTakeFile{64 * kMiB, "the stock take in progress"};
 // A stock file's new content and its record, or the records of a cleared log and what stays in
 // it, with the record's own lines.
 inline constexpr FileLimit kRedoRecord{kStockFile.bytes + 2 * kLog.bytes + 64 * kKiB,

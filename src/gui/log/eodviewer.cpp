@@ -144,7 +144,7 @@ void EodViewer::print() {
 }
 
 void EodViewer::save() {
-    saveList(logtables::endOfDayLog(results_->stringList(), services_.clock.today()),
+    saveList(logtables::endOfDayLog(results_->stringList(), services_.clock.today()), folder_.path(),
              services_.dialogs, services_.clock);
 }
 

@@ -187,5 +187,6 @@ void HistoryViewer::print() {
 }
 
 void HistoryViewer::save() {
-    saveList(logtables::history(shown_, shownQuery_.match), services_.dialogs, services_.clock);
+    saveList(logtables::history(shown_, shownQuery_.match), folder_.path(), services_.dialogs,
+             services_.clock);
 }

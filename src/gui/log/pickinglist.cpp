@@ -50,6 +50,7 @@ void PickingList::print() {
 }
 
 void PickingList::save() {
-    saveList(stocktables::pickingList(controls_.pickingList->lines()), services_.dialogs,
+    saveList(stocktables::pickingList(controls_.pickingList->lines()), state_.dataFolderPath(),
+             services_.dialogs,
              services_.clock);
 }

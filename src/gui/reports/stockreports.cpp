@@ -123,7 +123,8 @@ void StockReports::search() {
 }
 
 void StockReports::saveStockList() {
-    saveList(stocktables::countSheet(controls_.stockLineList->lines()), services_.dialogs,
+    saveList(stocktables::countSheet(controls_.stockLineList->lines()), state_.dataFolderPath(),
+             services_.dialogs,
              services_.clock);
 }
 
@@ -142,6 +143,7 @@ void StockReports::saveCompleteStockList() {
         reportListingFailure(services_.dialogs, lines.error());
         return;
     }
-    saveList(stocktables::fullStockList(std::move(lines).value()), services_.dialogs,
+    saveList(stocktables::fullStockList(std::move(lines).value()), state_.dataFolderPath(),
+             services_.dialogs,
              services_.clock);
 }

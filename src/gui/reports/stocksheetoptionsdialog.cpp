@@ -8,6 +8,7 @@
 #include "core/reports/allstock.h"
 #include "core/reports/listingfailure.h"
 #include "core/printouts/stockprintouts.h"
+#include "core/folder/datafolder.h"
 #include "core/sheets/stocktables.h"
 #include "gui/sheets/savelist.h"
 #include "ui_stocksheetoptionsdialog.h"
@@ -117,7 +118,7 @@ void StockSheetOptionsDialog::printAllLocations() {
 }
 
 void StockSheetOptionsDialog::saveResults() {
-    saveList(stocktables::stockSheet(shownLines_, shownKind_, showsAllLocations_),
+    saveList(stocktables::stockSheet(shownLines_, shownKind_, showsAllLocations_), folder_.path(),
              services_.dialogs, services_.clock);
 }
 

@@ -20,7 +20,8 @@ QString documentsFolder() {
 
 }  // namespace
 
-void saveList(const sheets::Table& table, Dialogs& dialogs, const Clock& clock) {
+void saveList(const sheets::Table& table, const QString& dataFolder, Dialogs& dialogs,
+              const Clock& clock) {
     if (table.rowCount == 0) {
         dialogs.inform(QStringLiteral("There Are No Lines To Save"), messagetitle::info());
         return;
@@ -36,7 +37,7 @@ void saveList(const sheets::Table& table, Dialogs& dialogs, const Clock& clock) 
     {
         ProgressBox progress(QStringLiteral("Saving ") + table.name +
                              QStringLiteral("......Please Wait."));
-        outcome = sheets::saveTable(table, path, progress);
+        outcome = sheets::saveTable(table, path, dataFolder, progress);
     }
     dialogs.inform(outcome.message, outcome.kind == sheets::SaveOutcome::Kind::Failed
                                         ? messagetitle::orbError()

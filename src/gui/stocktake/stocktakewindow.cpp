@@ -268,7 +268,8 @@ void StockTakeWindow::printVariances() {
 }
 
 void StockTakeWindow::saveVariances() {
-    saveList(stocktables::stockTake(model_->count()), services_.dialogs, services_.clock);
+    saveList(stocktables::stockTake(model_->count()), folder_.path(), services_.dialogs,
+             services_.clock);
 }
 
 void StockTakeWindow::applyCorrections() {

@@ -6,6 +6,7 @@
 #include "core/log/framing/logrecords.h"
 #include "core/stock/stockline.h"
 #include "core/sys/syscalls.h"
+#include "support/utf8.h"
 #include "support/sheetreader.h"
 
 #include <QDir>
@@ -41,7 +42,7 @@ protected:
     QString pathOf(const QString& name) const { return dir.filePath(name); }
     SaveOutcome save(const sheets::Table& table, const QString& name) {
         sheets::NoProgress quiet;
-        return sheets::saveTable(table, pathOf(name), quiet);
+        return sheets::saveTable(table, pathOf(name), QString(), quiet);
     }
     QStringList entries() const {
         return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -61,9 +62,6 @@ QJsonArray cell(const QJsonObject& sheet, int row, int column) {
     return {c[QStringLiteral("type")], c[QStringLiteral("value")], c[QStringLiteral("computed")]};
 }
 
-QString u8(const char* text) {
-    return QString::fromUtf8(text);
-}
 // A cell as the reader tells it: its type, its value as stored, its value as computed.
 QJsonArray typed(const char* type, const char* value) {
     return {u8(type), u8(value), u8(value)};
@@ -76,12 +74,6 @@ QJsonArray number(double value) {
 }
 QJsonArray formula(const char* formula, double value) {
     return {u8("formula"), u8(formula), value};
-}
-QJsonArray strings(std::initializer_list<const char*> texts) {
-    QJsonArray array;
-    for (const char* t : texts)
-        array.append(u8(t));
-    return array;
 }
 const QJsonArray kEmpty{QJsonValue(), QJsonValue(), QJsonValue()};
 
@@ -227,10 +219,22 @@ TEST_F(SavedListsTest, ANameAsLongAsTheFileSystemTakesIsSavedAndAFolderInTheWayI
     EXPECT_EQ(entries(), (QStringList{longest, u8("taken.xlsx")}));
 }
 
+TEST_F(SavedListsTest, TheDataFolderIsRefusedByWhateverPathLeadsToIt) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u8("Data")));
+    ASSERT_TRUE(QFile::link(pathOf(u8("Data")), pathOf(u8("alias"))));
+    sheets::NoProgress quiet;
+    const SaveOutcome saved = sheets::saveTable(stocktables::fullStockList(awkwardLines()),
+                                                pathOf(u8("alias/list.csv")), pathOf(u8("Data/")), quiet);
+    EXPECT_EQ(saved.kind, SaveOutcome::Kind::Failed);
+    EXPECT_EQ(saved.message, u8("Lists Cannot Be Saved In The Data Folder, Where Every Workstation "
+                                "Would Take Them For Stock. Nothing Was Saved"));
+    EXPECT_TRUE(QDir(pathOf(u8("Data"))).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
 TEST_F(SavedListsTest, AFolderThatIsNotThereIsNamed) {
     sheets::NoProgress quiet;
     const SaveOutcome saved = sheets::saveTable(stocktables::fullStockList(awkwardLines()),
-                                                pathOf(u8("gone/list.xlsx")), quiet);
+                                                pathOf(u8("gone/list.xlsx")), QString(), quiet);
     EXPECT_EQ(saved.message, QStringLiteral("The Folder ") + pathOf(u8("gone/")) +
                                  QStringLiteral(" Cannot Be Written To (No such file or directory), "
                                                 "Nothing Was Saved"));
@@ -254,7 +258,7 @@ TEST_F(SavedListsTest, ACancelledSaveLeavesNothingInEitherForm) {
     for (const char* name : {"big.xlsx", "big.csv"}) {
         StopAtSecondReport progress;
         const SaveOutcome saved =
-            sheets::saveTable(stocktables::fullStockList(lines), pathOf(u8(name)), progress);
+            sheets::saveTable(stocktables::fullStockList(lines), pathOf(u8(name)), QString(), progress);
         EXPECT_EQ(saved.kind, SaveOutcome::Kind::Cancelled) << name;
         EXPECT_EQ(saved.message, QStringLiteral("Saving Cancelled, Nothing Was Saved"));
         EXPECT_EQ(progress.reports, (QList<std::pair<qsizetype, qsizetype>>{{0, 5000}, {1024, 5000}}));

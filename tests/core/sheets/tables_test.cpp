@@ -7,19 +7,15 @@
 #include "core/printouts/pickingsheet.h"
 #include "core/stock/stockline.h"
 
+#include "support/utf8.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-QString u8(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 QStringList row(std::initializer_list<const char*> cells) {
-    QStringList texts;
-    for (const char* cell : cells)
-        texts.append(u8(cell));
-    return texts;
+    return u8List(cells);
 }
 
 // The headings, then every row, each cell as the .csv would have it.

@@ -11,6 +11,7 @@
 #include "core/stocktake/countset.h"
 #include "core/stocktake/variances.h"
 #include "core/text/textformat.h"
+#include "support/utf8.h"
 #include "support/faultpoints.h"
 #include "support/tempinstall.h"
 
@@ -20,9 +21,6 @@ namespace {
 
 using namespace stocktake;
 
-QString u8(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 QString line(const char* code, const char* batch, const char* quantity, const char* location) {
     return readFields(stockline::build(u8(code), u8(batch), u8("BOX"), u8(quantity), u8(location)))

@@ -6,6 +6,7 @@
 #include "core/stock/stockline.h"
 #include "core/text/textformat.h"
 #include "gui/widgets/sortedlistbox.h"
+#include "support/utf8.h"
 #include "support/sheetreader.h"
 #include "support/tempinstall.h"
 #include "support/widgets.h"
@@ -25,16 +26,7 @@
 
 namespace {
 
-QString u8(const char* text) {
-    return QString::fromUtf8(text);
-}
 
-QJsonArray strings(std::initializer_list<const char*> texts) {
-    QJsonArray array;
-    for (const char* t : texts)
-        array.append(u8(t));
-    return array;
-}
 
 template <class T>
 T& openWindow() {
@@ -57,7 +49,7 @@ protected:
                    crlfLines({stockline::build(u8("ZED"), u8("000123"), u8("=cmd|' /C calc'!A0"),
                                                u8("7"), u8("b10"))}));
         writeBytes(dataFile(u8("AB100")),
-                   crlfLines({stockline::build(u8("AB100"), u8("B1"), u8("CAFÉ €"), u8("2.5"),
+                   crlfLines({stockline::build(u8("AB100"), u8("B1"), u8("CAFÉ € ‘Q’ ß"), u8("2.5"),
                                                u8("a02"))}));
         window.show();
         QApplication::setActiveWindow(&window);
@@ -90,13 +82,22 @@ TEST_F(SaveListsTest, TheCompleteStockListIsSavedFromTheContextMenuAndTheScreenI
     chooseFromContextMenu("stockLineList", u8("Save Complete Stock List As..."));
     EXPECT_TRUE(dialogs.allPlayed());
     EXPECT_TRUE(list("stockLineList").lines().isEmpty());
-    EXPECT_EQ(values("stock.xlsx", 1), (QJsonArray{u8("AB100"), u8("B1"), u8("CAFÉ €"), 2.5, u8("A02"), {}}));
+    EXPECT_EQ(values("stock.xlsx", 1), (QJsonArray{u8("AB100"), u8("B1"), u8("CAFÉ € ‘Q’ ß"), 2.5, u8("A02"), {}}));
     EXPECT_EQ(values("stock.xlsx", 2),
               (QJsonArray{u8("ZED"), u8("000123"), u8("=CMD|' /C CALC'!A0"), 7, u8("B10"), {}}));
     EXPECT_EQ(rowsOf("stock.xlsx")[3][3][QStringLiteral("computed")].toDouble(), 9.5);
 }
 
-TEST_F(SaveListsTest, TheShownLinesAsCsvAndAFormulaStaysText) {
+// The stock files hold the old code page's bytes; the .csv has the same characters in UTF-8.
+TEST_F(SaveListsTest, TheShownLinesAsCsvKeepTheirCharactersAndAFormulaStaysText) {
+    type("stockCodeBox", u8("AB100"));
+    dialogs.expectSaveFileName(u8("ORB V2.0 Save Goods Stock List"), offered("count-sheet"),
+                               saved("ab100.csv"))
+        .expectMessage(u8("Goods Stock List Saved As ") + saved("ab100.csv"), u8("Info"));
+    chooseFromContextMenu("stockLineList", u8("Save List As..."));
+    EXPECT_EQ(rowsOf("ab100.csv")[1].toArray(), strings({"A02", "AB100", "B1", "CAFÉ € ‘Q’ ß", "2.5", ""}));
+
+    box("stockCodeBox").clear();
     type("stockCodeBox", u8("ZED"));
     dialogs.expectSaveFileName(u8("ORB V2.0 Save Goods Stock List"), offered("count-sheet"),
                                saved("count.csv"))
@@ -149,7 +150,7 @@ TEST_F(SaveListsTest, AllLocationsFromTheStockSheetOptions) {
     click(options, "saveResultsButton");
     EXPECT_EQ(values("locations.xlsx", 0),
               (QJsonArray{u8("Location"), u8("Stock Code"), u8("Batch"), u8("Description"), u8("Quantity")}));
-    EXPECT_EQ(values("locations.xlsx", 1), (QJsonArray{u8("A02"), u8("AB100"), u8("B1"), u8("CAFÉ €"), 2.5}));
+    EXPECT_EQ(values("locations.xlsx", 1), (QJsonArray{u8("A02"), u8("AB100"), u8("B1"), u8("CAFÉ € ‘Q’ ß"), 2.5}));
     EXPECT_EQ(values("locations.xlsx", 2),
               (QJsonArray{u8("B10"), u8("ZED"), u8("000123"), u8("=CMD|' /C CALC'!A0"), 7}));
 }

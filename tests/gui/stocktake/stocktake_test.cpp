@@ -5,6 +5,7 @@
 #include "core/log/framing/logrecords.h"
 #include "core/stock/stockline.h"
 #include "core/text/textformat.h"
+#include "support/utf8.h"
 #include "support/tempinstall.h"
 #include "support/widgets.h"
 #include "support/windowfixture.h"
@@ -19,9 +20,6 @@
 
 namespace {
 
-QString u8(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 QString line(const char* code, const char* batch, const char* quantity, const char* location) {
     return readFields(stockline::build(u8(code), u8(batch), u8("BOX"), u8(quantity), u8(location))).value(0);
