@@ -161,16 +161,16 @@ stocktake::Count countedOneMore(DataFolder& folder, int lines) {
     return count;
 }
 
-// As the Stock Take window applies a count: kept first, each applied line marked in it.
+// As the Stock Take window applies a count: kept first, each line marked pending and applied.
 int stockTake(DataFolder& folder, const QString& folderPath, int lines) {
     const InstallFolder install(folderPath + QStringLiteral("../stocktake-install"));
     stocktake::Count count = countedOneMore(folder, lines);
     if (stocktake::keepCount(install, count))
         fail("keep the count");
     const stocktake::ApplyReport report =
-        stocktake::applyCount(folder, count, QStringLiteral("12:00:00"), [&](qsizetype line) {
-            if (stocktake::markKeptLineApplied(install, line))
-                fail("mark a line applied");
+        stocktake::applyCount(folder, count, QStringLiteral("12:00:00"), [&](qsizetype line, bool applied) {
+            return stocktake::markKeptLine(install, line,
+                                           applied ? stocktake::Mark::Applied : stocktake::Mark::Pending);
         });
     if (report.failure || report.corrected != count.lines.size())
         fail("the stock take was not applied whole");

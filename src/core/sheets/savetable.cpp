@@ -2,6 +2,7 @@
 
 #include "core/sheets/csvfile.h"
 #include "core/sheets/xlsxfile.h"
+#include "core/folder/foldernames.h"
 #include "core/sys/openfolder.h"
 #include "core/sys/syscalls.h"
 
@@ -91,8 +92,13 @@ QString offeredFileName(const Table& table, const QDate& day) {
     return table.fileStem + u'-' + day.toString(Qt::ISODate) + QStringLiteral(".xlsx");
 }
 
-// Whether the folder opened is the data folder, by the file system's own identity of both.
+// Whether the folder opened is a data folder: this workstation's (by the file system's own
+// identity of both), or any that holds the writer lock, which the same share mounted a second
+// way (a desktop's own SMB mount beside the one in fstab) shows under other numbers.
 bool isDataFolder(const OpenFolder& folder, const QString& dataFolder) {
+    const FileResult<bool> lockMissing = folder.missing(foldernames::kWriterLock);
+    if (!lockMissing.ok() || !lockMissing.value())
+        return true;
     struct stat chosen {};
     struct stat data {};
     return syscalls::fstat(folder.fd(), &chosen) == 0 &&

@@ -41,7 +41,7 @@ FileResult<DataFolder::Outcome> addFound(DataFolder& folder, const CountLine& li
 }  // namespace
 
 ApplyReport applyCount(DataFolder& folder, Count& count, const QString& timeOfDay,
-                       const std::function<void(qsizetype line)>& committed) {
+                       const std::function<FileStatus(qsizetype line, bool applied)>& marked) {
     ApplyReport report;
     for (qsizetype index = 0; index < count.lines.size(); ++index) {
         CountLine& line = count.lines[index];
@@ -49,6 +49,15 @@ ApplyReport applyCount(DataFolder& folder, Count& count, const QString& timeOfDa
         if (line.applied || line.counted.isEmpty() || kind == Variance::Equal ||
             kind == Variance::NotCounted)
             continue;
+        if (line.pending) {
+            report.changedSinceCounted.append(line.line());
+            continue;
+        }
+        if (FileStatus failed = marked(index, false)) {
+            report.failure = *failed;
+            return report;
+        }
+        line.pending = true;
         const FileResult<DataFolder::Outcome> outcome =
             line.isFound() ? addFound(folder, line, timeOfDay)
                            : amendToCount(folder, line, timeOfDay);
@@ -57,12 +66,16 @@ ApplyReport applyCount(DataFolder& folder, Count& count, const QString& timeOfDa
             return report;
         }
         if (outcome.value() == DataFolder::Outcome::Refused) {
+            line.pending = false;  // refused: certainly not made
             report.changedSinceCounted.append(line.line());
             continue;
         }
         line.applied = true;
         ++report.corrected;
-        committed(index);
+        if (FileStatus failed = marked(index, true)) {
+            report.failure = *failed;
+            return report;
+        }
     }
     return report;
 }

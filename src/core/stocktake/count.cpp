@@ -3,6 +3,7 @@
 #include "core/stock/stockline.h"
 #include "core/text/numbers.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace stocktake {
@@ -29,14 +30,15 @@ LineVariance varianceOf(const CountLine& line) {
 
 QList<CodeTotal> totalsByCode(const Count& count) {
     QList<CodeTotal> totals;
+    QHash<QString, qsizetype> where;  // a count of many codes is totalled at every figure
     for (const CountLine& line : count.lines) {
         const QString code = stockline::stockCodeField(line.line()).trimmed().toString();
-        auto total = std::find_if(totals.begin(), totals.end(),
-                                  [&](const CodeTotal& t) { return t.stockCode == code; });
-        if (total == totals.end()) {
+        auto at = where.constFind(code);
+        if (at == where.constEnd()) {
+            at = where.insert(code, totals.size());
             totals.append({code});
-            total = totals.end() - 1;
         }
+        CodeTotal* total = &totals[*at];
         const LineVariance variance = varianceOf(line);
         total->expected += variance.expected;
         if (!line.counted.isEmpty()) {

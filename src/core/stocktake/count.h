@@ -14,6 +14,9 @@ struct CountLine {
     QString found;     // a found line as adding it writes it; empty for an expected line
     QString counted;   // the figure typed or scanned; empty while not counted
     bool applied = false;  // its correction is committed to the data folder
+    // Its correction was about to be committed when the count was last kept: whether it was is
+    // not known, so it is never made again but left for a recount.
+    bool pending = false;
     bool operator==(const CountLine&) const = default;
 
     bool isFound() const { return expected.isEmpty(); }

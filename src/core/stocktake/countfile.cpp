@@ -39,6 +39,9 @@ QByteArray countBytes(const Count& count) {
         bytes += line.applied ? "1 " : "0 ";
         bytes += encoded(line.line()) + ' ' + encoded(line.counted) + "\r\n";
     }
+    for (qsizetype i = 0; i < count.lines.size(); ++i)
+        if (count.lines[i].pending && !count.lines[i].applied)
+            bytes += "P " + QByteArray::number(i) + "\r\n";
     return bytes;
 }
 
@@ -58,12 +61,12 @@ FileResult<Count> parseCount(const QByteArray& bytes, const QString& path) {
     Count count{decoded(lines[1].mid(2)), {}};
     for (qsizetype i = 2; i < lines.size(); ++i) {
         const QList<QByteArray> fields = lines[i].split(' ');
-        if (fields.value(0) == "A") {
+        if (fields.value(0) == "A" || fields.value(0) == "P") {
             bool number = false;
             const qsizetype index = fields.value(1).toLongLong(&number);
             if (fields.size() != 2 || !number || index < 0 || index >= count.lines.size())
                 return notAStockTake(path, QStringLiteral("line %1").arg(i + 1));
-            count.lines[index].applied = true;
+            (fields[0] == "A" ? count.lines[index].applied : count.lines[index].pending) = true;
             continue;
         }
         const bool found = fields.value(0) == "F";
@@ -100,13 +103,15 @@ FileStatus keepCount(const InstallFolder& install, const Count& count) {
                                    filesystem::Access::Private);
 }
 
-FileStatus markKeptLineApplied(const InstallFolder& install, qsizetype index) {
+FileStatus markKeptLine(const InstallFolder& install, qsizetype index, Mark mark) {
     const QString path = install.stockTake();
     const FileResult<filesystem::OpenFile> file = filesystem::openPlainFile(path, O_WRONLY);
     if (!file.ok())
         return file.error();
     if (FileStatus written = filesystem::writeAllAt(
-            file.value().fd(), path, "A " + QByteArray::number(index) + "\r\n", file.value().size()))
+            file.value().fd(), path,
+            (mark == Mark::Applied ? "A " : "P ") + QByteArray::number(index) + "\r\n",
+            file.value().size()))
         return written;
     if (syscalls::fsync(file.value().fd()) != 0)
         return FileError::fromErrno(path, QStringLiteral("write"), errno);

@@ -16,7 +16,8 @@
 //   L <locations>
 //   E <applied 0|1> <expected stock line> <counted>     one a line expected
 //   F <applied 0|1> <found stock line> <counted>        one a line found
-//   A <line number>                                      a line applied since, counted from 0
+//   P <line number>                                      a line about to be applied, from 0
+//   A <line number>                                      a line applied since
 //
 // each field percent-encoded UTF-8, so no text of a line can break the file's own form; lines
 // end in CR LF.
@@ -29,9 +30,12 @@ FileResult<Count> parseCount(const QByteArray& bytes, const QString& path);
 // The count kept, or nothing when none is in progress.
 FileResult<std::optional<Count>> readKeptCount(const InstallFolder& install);
 FileStatus keepCount(const InstallFolder& install, const Count& count);
-// Marks the line `index` of the kept count applied, appended and flushed at once: applying ten
-// thousand corrections writes ten thousand short lines, not the whole count each time.
-FileStatus markKeptLineApplied(const InstallFolder& install, qsizetype index);
+// Marks the line `index` of the kept count about to be applied, and then applied, each mark
+// appended and flushed at once: applying ten thousand corrections writes short lines, not the
+// whole count each time, and a crash between the two leaves the line pending, never applied
+// twice.
+enum class Mark { Pending, Applied };
+FileStatus markKeptLine(const InstallFolder& install, qsizetype index, Mark mark);
 FileStatus discardKeptCount(const InstallFolder& install);
 
 }  // namespace stocktake

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QInputDialog>
@@ -72,14 +71,17 @@ QString QtDialogs::saveFileName(const QString& title, const QString& proposedPat
             if (view->accessibleName().isEmpty())
                 view->setAccessibleName(QStringLiteral("Files"));
     });
+    // A name typed without its ending gets the ending of the kind chosen before the chooser
+    // asks whether an existing file of that name is to be replaced.
+    const auto endingOf = [](const QString& filter) {
+        return QRegularExpression(QStringLiteral("\\*\\.(\\w+)\\)")).match(filter).captured(1);
+    };
+    dialog.setDefaultSuffix(endingOf(filters.value(0)));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, endingOf](const QString& filter) {
+                         dialog.setDefaultSuffix(endingOf(filter));
+                     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    QString path = dialog.selectedFiles().constFirst();
-    // A name typed without its ending gets the ending of the kind of file chosen.
-    const QRegularExpressionMatch suffix =
-        QRegularExpression(QStringLiteral("\\*(\\.\\w+)\\)")).match(dialog.selectedNameFilter());
-    if (suffix.hasMatch() && !path.endsWith(suffix.captured(1), Qt::CaseInsensitive) &&
-        QFileInfo(path).suffix().isEmpty())
-        path += suffix.captured(1);
-    return path;
+    return dialog.selectedFiles().constFirst();
 }

@@ -12,3 +12,9 @@ void CountTable::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
     if (returned && taken && at.row() + 1 < model()->rowCount())
         setCurrentIndex(at.sibling(at.row() + 1, at.column()));
 }
+
+void CountTable::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (current.isValid() && current.column() != entryColumn_)
+        setCurrentIndex(current.sibling(current.row(), entryColumn_));
+}

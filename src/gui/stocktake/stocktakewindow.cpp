@@ -76,6 +76,7 @@ StockTakeWindow::StockTakeWindow(DataFolder& folder, const WorkstationState& sta
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     // Tab leaves the table for the buttons, as everywhere else; the arrows move within it.
     table_->setTabKeyNavigation(false);
+    table_->setEntryColumn(CountModel::Counted);
     table_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                             QAbstractItemView::EditKeyPressed);
     table_->verticalHeader()->hide();
@@ -143,10 +144,13 @@ StockTakeWindow::StockTakeWindow(DataFolder& folder, const WorkstationState& sta
         mainWindow_.raise();
         this->close();
     });
-    connect(model_, &CountModel::figureTaken, this, &StockTakeWindow::figureTaken);
-    connect(model_, &CountModel::figureRefused, this, [this](const QString& message) {
-        services_.dialogs.inform(message, messagetitle::info());
-    });
+    // Queued: a message box must not open while the table's editor is still committing.
+    connect(model_, &CountModel::figureTaken, this, &StockTakeWindow::figureTaken,
+            Qt::QueuedConnection);
+    connect(
+        model_, &CountModel::figureRefused, this,
+        [this](const QString& message) { services_.dialogs.inform(message, messagetitle::info()); },
+        Qt::QueuedConnection);
     locationsBox_->setFocus();
     continueKeptCount();
 }
@@ -178,6 +182,7 @@ void StockTakeWindow::continueKeptCount() {
     locationsBox_->setText(count.locations);
     model_->setCount(count);
     showTotals();
+    toFirstUncounted();
 }
 
 bool StockTakeWindow::mayReplaceCount() {
@@ -231,7 +236,17 @@ void StockTakeWindow::showCount(const QString& emptyMessage, stocktake::Count co
     keep();
     showTotals();
     table_->setFocus();
-    table_->setCurrentIndex(model_->index(0, CountModel::Counted));
+    toFirstUncounted();
+}
+
+// The figure a user types or scans next: the first line not counted yet, else the first.
+void StockTakeWindow::toFirstUncounted() {
+    const QList<stocktake::CountLine>& lines = model_->count().lines;
+    const auto first = std::find_if(lines.begin(), lines.end(),
+                                    [](const stocktake::CountLine& l) { return l.counted.isEmpty(); });
+    const int row = first == lines.end() ? 0 : int(first - lines.begin());
+    if (row < model_->rowCount())
+        table_->setCurrentIndex(model_->index(row, CountModel::Counted));
 }
 
 void StockTakeWindow::keep() {
@@ -285,25 +300,32 @@ void StockTakeWindow::applyCorrections() {
             QStringLiteral("Apply %1 Corrections To The Stock Files ?").arg(wanted),
             Dialogs::Buttons::YesNo, messagetitle::info()) == Dialogs::Answer::No)
         return;
+    // The marks of what is applied go into the count kept: it must be this count.
+    if (FileStatus kept = stocktake::keepCount(services_.install, count)) {
+        services_.dialogs.inform(kept->message() + QStringLiteral("\r\nNothing Was Applied"),
+                                 messagetitle::orbError());
+        return;
+    }
     stocktake::ApplyReport report;
     {
         WaitBox wait(QStringLiteral("Applying Corrections......Please Wait."));
-        report = stocktake::applyCount(folder_, count, services_.clock.timeOfDay(),
-                                       [this](qsizetype line) {
-                                           keepFailed_ |= stocktake::markKeptLineApplied(
-                                                              services_.install, line)
-                                                              .has_value();
-                                       });
+        report = stocktake::applyCount(
+            folder_, count, services_.clock.timeOfDay(), [this](qsizetype line, bool applied) {
+                return stocktake::markKeptLine(services_.install, line,
+                                               applied ? stocktake::Mark::Applied
+                                                       : stocktake::Mark::Pending);
+            });
     }
     raise();
     activateWindow();
     model_->markApplied(count, report.changedSinceCounted);
     keep();
     showTotals();
+    toFirstUncounted();
     QString message = QStringLiteral("%1 Corrections Applied").arg(report.corrected);
     if (!report.changedSinceCounted.isEmpty())
-        message += QStringLiteral("\r\n%1 Lines Were Changed Since They Were Counted, Count Them "
-                                  "Again:\r\n")
+        message += QStringLiteral("\r\n%1 Lines Were Left As They Are, Changed Since They Were "
+                                  "Counted; List Their Locations Again To Count Them:\r\n")
                        .arg(report.changedSinceCounted.size()) +
                    report.changedSinceCounted.join(QStringLiteral("\r\n"));
     if (report.failure)

@@ -44,6 +44,7 @@ private:
     void keep();
     void figureTaken();
     void showTotals();
+    void toFirstUncounted();
 
     DataFolder& folder_;
     const WorkstationState& state_;

@@ -8,6 +8,7 @@
 #include "core/sys/syscalls.h"
 #include "support/utf8.h"
 #include "support/sheetreader.h"
+#include "support/tempinstall.h"
 
 #include <QDir>
 #include <QFile>
@@ -229,6 +230,27 @@ TEST_F(SavedListsTest, TheDataFolderIsRefusedByWhateverPathLeadsToIt) {
     EXPECT_EQ(saved.message, u8("Lists Cannot Be Saved In The Data Folder, Where Every Workstation "
                                 "Would Take Them For Stock. Nothing Was Saved"));
     EXPECT_TRUE(QDir(pathOf(u8("Data"))).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+
+    // The same share mounted a second way shows other numbers; its writer lock gives it away.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u8("share")));
+    writeBytes(pathOf(u8("share/.lock")), {});
+    EXPECT_EQ(sheets::saveTable(stocktables::fullStockList(awkwardLines()), pathOf(u8("share/list.csv")),
+                                pathOf(u8("Data/")), quiet)
+                  .kind,
+              SaveOutcome::Kind::Failed);
+    EXPECT_FALSE(QFile::exists(pathOf(u8("share/list.csv"))));
+}
+
+// A log edited by hand can put anything where a time stands: text is guarded wherever it stands.
+TEST_F(SavedListsTest, TextInAColumnOfTimesIsGuardedToo) {
+    const QList<history::Entry> entries{
+        {{2026, 12, 1},
+         {transactionlog::kAddition,
+          stockline::build(u8("ABC"), u8("B1"), u8("BOX"), u8("1"), u8("A01")), u8("At =1+1"),
+          transactionlog::kSeparator}}};
+    ASSERT_EQ(save(logtables::history(entries, history::Query::Match::Text), u8("h.csv")).kind,
+              SaveOutcome::Kind::Saved);
+    EXPECT_EQ(readSheetBack(pathOf(u8("h.csv")))[QStringLiteral("rows")][1][1].toString(), u8("'=1+1"));
 }
 
 TEST_F(SavedListsTest, AFolderThatIsNotThereIsNamed) {

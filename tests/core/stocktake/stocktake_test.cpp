@@ -15,7 +15,11 @@
 #include "support/faultpoints.h"
 #include "support/tempinstall.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -109,7 +113,7 @@ TEST_F(StockTakeTest, ApplyingMakesEachDifferenceWithItsRecordAndTouchesNothingE
     int told = 0;
     DataFolder folder(data);
     const ApplyReport report =
-        applyCount(folder, count, u8("09:00:00"), [&](qsizetype) { ++told; });
+        applyCount(folder, count, u8("09:00:00"), [&](qsizetype, bool applied) -> FileStatus { told += applied; return std::nullopt; });
     EXPECT_EQ(report.corrected, 4);
     EXPECT_EQ(told, 4);
     EXPECT_TRUE(report.changedSinceCounted.isEmpty());
@@ -128,7 +132,7 @@ TEST_F(StockTakeTest, ApplyingMakesEachDifferenceWithItsRecordAndTouchesNothingE
 
     // Applied once is applied: a second press corrects nothing twice.
     const QByteArray log = file("eod");
-    const ApplyReport again = applyCount(folder, count, u8("09:00:00"), [](qsizetype) {});
+    const ApplyReport again = applyCount(folder, count, u8("09:00:00"), [](qsizetype, bool) -> FileStatus { return std::nullopt; });
     EXPECT_EQ(again.corrected, 0);
     EXPECT_TRUE(again.changedSinceCounted.isEmpty());
     EXPECT_EQ(file("eod"), log);
@@ -143,12 +147,37 @@ TEST_F(StockTakeTest, ALineAnotherWorkstationChangedSinceTheCountIsLeftForARecou
                   .value(),
               DataFolder::Outcome::Committed);
     DataFolder folder(data);
-    const ApplyReport report = applyCount(folder, count, u8("09:00:00"), [](qsizetype) {});
+    const ApplyReport report = applyCount(folder, count, u8("09:00:00"), [](qsizetype, bool) -> FileStatus { return std::nullopt; });
     EXPECT_EQ(report.changedSinceCounted, QStringList{aisle.more});
     EXPECT_EQ(report.corrected, 3);
     EXPECT_EQ(file("P1"), crlfLines({aisle.equal, issuedMeanwhile}));
     EXPECT_FALSE(count.lines[1].applied);
     EXPECT_FALSE(file("eod").contains("12      A02"));
+}
+
+// A crash between a correction's commit and its mark leaves the line pending: the next apply
+// never makes it again (a found pallet would be added twice) but names it for a recount.
+TEST_F(StockTakeTest, ALineLeftPendingByACrashIsNeverAppliedTwice) {
+    Count count = aisle.counted(data);
+    count.lines[5].pending = true;  // the found line, committed or not
+    DataFolder folder(data);
+    const ApplyReport report =
+        applyCount(folder, count, u8("09:00:00"), [](qsizetype, bool) -> FileStatus { return std::nullopt; });
+    EXPECT_EQ(report.corrected, 3);
+    EXPECT_EQ(report.changedSinceCounted, QStringList{count.lines[5].found});
+    EXPECT_FALSE(QFile::exists(data + u8("NEW1")));
+}
+
+TEST_F(StockTakeTest, AMarkThatCannotBeKeptStopsTheApplyBeforeItsCorrection) {
+    Count count = aisle.counted(data);
+    DataFolder folder(data);
+    const ApplyReport report = applyCount(folder, count, u8("09:00:00"), [](qsizetype, bool) -> FileStatus {
+        return FileError::fromErrno(u8("stocktake"), u8("write"), ENOSPC);
+    });
+    EXPECT_EQ(report.corrected, 0);
+    ASSERT_TRUE(report.failure);
+    EXPECT_EQ(report.failure->errorNumber, ENOSPC);
+    EXPECT_EQ(file("eod"), QByteArray());
 }
 
 class EveryFilePointOfAStockTake : public ::testing::TestWithParam<FaultMode> {};
@@ -176,7 +205,7 @@ TEST_P(EveryFilePointOfAStockTake, LeavesEachLineCorrectedWithItsRecordOrUntouch
              Count count = std::move(listed).value().count;
              for (CountLine& l : count.lines)
                  l.counted = u8(l.expected == aisle.more ? "12" : l.expected == aisle.less ? "7" : "0");
-             const ApplyReport report = applyCount(folder, count, u8("09:00:00"), [](qsizetype) {});
+             const ApplyReport report = applyCount(folder, count, u8("09:00:00"), [](qsizetype, bool) -> FileStatus { return std::nullopt; });
              return !report.failure && report.corrected == 3;
          },
          [&](const QString& data, const FaultedRun& run, long point) {
@@ -223,17 +252,25 @@ TEST(StockTakeFile, AKeptCountReadsBackAsItWasAndAnythingElseIsRefused) {
     ASSERT_TRUE(kept.ok()) << kept.error().message().toStdString();
     EXPECT_EQ(kept.value(), count);
     EXPECT_TRUE(fileBytes(install.stockTake()).startsWith("RADU2-STOCKTAKE 1\r\nL A01-A20\r\nE 1 "));
-    ASSERT_FALSE(markKeptLineApplied(install, 2));
-    Count applied = count;
-    applied.lines[2].applied = true;
-    EXPECT_EQ(readKeptCount(install).value(), applied);
+    ASSERT_FALSE(markKeptLine(install, 2, Mark::Pending));
+    ASSERT_FALSE(markKeptLine(install, 2, Mark::Applied));
+    ASSERT_FALSE(markKeptLine(install, 1, Mark::Pending));
+    Count marked = count;
+    marked.lines[2].pending = marked.lines[2].applied = true;
+    marked.lines[1].pending = true;
+    EXPECT_EQ(readKeptCount(install).value(), marked);
+    // Kept again whole, the line still pending stays so.
+    ASSERT_FALSE(keepCount(install, marked));
+    marked.lines[2].pending = false;
+    EXPECT_EQ(readKeptCount(install).value(), marked);
     ASSERT_FALSE(discardKeptCount(install));
     EXPECT_EQ(readKeptCount(install).value(), std::nullopt);
 
     for (const char* bad : {"RADU2-STOCKTAKE 1\r\nL A\r\nE 0 x", "RADU2-STOCKTAKE 2\r\nL A\r\n",
                             "RADU2-STOCKTAKE 1\r\nL A\r\nE 2 x 1\r\n", "RADU2-STOCKTAKE 1\r\nL A\r\nE 0 x -1\r\n",
                             "RADU2-STOCKTAKE 1\r\nL A\r\nX 0 x 1\r\n", "RADU2-STOCKTAKE 1\r\nL A\r\nE 0  1\r\n",
-                            "RADU2-STOCKTAKE 1\r\nL A\r\nE 0 x 1\r\nA 1\r\n", "RADU2-STOCKTAKE 1\r\nL A\r\nA 0\r\n"})
+                            "RADU2-STOCKTAKE 1\r\nL A\r\nE 0 x 1\r\nA 1\r\n", "RADU2-STOCKTAKE 1\r\nL A\r\nA 0\r\n",
+                            "RADU2-STOCKTAKE 1\r\nL A\r\nE 0 x 1\r\nP -1\r\n"})
         EXPECT_FALSE(parseCount(QByteArray(bad), u8("stocktake")).ok()) << bad;
 }
 

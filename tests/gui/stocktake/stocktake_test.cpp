@@ -52,7 +52,7 @@ protected:
         for (QChar c : text)
             QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QApplication::processEvents();
+        QTest::qWait(20);  // what the window does once the figure is in
     }
 
     // Lists A01 to A03 and counts 10 (as expected), 7 (2 more) and 0 (missing).
