@@ -6,9 +6,7 @@
 #include "core/text/listorder.h"
 #include "core/text/numbers.h"
 
-#include <algorithm>
 #include <utility>
-#include <vector>
 
 namespace stocktables {
 namespace {
@@ -32,22 +30,6 @@ QString trimmed(QStringView field) {
 
 Cell quantityOf(QStringView line) {
     return stockline::quantityValue(line);
-}
-
-// The lines in the order of the rows they show as, as a sorted list box holds them.
-QStringList inOrderOf(const QStringList& lines, const std::function<QString(const QString&)>& rowOf) {
-    std::vector<std::pair<QString, qsizetype>> keyed;
-    keyed.reserve(lines.size());
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        keyed.emplace_back(rowOf(lines[i]), i);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        return listOrderLess(a.first, b.first);
-    });
-    QStringList ordered;
-    ordered.reserve(lines.size());
-    for (const auto& [row, index] : keyed)
-        ordered.append(lines[index]);
-    return ordered;
 }
 
 Table ofLines(QString name, QString stem, QList<Column> columns, QStringList lines,
@@ -108,7 +90,7 @@ Table countSheet(const QStringList& lines) {
         {text(QStringLiteral("Location")), text(QStringLiteral("Stock Code")),
          text(QStringLiteral("Batch")), text(QStringLiteral("Description")), quantity(true),
          {QStringLiteral("Actual"), Kind::Number, true}},
-        inOrderOf(lines, [](const QString& line) { return stockline::locationFirst(line); }),
+        inListOrderOfRows(lines, [](const QString& line) { return stockline::locationFirst(line); }),
         locationFirstRow);
     return table;
 }
@@ -123,13 +105,13 @@ Table stockSheet(const QStringList& lines, stocksheetrows::Kind kind, bool allLo
                        {text(QStringLiteral("Location")), text(QStringLiteral("Stock Code")),
                         text(QStringLiteral("Batch")), text(QStringLiteral("Description")),
                         quantity(false)},
-                       inOrderOf(lines, rowOf), locationFirstRow);
+                       inListOrderOfRows(lines, rowOf), locationFirstRow);
     return ofLines(QStringLiteral("Stock Items By Stock Code"),
                    QStringLiteral("stock-sheet-by-stock-code"),
                    {text(QStringLiteral("Stock Code")), text(QStringLiteral("Batch")),
                     text(QStringLiteral("Description")), quantity(false),
                     text(QStringLiteral("Location"))},
-                   inOrderOf(lines, rowOf), codeFirstWithoutMarkerRow);
+                   inListOrderOfRows(lines, rowOf), codeFirstWithoutMarkerRow);
 }
 
 Table pickingList(const QStringList& listLines) {

@@ -8,23 +8,17 @@
 
 #include <QSet>
 
-#include <algorithm>
-#include <vector>
 
 namespace stocktake {
 namespace {
 
 // Location by location, as the count sheet orders them, so the counter walks the aisle once.
 Count countOf(const QString& locations, const QStringList& lines) {
-    std::vector<std::pair<QString, QString>> keyed;
-    keyed.reserve(lines.size());
-    for (const QString& line : lines)
-        keyed.emplace_back(stockline::locationFirst(line), line);
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return listOrderLess(a.first, b.first); });
     Count count{locations, {}};
-    count.lines.reserve(qsizetype(keyed.size()));
-    for (const auto& [key, line] : keyed)
+    count.lines.reserve(lines.size());
+    for (const QString& line : inListOrderOfRows(lines, [](const QString& l) {
+             return stockline::locationFirst(l);
+         }))
         count.lines.append({line, {}, {}, false});
     return count;
 }

@@ -40,3 +40,18 @@ bool foldedLess(const QString& a, const QString& b) {
 void sortInListOrder(QStringList& lines) {
     std::stable_sort(lines.begin(), lines.end(), foldedLess);
 }
+
+QStringList inListOrderOfRows(const QStringList& lines,
+                              const std::function<QString(const QString&)>& rowOf) {
+    std::vector<std::pair<QString, qsizetype>> keyed;
+    keyed.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        keyed.emplace_back(rowOf(lines[i]), i);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return foldedLess(a.first, b.first); });
+    QStringList ordered;
+    ordered.reserve(lines.size());
+    for (const auto& [row, index] : keyed)
+        ordered.append(lines[index]);
+    return ordered;
+}

@@ -5,6 +5,7 @@
 #include "core/stock/stockline.h"
 #include "core/sys/syscalls.h"
 #include "core/text/textformat.h"
+#include "support/labelitems.h"
 #include "support/fixedclock.h"
 #include "support/tempinstall.h"
 
@@ -13,27 +14,6 @@
 #include <cerrno>
 
 namespace {
-
-using Kind = LabelItem::Kind;
-
-LabelItem barcode(const char* what, const QString& text) {
-    return {Kind::Barcode, text, QString::fromLatin1(what)};
-}
-LabelItem stockCode(const char* text) {
-    return barcode("Stock Code", QString::fromLatin1(text));
-}
-LabelItem batch(const char* text) {
-    return barcode("Batch", QString::fromLatin1(text));
-}
-LabelItem atLocation(const QString& text) {
-    return barcode("Location", text);
-}
-LabelItem atLocation(const char* text) {
-    return atLocation(QString::fromLatin1(text));
-}
-LabelItem text(const char* text) {
-    return {Kind::Text, QString::fromLatin1(text)};
-}
 
 TEST(PalletLabel, CarriesCodeBatchAndLocationAsBarcodesWithoutTheirPadding) {
     // A quarantined line: its marker sits right after the location and must stay off the label.

@@ -5,6 +5,7 @@
 #include "gui/labels/locationlabelswindow.h"
 #include "gui/widgets/sortedlistbox.h"
 #include "gui/window/commandwiring.h"
+#include "support/labelitems.h"
 #include "support/widgets.h"
 #include "support/windowfixture.h"
 
@@ -21,25 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-LabelItem barcode(const char* what, const QString& text) {
-    return {LabelItem::Kind::Barcode, text, QString::fromLatin1(what)};
-}
-LabelItem stockCode(const char* text) {
-    return barcode("Stock Code", QString::fromLatin1(text));
-}
-LabelItem batch(const char* text) {
-    return barcode("Batch", QString::fromLatin1(text));
-}
-LabelItem atLocation(const QString& text) {
-    return barcode("Location", text);
-}
-LabelItem atLocation(const char* text) {
-    return atLocation(QString::fromLatin1(text));
-}
-LabelItem text(const char* text) {
-    return {LabelItem::Kind::Text, QString::fromLatin1(text)};
-}
 
 // The paper a workstation that never chose one prints on.
 LabelPaper defaultPaper() {
