@@ -13,9 +13,10 @@
 //   radu2_bench amend-each FOLDER LINES       the same lines amended one at a time, as Amend
 //                                             Stock does
 //   radu2_bench all-locations FOLDER          the stock sheet of all locations
+//   radu2_bench search FOLDER TEXT            the lines holding TEXT, as Search finds them
 //   radu2_bench change FOLDER ROUNDS          per round: add to an existing code, issue it all
 //   radu2_bench peer-change FOLDER ROUNDS     per round: twice a minimal durable change (work
-//                                             file, fsync, rename, log append, fsync)
+//                                             file, fsync, rename, folder fsync, log append, fsync)
 //   radu2_bench add-new FOLDER ROUNDS         per round: add under a new code
 //   radu2_bench peer-add-new FOLDER ROUNDS    per round: one minimal durable change of a new file
 //   radu2_bench keystroke FOLDER ROUNDS       per round: another workstation changes the folder,
@@ -201,6 +202,20 @@ int allLocations(DataFolder& folder) {
     return int(stockprintouts::stockItemsByLocation(rows).lines.size());
 }
 
+// As Search finds lines: files without the text are passed over unread as lines.
+int search(DataFolder& folder, const QString& text) {
+    QStringList found =
+        allstock::collect(
+            folder,
+            [&text](const QString& line) {
+                return line.contains(text) ? std::optional(line) : std::nullopt;
+            },
+            text.toLatin1())
+            .value();
+    sortInListOrder(found);
+    return int(found.size());
+}
+
 void addLine(DataFolder& folder, const QString& code, const QString& line) {
     const auto added = folder.commitStockChange(code, [&](const QByteArray& current) {
         return std::optional(DataFolder::StockChange{
@@ -240,7 +255,7 @@ void addNew(DataFolder& folder, int rounds) {
 }
 
 // The least a change that survives a crash must do: write the new content beside, flush it,
-// rename it over the old name, append the record to the log and flush that.
+// rename it over the old name, flush the folder, append the record to the log and flush that.
 void minimalDurableChange(const QString& folder, const QString& name, const QByteArray& content,
                           const QByteArray& record) {
     const QByteArray work = QFile::encodeName(folder + QStringLiteral(".peer.tmp"));
@@ -251,6 +266,11 @@ void minimalDurableChange(const QString& folder, const QString& name, const QByt
     ::close(fd);
     if (::rename(work.constData(), QFile::encodeName(folder + name).constData()) != 0)
         fail("peer rename");
+    // The rename is only durable once the folder is flushed.
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (dir < 0 || ::fsync(dir) != 0)
+        fail("peer folder flush");
+    ::close(dir);
     const int log =
         ::open(QFile::encodeName(folder + QStringLiteral("eod")).constData(), O_WRONLY | O_APPEND);
     if (log < 0 || ::write(log, record.constData(), size_t(record.size())) != record.size() ||
@@ -473,6 +493,8 @@ int main(int argc, char** argv) {
         {"generate", [&] { generate(folderPath, count); }},
         {"complete-list", [&] { printed(completeList(folder)); }},
         {"all-locations", [&] { printed(allLocations(folder)); }},
+        {"search",
+         [&] { printed(search(folder, QString::fromLocal8Bit(argc > 3 ? argv[3] : "A4321"))); }},
         {"print-list", [&] { printed(printList(folder)); }},
         {"stocktake", [&] { printed(stockTake(folder, folderPath, count)); }},
         {"amend-each", [&] { printed(amendEach(folder, count)); }},

@@ -102,6 +102,8 @@ def main():
              ["grep", "-rF", "A4321", folder], False),
             ("print all locations vs grep -rF", [tool, "all-locations", folder],
              ["grep", "-rF", "A4321", folder], False),
+            ("search vs grep -rF", [tool, "search", folder, "A4321"],
+             ["grep", "-rF", "A4321", folder], False),
             ("save stock list .xlsx vs print it", [tool, "save-list", folder, "xlsx"],
              [tool, "print-list", folder], False),
             ("save stock list .csv vs print it", [tool, "save-list", folder, "csv"],
@@ -116,6 +118,7 @@ def main():
             print(row(name, size, ours, theirs, ratios, peaks), flush=True)
     stocktake_figures(tool, args.work, args.pairs, args.only)
     backup_figures(tool, args.work, [int(s) for s in args.backup_sizes.split(",") if s], args.pairs, args.only)
+    btrfs_figures(tool, args.work, args.pairs, args.only)
     history_figures(tool, args.work, args.pairs, args.only)
 
 
@@ -184,6 +187,33 @@ def backup_figures(tool, work, sizes, pairs, only):
                 continue
             ours, theirs, ratios, peaks = paired(program, peer, pairs, False, (prepare_ours, prepare_peer))
             print(row(name, size, ours, theirs, ratios, peaks), flush=True)
+
+
+def btrfs_figures(tool, work, pairs, only):
+    """A first backup of 20,000 codes on btrfs, where copies can share the data's blocks, beside
+    cp -a --reflink=never (which writes every byte again) and one sync. The file system is an
+    image loop-mounted inside the work folder: it needs root and mkfs.btrfs (btrfs-progs)."""
+    name = "first backup on btrfs vs cp -a --reflink=never + sync -f"
+    if only not in name:
+        return
+    image, mount = os.path.join(work, "btrfs.img"), os.path.join(work, "btrfs")
+    if not os.path.ismount(mount):
+        if os.geteuid() != 0:
+            sys.exit(f"{name}: needs root, to loop-mount a btrfs image")
+        os.makedirs(mount, exist_ok=True)
+        subprocess.run(["truncate", "-s", "4G", image], check=True)
+        subprocess.run(["mkfs.btrfs", "-q", "-f", image], check=True)
+        subprocess.run(["mount", "-o", "loop", image, mount], check=True)
+    folder = os.path.join(mount, "warehouse-20000") + "/"
+    if not os.path.isdir(folder):
+        os.makedirs(folder)
+        subprocess.run([tool, "generate", folder, "20000"], check=True)
+    target = os.path.join(mount, "cp-target")
+    ours, theirs, ratios, peaks = paired(
+        [tool, "backup", folder],
+        ["sh", "-c", f"cp -a --reflink=never '{folder}' '{target}' && sync -f '{target}'"], pairs, False,
+        (["rm", "-rf", target, os.path.join(folder, "Backup")], ["rm", "-rf", target]))
+    print(row(name, 20000, ours, theirs, ratios, peaks), flush=True)
 
 
 if __name__ == "__main__":
