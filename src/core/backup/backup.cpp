@@ -135,16 +135,20 @@ BackupReport BackupRun::run() {
         else
             fail(copies.error());
     }
-    const BackupPlace main{&*data_, &*backup_, QString()};
-    const std::optional<BackupPlace> history =
-        backupHistory_ ? std::optional<BackupPlace>(
-                             BackupPlace{&*dataHistory_, &*backupHistory_, foldernames::kHistory})
-                       : std::nullopt;
-
     progress_.stage(QStringLiteral("Removing Old Data.."));
-    removeLeftOvers(*backup_);
-    if (history)
-        removeLeftOvers(*backupHistory_);
+    // A folder that cannot be listed vouches for no copy: each is then looked at by name.
+    const auto copiesIn = [this](const OpenFolder& folder) {
+        FileResult<QHash<QString, quint64>> copies = tidyAndListCopies(folder);
+        if (!copies.ok())
+            fail(copies.error());
+        return copies.ok() ? std::move(copies).value() : QHash<QString, quint64>();
+    };
+    const BackupPlace main{&*data_, &*backup_, QString(), copiesIn(*backup_)};
+    const std::optional<BackupPlace> history =
+        backupHistory_ ? std::optional<BackupPlace>(BackupPlace{&*dataHistory_, &*backupHistory_,
+                                                                foldernames::kHistory,
+                                                                copiesIn(*backupHistory_)})
+                       : std::nullopt;
     moveAwayGone(main, names.value());
     if (history)
         moveAwayGone(*history, historyNames);

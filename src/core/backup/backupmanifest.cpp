@@ -66,9 +66,14 @@ bool BackupManifest::tooNew(const Entry& entry) const {
            entry.copy.changedNs >= startedNs_ - kCoarsestClockNs;
 }
 
-bool BackupManifest::unchanged(const QString& name, const Entry& now) const {
+std::optional<BackupManifest::Entry> BackupManifest::vouchedFor(const QString& name,
+                                                                const filesystem::Stamp& file,
+                                                                quint64 copyInode) const {
     const auto found = entries_.constFind(name);
-    return found != entries_.constEnd() && *found == now && !tooNew(now);
+    if (found == entries_.constEnd() || found->file != file ||
+        quint64(found->copy.inode) != copyInode || tooNew(*found))
+        return std::nullopt;
+    return *found;
 }
 
 bool BackupManifest::worthWritingOver(const BackupManifest& last) const {

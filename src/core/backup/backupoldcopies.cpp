@@ -3,14 +3,23 @@
 #include <QSet>
 
 // Under the backup lock, a staged copy belongs to a backup that died: no other is running.
-void BackupRun::removeLeftOvers(const OpenFolder& folder) {
+FileResult<QHash<QString, quint64>> BackupRun::tidyAndListCopies(const OpenFolder& folder) {
     const FileResult<QList<OpenFolder::Entry>> entries = folder.entries();
     if (!entries.ok())
-        return fail(entries.error());
-    for (const OpenFolder::Entry& entry : entries.value())
-        if (isStaged(entry.name) && entry.type == OpenFolder::Entry::Type::PlainFile)
+        return entries.error();
+    QHash<QString, quint64> copies;
+    copies.reserve(entries.value().size());
+    for (const OpenFolder::Entry& entry : entries.value()) {
+        if (entry.type != OpenFolder::Entry::Type::PlainFile)
+            continue;
+        if (isStaged(entry.name)) {
             if (FileStatus failed = folder.remove(entry.name))
                 fail(*failed);
+        } else if (!entry.name.startsWith(u'.')) {
+            copies.insert(entry.name, entry.inode);
+        }
+    }
+    return copies;
 }
 
 // The plain files of a folder that are not hidden: links are no plain files, one named like a
@@ -30,12 +39,9 @@ FileResult<QStringList> BackupRun::plainFiles(const OpenFolder& folder) const {
 // there and the generation flushed before the copy is removed, and removed only when its file is
 // still gone: another workstation may have made it again meanwhile.
 void BackupRun::moveAwayGone(const BackupPlace& place, const QStringList& current) {
-    const FileResult<QStringList> copies = plainFiles(*place.backup);
-    if (!copies.ok())
-        return fail(copies.error());
     const QSet<QString> wanted(current.cbegin(), current.cend());
     QStringList gone;
-    for (const QString& name : copies.value())
+    for (const QString& name : place.copies.keys())
         if (!wanted.contains(name) && (!place.subfolder.isEmpty() || !isBackupsOwnName(name)))
             gone.append(name);
     for (const QString& name : gone)

@@ -7,6 +7,7 @@
 #include "core/sys/folderlock.h"
 #include "core/sys/openfolder.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,9 @@ struct BackupPlace {
     const OpenFolder* data;
     const OpenFolder* backup;
     QString subfolder;
+    // The copies the backup folder held when the run began (plain files that are not hidden),
+    // each with its inode as the listing gave it.
+    QHash<QString, quint64> copies;
     QString relative(const QString& name) const {
         return subfolder.isEmpty() ? name : subfolder + u'/' + name;
     }
@@ -55,7 +59,8 @@ public:
 
 private:
     FileStatus open();
-    void removeLeftOvers(const OpenFolder& folder);
+    // Removes what a dead backup staged in `folder` and lists the copies it holds, in one look.
+    FileResult<QHash<QString, quint64>> tidyAndListCopies(const OpenFolder& folder);
     FileResult<QStringList> plainFiles(const OpenFolder& folder) const;
     void moveAwayGone(const BackupPlace& place, const QStringList& current);
     void stage(const BackupPlace& place, const QString& name);

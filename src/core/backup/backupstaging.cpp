@@ -34,19 +34,22 @@ bool isStaged(const QString& name) {
 // unflushed, beside the copy it is to replace.
 void BackupRun::stage(const BackupPlace& place, const QString& name) {
     const QString relative = place.relative(name);
+    const auto listed = place.copies.constFind(name);
+    if (name != foldernames::kLog && listed != place.copies.constEnd()) {
+        const FileResult<filesystem::Stamp> stamp = place.data->stampOf(name);
+        if (stamp.ok())
+            if (const std::optional<BackupManifest::Entry> vouched =
+                    lastBackup_.vouchedFor(relative, stamp.value(), *listed)) {
+                thisBackup_.record(relative, *vouched);
+                ++report_.copied;
+                return;
+            }
+    }
     const FileResult<filesystem::Stamp> copyStamp = place.backup->stampOf(name);
     // A copy that could not be looked at is no missing copy: it would be replaced unkept.
     if (!copyStamp.ok() && copyStamp.error().errorNumber != ENOENT &&
         !filesystem::isNotPlainFile(copyStamp.error()))
         return fail(copyStamp.error(), name);
-    if (name != foldernames::kLog && copyStamp.ok()) {
-        const FileResult<filesystem::Stamp> stamp = place.data->stampOf(name);
-        if (stamp.ok() && lastBackup_.unchanged(relative, {stamp.value(), copyStamp.value()})) {
-            thisBackup_.record(relative, {stamp.value(), copyStamp.value()});
-            ++report_.copied;
-            return;
-        }
-    }
     // The log is written in place, so it is read under the writer lock; every other file of the
     // data folder only ever changes by rename, or only grows, and is read as it stands.
     std::optional<QByteArray> content;
@@ -115,8 +118,11 @@ void BackupRun::stage(const BackupPlace& place, const QString& name) {
     const QString work = stagedName(name);
     if (FileStatus failed = place.backup->remove(work))
         return fail(*failed, name);
-    if (FileStatus failed = content ? place.backup->create(work, *content)
-                                    : place.backup->createCopy(work, *file)) {
+    // From the open file where there is one, so the file system may share its blocks (a reflink)
+    // or copy on the server, never moving the bytes through this workstation; it is the version
+    // read and compared above. The log was read under the lock, and is written from that reading.
+    if (FileStatus failed = file ? place.backup->createCopy(work, *file)
+                                 : place.backup->create(work, *content)) {
         place.backup->remove(work);
         return fail(FileError{failed->kind, place.backup->pathOf(name), failed->action,
                               failed->reason, failed->errorNumber},

@@ -148,9 +148,11 @@ FileResult<QList<OpenFolder::Entry>> OpenFolder::entries() const {
                 continue;  // gone since the listing
             type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_LNK;
         }
-        entries.append({filenames::decode(each.name), type == DT_REG   ? Entry::Type::PlainFile
-                                                      : type == DT_DIR ? Entry::Type::Folder
-                                                                       : Entry::Type::Other});
+        entries.append({filenames::decode(each.name),
+                        type == DT_REG   ? Entry::Type::PlainFile
+                        : type == DT_DIR ? Entry::Type::Folder
+                                         : Entry::Type::Other,
+                        each.inode});
     }
     return entries;
 }

@@ -47,6 +47,8 @@ public:
     struct Entry {
         QString name;
         enum class Type { PlainFile, Folder, Other } type;
+        // As the listing has it: which file the name stood for when the folder was listed.
+        quint64 inode = 0;
     };
     // Every entry but "." and "..", hidden ones included, each with what it is (not following
     // links: a link is Other).

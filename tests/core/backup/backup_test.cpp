@@ -10,11 +10,13 @@
 #include "support/heldlock.h"
 #include "support/tempinstall.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -198,6 +200,48 @@ TEST_F(BackupTest, ASecondBackupOfAnUnchangedFolderWritesNoCopy) {
     EXPECT_TRUE(run().failures.isEmpty());
     EXPECT_EQ(fileBytes(backup(QStringLiteral("P7"))), QByteArray("P line changed\r\n"));
     EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/000001 2026-12-12 17.05/P7"))), QByteArray("P line\r\n"));
+}
+
+// Once the stamps are older than the backup that recorded them, an unchanged folder costs one look
+// at each data file and none at the copies, which the backup folder's listing vouches for by
+// inode; a copy replaced by hand under another inode is made again from its file.
+TEST_F(BackupTest, AQuietBackupLooksOnceAtEachDataFileAndAReplacedCopyIsMadeAgain) {
+    for (int i = 0; i < 50; ++i)
+        writeBytes(data(QStringLiteral("P%1").arg(i)), "P line\r\n");
+    ASSERT_TRUE(run().failures.isEmpty());
+    ASSERT_TRUE(run().failures.isEmpty());
+    // As if that backup had begun ten seconds later: every stamp it holds is then old enough.
+    const QString manifestPath = backup(QStringLiteral(".manifest"));
+    QByteArray manifest = fileBytes(manifestPath);
+    const qsizetype headerEnd = manifest.indexOf('\n');
+    const qint64 started = manifest.sliced(17, headerEnd - 17).toLongLong();
+    ASSERT_GT(started, 0) << manifest.left(headerEnd).constData();
+    manifest.replace(17, headerEnd - 17, QByteArray::number(started + 10'000'000'000));
+    writeBytes(manifestPath, manifest);
+
+    syscalls::planFault({.only = syscalls::Call::Fstatat});
+    BackupReport report = run();
+    EXPECT_TRUE(report.failures.isEmpty());
+    EXPECT_EQ(report.copied, 52);
+    // One look at each of the 51 data files other than the log, and at most three more (the log's
+    // copy, the note and the manifest put in place); looking at each copy as well would be 102.
+    EXPECT_GE(syscalls::aimedCallsSincePlan(), 51);
+    EXPECT_LE(syscalls::aimedCallsSincePlan(), 51 + 3);
+    syscalls::planFault({.only = syscalls::Call::Pread});
+    run();
+    EXPECT_EQ(syscalls::aimedCallsSincePlan(), 3) << "only the manifest, the log and its copy are read";
+
+    // Put in its place by rename, as an editor saves: the planted file has an inode of its own.
+    const QString copy = backup(QStringLiteral("P7"));
+    writeBytes(copy + QStringLiteral(".new"), "X planted\r\n");
+    ASSERT_EQ(std::rename(QFile::encodeName(copy + QStringLiteral(".new")).constData(),
+                          QFile::encodeName(copy).constData()),
+              0);
+    report = run();
+    EXPECT_TRUE(report.failures.isEmpty());
+    EXPECT_EQ(fileBytes(copy), QByteArray("P line\r\n"));
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/000001 2026-12-12 17.05/P7"))),
+              QByteArray("X planted\r\n"));
 }
 
 // The history only ever grows: a day's copy is rewritten when its day was cleared into again, and
