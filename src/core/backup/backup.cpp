@@ -49,7 +49,7 @@ std::optional<qint64> fileSystemNow(const FolderLock& lock) {
 bool isBackupsOwnName(const QString& name) {
     for (const QString& own : {foldernames::kBackupNote, foldernames::kPrevious,
                                foldernames::kHistory})
-        if (name.compare(own, Qt::CaseInsensitive) == 0)
+        if (name.size() == own.size() && name.compare(own, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }

@@ -41,19 +41,29 @@ BackupManifest BackupManifest::parse(const QByteArray& bytes) {
     if (!ok)
         return manifest;
     manifest.startedNs_ = started;
-    for (const QByteArray& line : bytes.sliced(headerEnd + 1).split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() != kNumbers + 1)
-            continue;
+    // Read in place, a line and a field at a time: a manifest holds a line for every file.
+    manifest.entries_.reserve(bytes.count('\n'));
+    qsizetype start = headerEnd + 1;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        const QByteArrayView line(bytes.constData() + start, end - start);
+        start = end + 1;
         qint64 numbers[kNumbers];
         bool allOk = true;
-        for (int i = 0; i < kNumbers; ++i) {
+        qsizetype at = 0;
+        for (int i = 0; i < kNumbers && allOk; ++i) {
+            const qsizetype space = line.indexOf(' ', at);
             bool ok = false;
-            numbers[i] = fields[i].toLongLong(&ok);
-            allOk = allOk && ok;
+            numbers[i] = space < 0 ? 0 : line.sliced(at, space - at).toLongLong(&ok);
+            allOk = ok;
+            at = space + 1;
         }
-        const QByteArray name = QByteArray::fromHex(fields[kNumbers]);
-        if (allOk && !name.isEmpty())
+        if (!allOk || line.sliced(at).contains(' '))
+            continue;
+        const QByteArray name = QByteArray::fromHex(line.sliced(at).toByteArray());
+        if (!name.isEmpty())
             manifest.entries_.insert(filenames::decode(name),
                                      {{numbers[0], numbers[1], numbers[2], numbers[3]},
                                       {numbers[4], numbers[5], numbers[6], numbers[7]}});
