@@ -1,67 +1,91 @@
 #include "core/reports/allstock.h"
 
-#include "core/sys/filesystem.h"
-#include "core/text/textformat.h"
-#include "core/ports/twohalves.h"
 #include "core/folder/datafolder.h"
+#include "core/folder/stockname.h"
+#include "core/ports/twohalves.h"
+#include "core/sys/filelimits.h"
+#include "core/sys/openfolder.h"
+#include "core/text/listorder.h"
+#include "core/text/textformat.h"
 
 #include <cerrno>
-#include <functional>
 #include <vector>
 
 namespace allstock {
 
 namespace {
 
-// The rows kept from the files `names[begin, end)`, in order.
-FileResult<QStringList> collectFrom(const DataFolder& folder, const QStringList& names,
+// Room for any ordinary stock file at once; a larger one grows it for the rest of the listing.
+constexpr qsizetype kReadRoom = 64 * 1024;
+
+// The rows kept from the files `names[begin, end)`, in list order. Each file is opened by name in
+// the folder already open and read into one buffer: three calls a file, no copy of its bytes.
+FileResult<QStringList> collectFrom(const OpenFolder& data, const QStringList& names,
                                     qsizetype begin, qsizetype end, const Keep& keep,
                                     const QByteArray& mustHold) {
     QStringList rows;
+    QByteArray buffer(kReadRoom, Qt::Uninitialized);
     for (qsizetype i = begin; i < end; ++i) {
-        const QString& name = names[i];
-        const FileResult<QByteArray> bytes =
-            filesystem::readWholeFile(folder.filePath(name), filelimits::kStockFile);
-        if (!bytes.ok()) {
-            if (bytes.error().errorNumber == ENOENT)
+        const FileResult<qsizetype> read = data.readInto(names[i], filelimits::kStockFile, buffer);
+        if (!read.ok()) {
+            if (read.error().errorNumber == ENOENT)
                 continue;
-            return bytes.error();
+            return read.error();
         }
-        if (!mustHold.isEmpty() && !bytes.value().contains(mustHold))
+        const QByteArray bytes = QByteArray::fromRawData(buffer.constData(), read.value());
+        if (!mustHold.isEmpty() && !bytes.contains(mustHold))
             continue;
-        for (const QString& line : readFileFields(bytes.value()))
+        for (const QString& line : readFileFields(bytes))
             if (std::optional<QString> row = keep(line))
                 rows.append(std::move(*row));
     }
+    sortInListOrder(rows);
     return rows;
 }
 
 // Below this many files a second thread costs more than it saves.
 constexpr qsizetype kFilesWorthAThread = 512;
 
+// The stock files as the listing names them: plain files that are not hidden, less the data
+// folder's own.
+FileResult<QStringList> stockFilesIn(const OpenFolder& data) {
+    const FileResult<QList<OpenFolder::Entry>> entries = data.entries();
+    if (!entries.ok())
+        return entries.error();
+    QStringList names;
+    names.reserve(entries.value().size());
+    for (const OpenFolder::Entry& entry : entries.value())
+        if (entry.type == OpenFolder::Entry::Type::PlainFile && !entry.name.startsWith(u'.') &&
+            !stockname::isSkippedByListings(entry.name))
+            names.append(entry.name);
+    return names;
+}
+
 }  // namespace
 
-// Reading a file is mostly the system's work and the decoding the program's, so the files are
-// read in two halves at once; the rows keep the listing's order and the first failure in that
-// order is the one reported. `keep` must therefore be safe to call from two threads: the
-// callers' rules only read what they were given.
+// Reading a file is mostly the system's work and the decoding and sorting the program's, so the
+// files are read and their rows sorted in two halves at once, and the halves merged; the first
+// failure in the listing's order is the one reported. `keep` must therefore be safe to call from
+// two threads: the callers' rules only read what they were given.
 FileResult<QStringList> collect(const DataFolder& folder, const Keep& keep,
                                 const QByteArray& mustHold) {
-    const FileResult<QStringList> listed = folder.listStockFiles();
+    const FileResult<OpenFolder> data = OpenFolder::open(folder.path());
+    if (!data.ok())
+        return data.error();
+    const FileResult<QStringList> listed = stockFilesIn(data.value());
     if (!listed.ok())
         return listed.error();
     const QStringList& names = listed.value();
     std::vector<FileResult<QStringList>> halves =
         inTwoHalves(names.size(), kFilesWorthAThread, [&](qsizetype begin, qsizetype end) {
-            return collectFrom(folder, names, begin, end, keep, mustHold);
+            return collectFrom(data.value(), names, begin, end, keep, mustHold);
         });
     for (const FileResult<QStringList>& half : halves)
         if (!half.ok())
             return half.error();
-    QStringList rows = std::move(halves.front()).value();
-    if (halves.size() > 1)
-        rows.append(std::move(halves.back()).value());
-    return rows;
+    if (halves.size() == 1)
+        return std::move(halves.front()).value();
+    return mergedInListOrder(std::move(halves.front()).value(), std::move(halves.back()).value());
 }
 
 FileResult<int> productLineCount(const DataFolder& folder) {

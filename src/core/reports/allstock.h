@@ -19,7 +19,7 @@ namespace allstock {
 // Called for each stock line, as read; returns the row to keep, or nothing.
 using Keep = std::function<std::optional<QString>(const QString& line)>;
 
-// The rows kept, in the order the files were listed. Files whose bytes do not hold `mustHold`
+// The rows kept, in list order (see listorder.h). Files whose bytes do not hold `mustHold`
 // (when given) are passed over without reading their lines.
 FileResult<QStringList> collect(const DataFolder& folder, const Keep& keep,
                                 const QByteArray& mustHold = {});

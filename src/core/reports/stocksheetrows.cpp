@@ -34,14 +34,9 @@ QString row(const QString& line, Kind kind) {
     return row;
 }
 
-std::optional<QString> matchingRow(const QString& line, Kind kind, Match match,
-                                   const QString& text) {
+bool matches(const QString& line, Kind kind, Match match, const QString& text) {
     const QString lineKey = key(line, kind);
-    const bool matches =
-        match == Match::WithinKey ? lineKey.contains(text) : lineKey.left(1) == text;
-    if (!matches)
-        return std::nullopt;
-    return row(line, kind);
+    return match == Match::WithinKey ? lineKey.contains(text) : lineKey.left(1) == text;
 }
 
 }  // namespace stocksheetrows

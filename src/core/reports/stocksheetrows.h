@@ -16,7 +16,7 @@ QString key(const QString& line, Kind kind);
 // The row of a line: the key, two blanks, then the line from the field after the key's.
 QString row(const QString& line, Kind kind);
 
-// The row when the line's key matches `text` (upper case), else nothing.
-std::optional<QString> matchingRow(const QString& line, Kind kind, Match match, const QString& text);
+// Whether the line's key matches `text` (upper case).
+bool matches(const QString& line, Kind kind, Match match, const QString& text);
 
 }  // namespace stocksheetrows

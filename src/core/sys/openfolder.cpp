@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -192,6 +193,42 @@ FileResult<QByteArray> OpenFolder::read(const QString& name, const FileLimit& li
     if (!file.ok())
         return file.error();
     return filesystem::readAll(file.value(), pathOf(name), limit);
+}
+
+FileResult<qsizetype> OpenFolder::readInto(const QString& name, const FileLimit& limit,
+                                           QByteArray& buffer) const {
+    const int fd = syscalls::openat(fd_, native(name), O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0) {
+        const int error = errno;
+        return error == ELOOP ? filesystem::notPlainFile(pathOf(name), kRead, S_IFLNK)
+                              : FileError::fromErrno(pathOf(name), kRead, error);
+    }
+    qsizetype have = 0;
+    FileStatus failed;
+    for (;;) {
+        if (have == buffer.size()) {
+            if (have > limit.bytes) {
+                failed = filesystem::tooLarge(pathOf(name), have, limit);
+                break;
+            }
+            buffer.resize(std::clamp<qsizetype>(buffer.size() * 2, 4096, limit.bytes + 1));
+        }
+        const ssize_t n =
+            syscalls::pread(fd, buffer.data() + have, size_t(buffer.size() - have), off_t(have));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            failed = FileError::fromErrno(pathOf(name), kRead, errno);
+            break;
+        }
+        have += n;
+        if (n == 0 || have < buffer.size())
+            break;
+    }
+    ::close(fd);
+    if (failed)
+        return *failed;
+    return have;
 }
 
 FileStatus OpenFolder::create(const QString& name, const QByteArray& content) const {

@@ -61,6 +61,13 @@ public:
                                               mode_t mode = 0666) const;
     // The whole content of the plain file `name`, refused above `limit` without reading it.
     FileResult<QByteArray> read(const QString& name, const FileLimit& limit) const;
+    // The whole content of the file `name` read into `buffer`, whose room is kept from call to
+    // call, for a listing that reads many small files: opened without following a link and
+    // without blocking, and not looked at first (the listing said what it is). A plain file reads
+    // short only at its end, so one read takes a file smaller than the room. Refused above
+    // `limit`, nothing beyond it read; returns how many bytes of `buffer` it holds.
+    FileResult<qsizetype> readInto(const QString& name, const FileLimit& limit,
+                                   QByteArray& buffer) const;
 
     // Writes a new file `name` (never replacing anything) with `content`, unflushed.
     FileStatus create(const QString& name, const QByteArray& content) const;

@@ -1,6 +1,9 @@
 #include "core/text/listorder.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -17,15 +20,33 @@ char16_t foldedChar(QChar c) {
     return c.toCaseFolded().unicode();
 }
 
-// Orders as the case-insensitive comparison does, folding as it goes: lines mostly differ within
-// their first characters, and no folded copy of every line is made.
-bool foldedLess(const QString& a, const QString& b) {
+// The first place at or after `from` and before `end` where the two differ as they stand, or
+// `end`. Neighbours in a sorted list share long beginnings (a stock code and the blanks after
+// it), so four characters are compared at once.
+qsizetype firstDifference(const QChar* x, const QChar* y, qsizetype from, qsizetype end) {
+    qsizetype i = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 4 <= end; i += 4) {
+            quint64 a = 0, b = 0;
+            std::memcpy(&a, x + i, sizeof a);
+            std::memcpy(&b, y + i, sizeof b);
+            if (a != b)
+                return i + std::countr_zero(a ^ b) / 16;
+        }
+    }
+    while (i < end && x[i] == y[i])
+        ++i;
+    return i;
+}
+
+// Orders as the case-insensitive comparison does, folding only where the two differ, from
+// `from`, before which they are known to fold alike: no folded copy of any line is made.
+bool foldedLessFrom(const QString& a, const QString& b, qsizetype from) {
     const qsizetype common = std::min(a.size(), b.size());
     const QChar* x = a.constData();
     const QChar* y = b.constData();
-    for (qsizetype i = 0; i < common; ++i) {
-        if (x[i] == y[i])
-            continue;
+    for (qsizetype i = firstDifference(x, y, from, common); i < common;
+         i = firstDifference(x, y, i + 1, common)) {
         const char16_t fx = foldedChar(x[i]);
         const char16_t fy = foldedChar(y[i]);
         if (fx != fy)
@@ -34,11 +55,85 @@ bool foldedLess(const QString& a, const QString& b) {
     return a.size() < b.size();
 }
 
+bool foldedLess(const QString& a, const QString& b) {
+    return foldedLessFrom(a, b, 0);
+}
+
+// The first characters of a line folded and packed, most significant first, so that comparing
+// two keys compares those characters in list order; a line shorter than the key is padded with
+// zeros, which no character folds to, so it comes first as it does in the list order.
+constexpr qsizetype kKeyChars = 8;
+struct Key {
+    quint64 first = 0;  // characters 0 to 3
+    quint64 second = 0;  // characters 4 to 7
+    auto operator<=>(const Key&) const = default;
+};
+
+Key keyOf(const QString& line) {
+    quint64 half[2] = {0, 0};
+    const qsizetype n = std::min(line.size(), kKeyChars);
+    for (qsizetype i = 0; i < kKeyChars; ++i)
+        half[i / 4] = (half[i / 4] << 16) | (i < n ? foldedChar(line[i]) : 0u);
+    return {half[0], half[1]};
+}
+
+// Whether the key stands for the whole start of both lines: the key of a line holding a zero
+// character within its first characters cannot tell it from a shorter line.
+bool keyIsExact(const QString& line) {
+    const qsizetype n = std::min(line.size(), kKeyChars);
+    for (qsizetype i = 0; i < n; ++i)
+        if (foldedChar(line[i]) == 0)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 // A whole list is sorted once, in place, its lines moved rather than copied.
+// Sorted by packed keys of the lines' first characters, each with the place of its line, so most
+// comparisons are one of two numbers and no line is copied or moved until its place is known;
+// lines whose keys are equal are compared from where the key ends.
 void sortInListOrder(QStringList& lines) {
-    std::stable_sort(lines.begin(), lines.end(), foldedLess);
+    if (std::is_sorted(lines.cbegin(), lines.cend(), foldedLess))
+        return;
+    struct Keyed {
+        Key key;
+        qsizetype index;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(lines.size());
+    bool exact = true;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        keyed.push_back({keyOf(lines[i]), i});
+        exact = exact && keyIsExact(lines[i]);
+    }
+    if (!exact) {
+        std::stable_sort(lines.begin(), lines.end(), foldedLess);
+        return;
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [&lines](const Keyed& a, const Keyed& b) {
+        if (a.key != b.key)
+            return a.key < b.key;
+        const QString& x = lines[a.index];
+        const QString& y = lines[b.index];
+        return foldedLessFrom(x, y, std::min({x.size(), y.size(), kKeyChars}));
+    });
+    QStringList sorted;
+    sorted.reserve(lines.size());
+    for (const Keyed& each : keyed)
+        sorted.append(std::move(lines[each.index]));
+    lines = std::move(sorted);
+}
+
+QStringList mergedInListOrder(QStringList first, QStringList second) {
+    if (first.isEmpty())
+        return second;
+    QStringList merged;
+    merged.reserve(first.size() + second.size());
+    std::merge(std::make_move_iterator(first.begin()), std::make_move_iterator(first.end()),
+               std::make_move_iterator(second.begin()), std::make_move_iterator(second.end()),
+               std::back_inserter(merged), foldedLess);
+    return merged;
 }
 
 QStringList inListOrderOfRows(const QStringList& lines,

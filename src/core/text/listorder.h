@@ -9,7 +9,13 @@
 // lines that compare equal kept in the order they came in.
 bool listOrderLess(const QString& a, const QString& b);
 
+// Sorted once, in place; a list already in order (a listing's rows, which come sorted) is only
+// looked over.
 void sortInListOrder(QStringList& lines);
+
+// Two lists each in list order as one: of equal lines, those of `first` come first, so two halves
+// of a list sorted apart and merged stand as the whole list sorted.
+QStringList mergedInListOrder(QStringList first, QStringList second);
 
 // The lines in the list order of the rows they show as (`rowOf` makes a line's row), as a sorted
 // list box of those rows holds them; lines of equal rows keep their order.

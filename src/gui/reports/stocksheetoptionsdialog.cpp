@@ -58,28 +58,29 @@ void StockSheetOptionsDialog::optionClicked(QCheckBox* clicked, Match mode) {
     matchMode_ = mode;
 }
 
-bool StockSheetOptionsDialog::fill(
-    const std::function<std::optional<QString>(const QString&)>& keep) {
-    FileResult<QStringList> rows = QStringList();
-    QStringList lines;
+// The listing reads its files on two threads at once, so `matches` only reads its line; the rows
+// are made from the lines kept once the listing is done.
+bool StockSheetOptionsDialog::fill(const std::function<bool(const QString&)>& matches) {
+    FileResult<QStringList> lines = QStringList();
     {
         WaitBox wait(QStringLiteral("Searching......Please Wait."));
-        rows = allstock::collect(folder_, [&](const QString& line) {
-            std::optional<QString> row = keep(line);
-            if (row)
-                lines.append(line);
-            return row;
+        lines = allstock::collect(folder_, [&](const QString& line) {
+            return matches(line) ? std::optional(line) : std::nullopt;
         });
     }
     raise();
-    if (!rows.ok()) {
+    if (!lines.ok()) {
         ui_->resultList->clearLines();
         shownLines_.clear();
-        reportListingFailure(services_.dialogs, rows.error());
+        reportListingFailure(services_.dialogs, lines.error());
         return false;
     }
-    ui_->resultList->setLines(std::move(rows).value());
-    shownLines_ = std::move(lines);
+    QStringList rows;
+    rows.reserve(lines.value().size());
+    for (const QString& line : lines.value())
+        rows.append(stocksheetrows::row(line, shownKind_));
+    ui_->resultList->setLines(std::move(rows));
+    shownLines_ = std::move(lines).value();
     return true;
 }
 
@@ -95,7 +96,7 @@ void StockSheetOptionsDialog::searchBy(Kind kind) {
     const QString text = codepage::toUpper(answer);
     const Match mode = matchMode_;
     if (fill([&](const QString& line) {
-            return stocksheetrows::matchingRow(line, kind, mode, text);
+            return stocksheetrows::matches(line, kind, mode, text);
         }) &&
         ui_->resultList->count() == 0)
         services_.dialogs.inform(QStringLiteral("No Matching Entries Were Found"),
@@ -111,9 +112,7 @@ void StockSheetOptionsDialog::printAllLocations() {
     ui_->resultList->clearLines();
     shownKind_ = Kind::ByLocation;
     showsAllLocations_ = true;
-    if (fill([](const QString& line) {
-            return std::optional(stocksheetrows::row(line, Kind::ByLocation));
-        }))
+    if (fill([](const QString&) { return true; }))
         printSearchResults();
 }
 

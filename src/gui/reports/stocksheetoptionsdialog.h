@@ -38,7 +38,7 @@ public:
 private:
     void optionClicked(QCheckBox* clicked, stocksheetrows::Match mode);
     // Fills the result list with the rows `keep` makes of every stock line; false on a failure.
-    bool fill(const std::function<std::optional<QString>(const QString&)>& keep);
+    bool fill(const std::function<bool(const QString&)>& matches);
 
     std::unique_ptr<Ui::StockSheetOptionsDialog> ui_;
     DataFolder& folder_;

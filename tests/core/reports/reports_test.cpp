@@ -1,6 +1,7 @@
 #include "core/folder/datafoldersetup.h"
 #include "core/sys/syscalls.h"
 #include "core/reports/allstock.h"
+#include "core/text/listorder.h"
 #include "core/printouts/stockprintouts.h"
 #include "core/reports/stocksheetrows.h"
 #include "core/stock/stockline.h"
@@ -61,19 +62,24 @@ TEST_F(Reports, AStockFileThatCannotBeReadEndsTheVisitNamingIt) {
     EXPECT_TRUE(lines.error().file.startsWith(folder.path()));
 }
 
-// A folder large enough to be read in two halves at once: every line once, in the listing's order.
-TEST_F(Reports, AFolderReadInTwoHalvesGivesEveryLineOnceInTheListingsOrder) {
+// A folder large enough to be read and sorted in two halves at once: every line once, in list
+// order, and lines equal but for their letter case (in files of either half) in the listing's
+// order, as one sort of the whole listing leaves them.
+TEST_F(Reports, AFolderReadInTwoHalvesGivesEveryLineOnceInListOrder) {
     for (int i = 0; i < 1500; ++i) {
         QFile file(folder.filePath(QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0'))));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("line of C") + QByteArray::number(i) + "\r\n");
+        file.write(QByteArray(i % 3 ? "LINE OF C" : "line of C") + QByteArray::number(i % 700) +
+                   "\r\n");
     }
     QStringList expected;
     for (const QString& name : folder.listStockFiles().value())
         expected.append(folder.readStockLines(name).value());
     ASSERT_GT(expected.size(), 1500);
-    EXPECT_EQ(allstock::collect(folder, [](const QString& l) { return std::optional(l); }).value(),
-              expected);
+    std::stable_sort(expected.begin(), expected.end(), listOrderLess);
+    const QStringList collected =
+        allstock::collect(folder, [](const QString& l) { return std::optional(l); }).value();
+    EXPECT_EQ(collected, expected);
 }
 
 TEST_F(Reports, CountSheetRowsGoByLocationWithTheTotalLineLast) {
@@ -149,8 +155,10 @@ class StockSheetSearch : public Reports, public ::testing::WithParamInterface<Sh
 
 TEST_P(StockSheetSearch, MatchesTheKeyByTheMode) {
     QStringList rows = allstock::collect(folder, [](const QString& line) {
-                           return stocksheetrows::matchingRow(line, GetParam().kind, GetParam().match,
-                                                              QString::fromLatin1(GetParam().text));
+                           return stocksheetrows::matches(line, GetParam().kind, GetParam().match,
+                                                          QString::fromLatin1(GetParam().text))
+                                      ? std::optional(stocksheetrows::row(line, GetParam().kind))
+                                      : std::nullopt;
                        }).value();
     rows.sort();
     QStringList keys;
