@@ -109,6 +109,11 @@ FileResult<Misfit> applyLogClear(const DataFolder& folder, const LogClearRecord&
 // the disk once the data folder is flushed, which replacing or removing the stock file does; done
 // the other way round, a power cut could keep the removal of the redo record and lose the log
 // with the record.
+//
+// The removal of the redo record is not flushed: the log and the stock file are on the disk by
+// then, so a record that a power cut brings back is applied again by the next writer, which
+// changes nothing, and the next change's commit (a rename into the same folder, flushed) makes
+// the removal durable with it. It saves one flush of the folder in every change.
 FileResult<Misfit> applyRedo(const DataFolder& folder, const RedoRecord& redo) {
     const FileResult<Misfit> logged = applyLogRecord(folder, redo);
     if (!logged.ok() || logged.value())
@@ -120,7 +125,8 @@ FileResult<Misfit> applyRedo(const DataFolder& folder, const RedoRecord& redo) {
                 : filesystem::replaceFile(stockPath, redo.stockContent, filesystem::Access::Shared,
                                           folder.workFolder()))
         return *failed;
-    if (FileStatus failed = filesystem::removeFile(folder.filePath(foldernames::kRedo)))
+    if (FileStatus failed = filesystem::removeFile(folder.filePath(foldernames::kRedo),
+                                                   filesystem::RemovalFlush::Later))
         return *failed;
     return Misfit();
 }

@@ -113,8 +113,11 @@ FileResult<QStringList> visibleNames(const QString& folder);
 // case the existing file is kept untouched; either way the file is whole afterwards.
 FileStatus createFileIfMissing(const QString& path, const QByteArray& content);
 
-// Removes the file; a file that is already gone is not a failure.
-FileStatus removeFile(const QString& path);
+// Removes the file; a file that is already gone is not a failure. The removal is made durable by
+// flushing its folder, unless the caller knows a later flush of that folder will, and that the
+// file coming back after a power cut before then does no harm.
+enum class RemovalFlush { Now, Later };
+FileStatus removeFile(const QString& path, RemovalFlush flush = RemovalFlush::Now);
 
 // Creates one folder; fails when it already exists.
 FileStatus makeFolder(const QString& path);

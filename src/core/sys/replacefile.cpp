@@ -112,10 +112,11 @@ FileStatus createFileIfMissing(const QString& path, const QByteArray& content) {
     return std::nullopt;
 }
 
-FileStatus removeFile(const QString& path) {
+FileStatus removeFile(const QString& path, RemovalFlush flush) {
     if (syscalls::unlink(nativePath(path)) != 0 && errno != ENOENT)
         return FileError::fromErrno(path, QStringLiteral("remove"), errno);
-    flushFolderOf(path);
+    if (flush == RemovalFlush::Now)
+        flushFolderOf(path);
     return std::nullopt;
 }
 
