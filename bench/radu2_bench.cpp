@@ -193,11 +193,17 @@ int amendEach(DataFolder& folder, int lines) {
     return int(count.lines.size());
 }
 
+// As the Stock Sheet window lists them, the line of each row kept for saving the results.
 int allLocations(DataFolder& folder) {
+    QStringList lines;
     QStringList rows =
-        allstock::collect(folder, [](const QString& line) {
-            return std::optional(stocksheetrows::row(line, stocksheetrows::Kind::ByLocation));
-        }).value();
+        allstock::collect(
+            folder,
+            [](const QString& line) {
+                return std::optional(stocksheetrows::row(line, stocksheetrows::Kind::ByLocation));
+            },
+            {}, &lines)
+            .value();
     sortInListOrder(rows);
     return int(stockprintouts::stockItemsByLocation(rows).lines.size());
 }

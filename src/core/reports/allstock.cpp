@@ -18,12 +18,18 @@ namespace {
 // Room for any ordinary stock file at once; a larger one grows it for the rest of the listing.
 constexpr qsizetype kReadRoom = 64 * 1024;
 
-// The rows kept from the files `names[begin, end)`, in list order. Each file is opened by name in
-// the folder already open and read into one buffer: three calls a file, no copy of its bytes.
-FileResult<QStringList> collectFrom(const OpenFolder& data, const QStringList& names,
-                                    qsizetype begin, qsizetype end, const Keep& keep,
-                                    const QByteArray& mustHold) {
+// The rows kept from some files, in list order, and the line of each where they are wanted.
+struct Kept {
     QStringList rows;
+    QStringList lines;
+};
+
+// The rows kept from the files `names[begin, end)`. Each file is opened by name in the folder
+// already open and read into one buffer: three calls a file, no copy of its bytes.
+FileResult<Kept> collectFrom(const OpenFolder& data, const QStringList& names, qsizetype begin,
+                             qsizetype end, const Keep& keep, const QByteArray& mustHold,
+                             bool withLines) {
+    Kept kept;
     QByteArray buffer(kReadRoom, Qt::Uninitialized);
     for (qsizetype i = begin; i < end; ++i) {
         const FileResult<qsizetype> read = data.readInto(names[i], filelimits::kStockFile, buffer);
@@ -36,11 +42,14 @@ FileResult<QStringList> collectFrom(const OpenFolder& data, const QStringList& n
         if (!mustHold.isEmpty() && !bytes.contains(mustHold))
             continue;
         for (const QString& line : readFileFields(bytes))
-            if (std::optional<QString> row = keep(line))
-                rows.append(std::move(*row));
+            if (std::optional<QString> row = keep(line)) {
+                kept.rows.append(std::move(*row));
+                if (withLines)
+                    kept.lines.append(line);
+            }
     }
-    sortInListOrder(rows);
-    return rows;
+    sortInListOrder(kept.rows, withLines ? &kept.lines : nullptr);
+    return kept;
 }
 
 // Below this many files a second thread costs more than it saves.
@@ -68,7 +77,7 @@ FileResult<QStringList> stockFilesIn(const OpenFolder& data) {
 // failure in the listing's order is the one reported. `keep` must therefore be safe to call from
 // two threads: the callers' rules only read what they were given.
 FileResult<QStringList> collect(const DataFolder& folder, const Keep& keep,
-                                const QByteArray& mustHold) {
+                                const QByteArray& mustHold, QStringList* keptLines) {
     const FileResult<OpenFolder> data = OpenFolder::open(folder.path());
     if (!data.ok())
         return data.error();
@@ -76,16 +85,23 @@ FileResult<QStringList> collect(const DataFolder& folder, const Keep& keep,
     if (!listed.ok())
         return listed.error();
     const QStringList& names = listed.value();
-    std::vector<FileResult<QStringList>> halves =
+    std::vector<FileResult<Kept>> halves =
         inTwoHalves(names.size(), kFilesWorthAThread, [&](qsizetype begin, qsizetype end) {
-            return collectFrom(data.value(), names, begin, end, keep, mustHold);
+            return collectFrom(data.value(), names, begin, end, keep, mustHold, keptLines);
         });
-    for (const FileResult<QStringList>& half : halves)
+    for (const FileResult<Kept>& half : halves)
         if (!half.ok())
             return half.error();
-    if (halves.size() == 1)
-        return std::move(halves.front()).value();
-    return mergedInListOrder(std::move(halves.front()).value(), std::move(halves.back()).value());
+    Kept first = std::move(halves.front()).value();
+    if (halves.size() > 1) {
+        Kept second = std::move(halves.back()).value();
+        first.rows = mergedInListOrder(std::move(first.rows), std::move(second.rows),
+                                       keptLines ? &first.lines : nullptr,
+                                       std::move(second.lines));
+    }
+    if (keptLines)
+        *keptLines = std::move(first.lines);
+    return std::move(first.rows);
 }
 
 FileResult<int> productLineCount(const DataFolder& folder) {

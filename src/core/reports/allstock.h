@@ -20,9 +20,10 @@ namespace allstock {
 using Keep = std::function<std::optional<QString>(const QString& line)>;
 
 // The rows kept, in list order (see listorder.h). Files whose bytes do not hold `mustHold`
-// (when given) are passed over without reading their lines.
+// (when given) are passed over without reading their lines. Where `keptLines` is given, it is
+// given the line each row was made from, in the rows' order.
 FileResult<QStringList> collect(const DataFolder& folder, const Keep& keep,
-                                const QByteArray& mustHold = {});
+                                const QByteArray& mustHold = {}, QStringList* keptLines = nullptr);
 
 // How many plain files the data folder holds, less the log and the notice: its product lines.
 FileResult<int> productLineCount(const DataFolder& folder);

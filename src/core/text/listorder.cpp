@@ -87,15 +87,10 @@ bool keyIsExact(const QString& line) {
     return true;
 }
 
-}  // namespace
-
-// A whole list is sorted once, in place, its lines moved rather than copied.
-// Sorted by packed keys of the lines' first characters, each with the place of its line, so most
-// comparisons are one of two numbers and no line is copied or moved until its place is known;
-// lines whose keys are equal are compared from where the key ends.
-void sortInListOrder(QStringList& lines) {
-    if (std::is_sorted(lines.cbegin(), lines.cend(), foldedLess))
-        return;
+// The places of `lines` in list order. Sorted by packed keys of the lines' first characters, each
+// with the place of its line, so most comparisons are one of two numbers and no line is copied or
+// moved until its place is known; lines whose keys are equal are compared from where the key ends.
+std::vector<qsizetype> placesInListOrder(const QStringList& lines) {
     struct Keyed {
         Key key;
         qsizetype index;
@@ -107,32 +102,63 @@ void sortInListOrder(QStringList& lines) {
         keyed.push_back({keyOf(lines[i]), i});
         exact = exact && keyIsExact(lines[i]);
     }
-    if (!exact) {
-        std::stable_sort(lines.begin(), lines.end(), foldedLess);
-        return;
-    }
-    std::stable_sort(keyed.begin(), keyed.end(), [&lines](const Keyed& a, const Keyed& b) {
+    std::stable_sort(keyed.begin(), keyed.end(), [&lines, exact](const Keyed& a, const Keyed& b) {
+        if (!exact)
+            return foldedLess(lines[a.index], lines[b.index]);
         if (a.key != b.key)
             return a.key < b.key;
         const QString& x = lines[a.index];
         const QString& y = lines[b.index];
         return foldedLessFrom(x, y, std::min({x.size(), y.size(), kKeyChars}));
     });
-    QStringList sorted;
-    sorted.reserve(lines.size());
+    std::vector<qsizetype> places;
+    places.reserve(keyed.size());
     for (const Keyed& each : keyed)
-        sorted.append(std::move(lines[each.index]));
-    lines = std::move(sorted);
+        places.push_back(each.index);
+    return places;
 }
 
-QStringList mergedInListOrder(QStringList first, QStringList second) {
-    if (first.isEmpty())
-        return second;
-    QStringList merged;
+void moveIntoPlaces(QStringList& list, const std::vector<qsizetype>& places) {
+    QStringList placed;
+    placed.reserve(list.size());
+    for (const qsizetype place : places)
+        placed.append(std::move(list[place]));
+    list = std::move(placed);
+}
+
+}  // namespace
+
+void sortInListOrder(QStringList& lines, QStringList* alongside) {
+    if (std::is_sorted(lines.cbegin(), lines.cend(), foldedLess))
+        return;
+    const std::vector<qsizetype> places = placesInListOrder(lines);
+    moveIntoPlaces(lines, places);
+    if (alongside)
+        moveIntoPlaces(*alongside, places);
+}
+
+QStringList mergedInListOrder(QStringList first, QStringList second, QStringList* alongside,
+                              QStringList secondAlongside) {
+    QStringList merged, mergedAlongside;
     merged.reserve(first.size() + second.size());
-    std::merge(std::make_move_iterator(first.begin()), std::make_move_iterator(first.end()),
-               std::make_move_iterator(second.begin()), std::make_move_iterator(second.end()),
-               std::back_inserter(merged), foldedLess);
+    if (alongside)
+        mergedAlongside.reserve(merged.capacity());
+    qsizetype i = 0, j = 0;
+    const auto take = [&](QStringList& from, QStringList* fromAlongside, qsizetype& at) {
+        merged.append(std::move(from[at]));
+        if (alongside)
+            mergedAlongside.append(std::move((*fromAlongside)[at]));
+        ++at;
+    };
+    // Of equal lines, those of `first` go first.
+    while (i < first.size() || j < second.size()) {
+        if (j == second.size() || (i < first.size() && !foldedLess(second[j], first[i])))
+            take(first, alongside, i);
+        else
+            take(second, &secondAlongside, j);
+    }
+    if (alongside)
+        *alongside = std::move(mergedAlongside);
     return merged;
 }
 

@@ -58,29 +58,31 @@ void StockSheetOptionsDialog::optionClicked(QCheckBox* clicked, Match mode) {
     matchMode_ = mode;
 }
 
-// The listing reads its files on two threads at once, so `matches` only reads its line; the rows
-// are made from the lines kept once the listing is done.
+// The listing reads its files on two threads at once, so `matches` only reads its line, and the
+// listing itself keeps the line of each row.
 bool StockSheetOptionsDialog::fill(const std::function<bool(const QString&)>& matches) {
-    FileResult<QStringList> lines = QStringList();
+    FileResult<QStringList> rows = QStringList();
+    QStringList lines;
     {
         WaitBox wait(QStringLiteral("Searching......Please Wait."));
-        lines = allstock::collect(folder_, [&](const QString& line) {
-            return matches(line) ? std::optional(line) : std::nullopt;
-        });
+        const Kind kind = shownKind_;
+        rows = allstock::collect(
+            folder_,
+            [&matches, kind](const QString& line) {
+                return matches(line) ? std::optional(stocksheetrows::row(line, kind))
+                                     : std::nullopt;
+            },
+            {}, &lines);
     }
     raise();
-    if (!lines.ok()) {
+    if (!rows.ok()) {
         ui_->resultList->clearLines();
         shownLines_.clear();
-        reportListingFailure(services_.dialogs, lines.error());
+        reportListingFailure(services_.dialogs, rows.error());
         return false;
     }
-    QStringList rows;
-    rows.reserve(lines.value().size());
-    for (const QString& line : lines.value())
-        rows.append(stocksheetrows::row(line, shownKind_));
-    ui_->resultList->setLines(std::move(rows));
-    shownLines_ = std::move(lines).value();
+    ui_->resultList->setLines(std::move(rows).value());
+    shownLines_ = std::move(lines);
     return true;
 }
 

@@ -80,6 +80,18 @@ TEST_F(Reports, AFolderReadInTwoHalvesGivesEveryLineOnceInListOrder) {
     const QStringList collected =
         allstock::collect(folder, [](const QString& l) { return std::optional(l); }).value();
     EXPECT_EQ(collected, expected);
+
+    // Rows in an order of their own, each with the line it was made from.
+    const auto rowOf = [](const QString& line) { return line.right(3) + u'|' + line; };
+    QStringList lines;
+    const QStringList rows =
+        allstock::collect(folder, [&](const QString& l) { return std::optional(rowOf(l)); }, {},
+                          &lines)
+            .value();
+    ASSERT_EQ(lines.size(), rows.size());
+    EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), listOrderLess));
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        ASSERT_EQ(rows[i], rowOf(lines[i])) << i;
 }
 
 TEST_F(Reports, CountSheetRowsGoByLocationWithTheTotalLineLast) {
