@@ -156,15 +156,9 @@ BackupReport BackupRun::run() {
     progress_.stage(QStringLiteral("Backup In Progress..."));
     const int total = int(names.value().size() + (history ? historyNames.size() : 0));
     int done = 0;
-    for (const QString& name : names.value()) {
-        progress_.advance(++done, total);
-        stage(main, name);
-    }
+    backUp(main, names.value(), done, total);
     if (history)
-        for (const QString& name : historyNames) {
-            progress_.advance(++done, total);
-            stage(*history, name);
-        }
+        backUp(*history, historyNames, done, total);
     putStagedInPlace();
     if (FileStatus failed = generations_->prune(options_.generationsKept))
         fail(*failed);

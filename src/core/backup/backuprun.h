@@ -63,6 +63,9 @@ private:
     FileResult<QHash<QString, quint64>> tidyAndListCopies(const OpenFolder& folder);
     FileResult<QStringList> plainFiles(const OpenFolder& folder) const;
     void moveAwayGone(const BackupPlace& place, const QStringList& current);
+    QList<std::optional<BackupManifest::Entry>> vouchedCopies(const BackupPlace& place,
+                                                              const QStringList& names) const;
+    void backUp(const BackupPlace& place, const QStringList& names, int& done, int total);
     void stage(const BackupPlace& place, const QString& name);
     void putStagedInPlace();
     void fail(const FileError& error, const QString& name = {});

@@ -6,6 +6,7 @@
 #include "core/sys/filelimits.h"
 #include "core/sys/syscalls.h"
 #include "core/folder/stockname.h"
+#include "core/ports/twohalves.h"
 
 #include <fcntl.h>
 
@@ -30,21 +31,54 @@ bool isStaged(const QString& name) {
     return name.startsWith(QStringLiteral(".~")) && name.endsWith(QStringLiteral(".tmp"));
 }
 
-// Only what changed since the last backup is read; only what differs from its copy is written,
-// unflushed, beside the copy it is to replace.
+// Below this many files a second thread costs more than it saves.
+constexpr qsizetype kFilesWorthAThread = 512;
+
+// A look at each data file is most of what a backup with little to copy does, so the files are
+// looked at in two halves at once; the threads only read what they share.
+QList<std::optional<BackupManifest::Entry>> BackupRun::vouchedCopies(
+    const BackupPlace& place, const QStringList& names) const {
+    const auto vouched = [&](const QString& name) -> std::optional<BackupManifest::Entry> {
+        // The log is written in place: it is read under the writer lock whatever its stamp.
+        const auto listed = place.copies.constFind(name);
+        if (name == foldernames::kLog || listed == place.copies.constEnd())
+            return std::nullopt;
+        const FileResult<filesystem::Stamp> stamp = place.data->stampOf(name);
+        if (!stamp.ok())
+            return std::nullopt;
+        return lastBackup_.vouchedFor(place.relative(name), stamp.value(), *listed);
+    };
+    QList<std::optional<BackupManifest::Entry>> all;
+    all.reserve(names.size());
+    for (QList<std::optional<BackupManifest::Entry>>& half :
+         inTwoHalves(names.size(), kFilesWorthAThread, [&](qsizetype begin, qsizetype end) {
+             QList<std::optional<BackupManifest::Entry>> some;
+             some.reserve(end - begin);
+             for (qsizetype i = begin; i < end; ++i)
+                 some.append(vouched(names[i]));
+             return some;
+         }))
+        all.append(std::move(half));
+    return all;
+}
+
+// Copies the manifest vouches for are kept as they are; of the rest, only what differs from its
+// copy is written, unflushed, beside the copy it is to replace.
+void BackupRun::backUp(const BackupPlace& place, const QStringList& names, int& done, int total) {
+    const QList<std::optional<BackupManifest::Entry>> vouched = vouchedCopies(place, names);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        progress_.advance(++done, total);
+        if (vouched[i]) {
+            thisBackup_.record(place.relative(names[i]), *vouched[i]);
+            ++report_.copied;
+        } else {
+            stage(place, names[i]);
+        }
+    }
+}
+
 void BackupRun::stage(const BackupPlace& place, const QString& name) {
     const QString relative = place.relative(name);
-    const auto listed = place.copies.constFind(name);
-    if (name != foldernames::kLog && listed != place.copies.constEnd()) {
-        const FileResult<filesystem::Stamp> stamp = place.data->stampOf(name);
-        if (stamp.ok())
-            if (const std::optional<BackupManifest::Entry> vouched =
-                    lastBackup_.vouchedFor(relative, stamp.value(), *listed)) {
-                thisBackup_.record(relative, *vouched);
-                ++report_.copied;
-                return;
-            }
-    }
     const FileResult<filesystem::Stamp> copyStamp = place.backup->stampOf(name);
     // A copy that could not be looked at is no missing copy: it would be replaced unkept.
     if (!copyStamp.ok() && copyStamp.error().errorNumber != ENOENT &&
