@@ -1,14 +1,54 @@
 #include "core/printouts/stockprintouts.h"
 
 #include "core/ports/clock.h"
+#include "core/ports/twohalves.h"
 #include "core/text/numbers.h"
 #include "core/stock/stockline.h"
+
+#include <vector>
 
 namespace stockprintouts {
 namespace {
 
 const QString kCountHeading = QStringLiteral(
     "Loc         Part No.    Batch       Description                              Qty  Actual");
+
+// Where each stock code's lines begin in a sorted list.
+std::vector<qsizetype> groupStarts(const QStringList& sortedLines) {
+    std::vector<qsizetype> starts;
+    for (qsizetype i = 0; i < sortedLines.size(); ++i)
+        if (i == 0 || stockline::stockCode(sortedLines[i]) != stockline::stockCode(sortedLines[i - 1]))
+            starts.push_back(i);
+    return starts;
+}
+
+// The printed lines of the groups `[first, last)`: each line and an empty one after it, then the
+// group's total, and an empty line before the next group.
+QList<Printout::Line> groupLines(const QStringList& sortedLines,
+                                 const std::vector<qsizetype>& starts, qsizetype first,
+                                 qsizetype last) {
+    QList<Printout::Line> lines;
+    if (first == last)
+        return lines;
+    const auto endOf = [&](qsizetype group) {
+        return group + 1 < qsizetype(starts.size()) ? starts[group + 1] : sortedLines.size();
+    };
+    lines.reserve(2 * (endOf(last - 1) - starts[first]) + 2 * (last - first));
+    for (qsizetype group = first; group < last; ++group) {
+        double total = 0;
+        for (qsizetype i = starts[group]; i < endOf(group); ++i) {
+            total += stockline::quantityValue(sortedLines[i]);
+            lines.append(Printout::Line{sortedLines[i]});
+            lines.append(Printout::Line{});
+        }
+        lines.append(Printout::Line{QStringLiteral("Total: ") + numberText(total)});
+        lines.append(Printout::Line{});
+    }
+    return lines;
+}
+
+// Below this many stock codes a second thread costs more than it saves.
+constexpr qsizetype kGroupsWorthAThread = 4096;
 
 }  // namespace
 
@@ -44,21 +84,21 @@ Printout fullStockList(const QStringList& sortedLines, const Clock& clock) {
     list.add(QStringLiteral(
         "Part No.    Batch       Description                               Qty     Loc"));
     list.addEmpty();
-    list.lines.reserve(list.lines.size() + 3 * sortedLines.size() + 2);
-    double total = 0;
-    for (qsizetype i = 0; i < sortedLines.size(); ++i) {
-        const QString& line = sortedLines[i];
-        // A new stock code closes the group before it with that group's total.
-        if (i > 0 && stockline::stockCode(line) != stockline::stockCode(sortedLines[i - 1])) {
-            list.add(QStringLiteral("Total: ") + numberText(total));
-            total = 0;
-            list.addEmpty();
-        }
-        total += stockline::quantityValue(line);
-        list.add(line);
-        list.addEmpty();
-    }
-    list.add(QStringLiteral("Total: ") + numberText(total));
+    // Each stock code's group closed by its total; a list of a million lines is laid out in two
+    // halves at once, split between two groups.
+    const std::vector<qsizetype> starts = groupStarts(sortedLines);
+    std::vector<QList<Printout::Line>> halves = inTwoHalves(
+        qsizetype(starts.size()), kGroupsWorthAThread, [&](qsizetype first, qsizetype last) {
+            return groupLines(sortedLines, starts, first, last);
+        });
+    list.lines.reserve(list.lines.size() + 3 * sortedLines.size() + 2 * qsizetype(starts.size()));
+    for (QList<Printout::Line>& half : halves)
+        list.lines.append(std::move(half));
+    // The last group's total ends the list; an empty list still shows a total of nothing.
+    if (starts.empty())
+        list.add(QStringLiteral("Total: ") + numberText(0));
+    else
+        list.lines.removeLast();
     return list;
 }
 

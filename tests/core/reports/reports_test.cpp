@@ -156,6 +156,29 @@ TEST_F(Reports, FullStockListTotalsReadTheWholeQuantityField) {
                            QStringLiteral(" |Total: 999.999")}));
 }
 
+// A list of many stock codes is laid out in two halves at once: where they meet, as everywhere,
+// each code's lines are followed by its own total and one empty line, and the last total ends it.
+TEST_F(Reports, AFullStockListLaidOutInTwoHalvesKeepsEveryGroupWhole) {
+    QStringList lines;
+    for (int code = 0; code < 9000; ++code)
+        for (int batch = 0; batch < 1 + code % 3; ++batch)
+            lines.append(stockline::build(QStringLiteral("C%1").arg(code, 5, 10, QLatin1Char('0')),
+                                          QStringLiteral("B%1").arg(batch), QStringLiteral("BOX"),
+                                          QString::number(code + 1), QStringLiteral("A01")));
+    const QStringList printedLines = printed(stockprintouts::fullStockList(lines, kClock));
+    QStringList expected;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        expected << QStringLiteral(" |") + lines[i] << QStringLiteral(" |");
+        const int code = stockline::stockCode(lines[i]).mid(1).toInt();
+        if (i + 1 == lines.size() || stockline::stockCode(lines[i + 1]) != stockline::stockCode(lines[i]))
+            expected << QStringLiteral(" |Total: %1").arg((code + 1) * (1 + code % 3))
+                     << QStringLiteral(" |");
+    }
+    expected.removeLast();
+    ASSERT_EQ(printedLines.size(), 6 + expected.size());
+    EXPECT_EQ(printedLines.mid(6), expected);
+}
+
 struct SheetCase {
     Kind kind;
     Match match;
