@@ -150,13 +150,25 @@ void BackupRun::stage(const BackupPlace& place, const QString& name) {
     const bool damaged =
         stockFile && stockdamage::looksDamaged(*content, copyBytes.value_or(QByteArray()));
     const QString work = stagedName(name);
-    if (FileStatus failed = place.backup->remove(work))
-        return fail(*failed, name);
     // From the open file where there is one, so the file system may share its blocks (a reflink)
     // or copy on the server, never moving the bytes through this workstation; it is the version
-    // read and compared above. The log was read under the lock, and is written from that reading.
-    if (FileStatus failed = file ? place.backup->createCopy(work, *file)
-                                 : place.backup->create(work, *content)) {
+    // read and compared above, as much of it as was read. The log was read under the lock, and is
+    // written from that reading.
+    const auto makeCopy = [&] {
+        return file ? place.backup->createCopy(
+                          work, *file,
+                          content ? std::optional<qint64>(content->size()) : std::nullopt)
+                    : place.backup->create(work, *content);
+    };
+    // Staged copies left by a dead backup were removed as the run began; anything else under
+    // that name was put there since, and is removed (never followed) before trying again.
+    FileStatus failed = makeCopy();
+    if (failed && failed->errorNumber == EEXIST) {
+        if (FileStatus notRemoved = place.backup->remove(work))
+            return fail(*notRemoved, name);
+        failed = makeCopy();
+    }
+    if (failed) {
         place.backup->remove(work);
         return fail(FileError{failed->kind, place.backup->pathOf(name), failed->action,
                               failed->reason, failed->errorNumber},

@@ -238,15 +238,19 @@ FileStatus OpenFolder::create(const QString& name, const QByteArray& content) co
     return filesystem::writeAllAt(file.value().fd(), pathOf(name), content, 0);
 }
 
-FileStatus OpenFolder::createCopy(const QString& name, const filesystem::OpenFile& from) const {
+FileStatus OpenFolder::createCopy(const QString& name, const filesystem::OpenFile& from,
+                                  std::optional<qint64> length) const {
     const QString fromPath = QStringLiteral("the file copied to ") + pathOf(name);
     const FileResult<filesystem::OpenFile> to = openFile(name, O_WRONLY | O_CREAT | O_EXCL);
     if (!to.ok())
         return to.error();
     off_t fromOffset = 0, toOffset = 0;
     for (;;) {
+        if (length && fromOffset >= *length)
+            return std::nullopt;
         const ssize_t n = syscalls::copyFileRange(from.fd(), fromOffset, to.value().fd(), toOffset,
-                                                  size_t(kPiece));
+                                                  size_t(length ? std::min(kPiece, *length - fromOffset)
+                                                                : kPiece));
         if (n > 0)
             continue;
         if (n == 0)

@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <optional>
 #include <utility>
 
 // A folder held open by its descriptor. Every name is looked up in the folder that was opened,
@@ -72,8 +73,10 @@ public:
     // Writes a new file `name` (never replacing anything) with `content`, unflushed.
     FileStatus create(const QString& name, const QByteArray& content) const;
     // Writes a new file `name` with the content of `from` from its start, in pieces (in the
-    // kernel where the file system can), unflushed.
-    FileStatus createCopy(const QString& name, const filesystem::OpenFile& from) const;
+    // kernel where the file system can), unflushed: up to its end, or `length` bytes where the
+    // caller read that many of it and copies what it read.
+    FileStatus createCopy(const QString& name, const filesystem::OpenFile& from,
+                          std::optional<qint64> length = std::nullopt) const;
     // Replaces `name` by a file of `content` through the new work file `workName` of this
     // folder, flushed before and after the rename.
     FileStatus replace(const QString& name, const QByteArray& content,

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,27 @@ TEST_F(BackupUntrustedTest, LinksPlantedForTheComingGenerationsAreNeverWrittenTh
     EXPECT_EQ(fileBytes(backup(generation + QStringLiteral("GONE"))), stockLine(QStringLiteral("GONE"), 1));
     EXPECT_FALSE(QFile::exists(backup(QStringLiteral("GONE"))));
     expectEveryCopyCurrent();
+}
+
+// The names a backup stages its copies under are known: a link planted there (to a file outside)
+// is removed and the copy made, never written through; a folder planted there costs that file's
+// copy this time, and is named among the failures as what stands in the way.
+TEST_F(BackupUntrustedTest, LinksAndFoldersPlantedAtTheStagedNamesAreNeverWrittenThrough) {
+    writeBytes(data(QStringLiteral("ABC")), stockLine(QStringLiteral("ABC"), 1));
+    writeBytes(data(QStringLiteral("XYZ")), stockLine(QStringLiteral("XYZ"), 1));
+    ASSERT_TRUE(run().failures.isEmpty());
+    writeBytes(data(QStringLiteral("ABC")), stockLine(QStringLiteral("ABC"), 2));
+    writeBytes(data(QStringLiteral("XYZ")), stockLine(QStringLiteral("XYZ"), 2));
+    ASSERT_TRUE(QFile::link(outside(QStringLiteral("file7")), backup(QStringLiteral(".~ABC.tmp"))));
+    ASSERT_TRUE(QDir(backup({})).mkdir(QStringLiteral(".~XYZ.tmp")));
+
+    const BackupReport report = run();
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("ABC"))), stockLine(QStringLiteral("ABC"), 2));
+    EXPECT_FALSE(QFileInfo(backup(QStringLiteral(".~ABC.tmp"))).isSymLink());
+    ASSERT_EQ(report.failures.size(), 1);
+    EXPECT_EQ(report.failures.first().file, backup(QStringLiteral(".~XYZ.tmp")));
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("XYZ"))), stockLine(QStringLiteral("XYZ"), 1))
+        << "the copy it had stays";
 }
 
 // Another user's process swaps the backup folder, and each generation folder, with a link to a
