@@ -138,10 +138,10 @@ BackupReport BackupRun::run() {
     progress_.stage(QStringLiteral("Removing Old Data.."));
     // A folder that cannot be listed vouches for no copy: each is then looked at by name.
     const auto copiesIn = [this](const OpenFolder& folder) {
-        FileResult<QHash<QString, quint64>> copies = tidyAndListCopies(folder);
+        FileResult<QSet<QString>> copies = tidyAndListCopies(folder);
         if (!copies.ok())
             fail(copies.error());
-        return copies.ok() ? std::move(copies).value() : QHash<QString, quint64>();
+        return copies.ok() ? std::move(copies).value() : QSet<QString>();
     };
     const BackupPlace main{&*data_, &*backup_, QString(), copiesIn(*backup_)};
     const std::optional<BackupPlace> history =

@@ -76,14 +76,9 @@ bool BackupManifest::tooNew(const Entry& entry) const {
            entry.copy.changedNs >= startedNs_ - kCoarsestClockNs;
 }
 
-std::optional<BackupManifest::Entry> BackupManifest::vouchedFor(const QString& name,
-                                                                const filesystem::Stamp& file,
-                                                                quint64 copyInode) const {
+bool BackupManifest::unchanged(const QString& name, const Entry& now) const {
     const auto found = entries_.constFind(name);
-    if (found == entries_.constEnd() || found->file != file ||
-        quint64(found->copy.inode) != copyInode || tooNew(*found))
-        return std::nullopt;
-    return *found;
+    return found != entries_.constEnd() && *found == now && !tooNew(now);
 }
 
 bool BackupManifest::worthWritingOver(const BackupManifest& last) const {

@@ -6,14 +6,9 @@
 #include <QHash>
 #include <QString>
 
-#include <optional>
-
 // What the last backup copied: for each file of the data folder, its stamp then (size,
-// modification time, inode and change time), and that of its copy. A file whose stamp is still
-// that, and whose copy is still the file recorded, is not read again; any other is compared by
-// content. The copy is known by the inode the backup folder's listing gives its name: a copy
-// replaced or removed by anyone has another or none, and the copies are not looked at one by one,
-// so a backup with nothing to copy costs one look at each data file. It is kept as
+// modification time, inode and change time), and that of its copy. A file whose stamp and whose
+// copy's stamp are still those is not read again; any other is compared by content. It is kept as
 // the hidden file ".manifest" of the backup folder; a manifest that cannot be read, or a line of
 // it that does not parse, only costs a comparison.
 //
@@ -32,10 +27,8 @@ public:
         filesystem::Stamp copy;
         bool operator==(const Entry&) const = default;
     };
-    // The entry of `name` where the file still has the stamp recorded and its copy the inode
-    // recorded, by stamps old enough to tell; nothing otherwise.
-    std::optional<Entry> vouchedFor(const QString& name, const filesystem::Stamp& file,
-                                    quint64 copyInode) const;
+    // Whether the file and its copy still stand as recorded, by stamps old enough to tell.
+    bool unchanged(const QString& name, const Entry& now) const;
     void record(const QString& name, const Entry& now);
 
     // When the backup began, in nanoseconds of the file system's clock; -1 where unknown, which

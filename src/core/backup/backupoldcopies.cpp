@@ -3,11 +3,11 @@
 #include <QSet>
 
 // Under the backup lock, a staged copy belongs to a backup that died: no other is running.
-FileResult<QHash<QString, quint64>> BackupRun::tidyAndListCopies(const OpenFolder& folder) {
+FileResult<QSet<QString>> BackupRun::tidyAndListCopies(const OpenFolder& folder) {
     const FileResult<QList<OpenFolder::Entry>> entries = folder.entries();
     if (!entries.ok())
         return entries.error();
-    QHash<QString, quint64> copies;
+    QSet<QString> copies;
     copies.reserve(entries.value().size());
     for (const OpenFolder::Entry& entry : entries.value()) {
         if (entry.type != OpenFolder::Entry::Type::PlainFile)
@@ -16,7 +16,7 @@ FileResult<QHash<QString, quint64>> BackupRun::tidyAndListCopies(const OpenFolde
             if (FileStatus failed = folder.remove(entry.name))
                 fail(*failed);
         } else if (!entry.name.startsWith(u'.')) {
-            copies.insert(entry.name, entry.inode);
+            copies.insert(entry.name);
         }
     }
     return copies;
@@ -41,7 +41,7 @@ FileResult<QStringList> BackupRun::plainFiles(const OpenFolder& folder) const {
 void BackupRun::moveAwayGone(const BackupPlace& place, const QStringList& current) {
     const QSet<QString> wanted(current.cbegin(), current.cend());
     QStringList gone;
-    for (const QString& name : place.copies.keys())
+    for (const QString& name : place.copies)
         if (!wanted.contains(name) && (!place.subfolder.isEmpty() || !isBackupsOwnName(name)))
             gone.append(name);
     for (const QString& name : gone)

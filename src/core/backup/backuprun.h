@@ -7,7 +7,7 @@
 #include "core/sys/folderlock.h"
 #include "core/sys/openfolder.h"
 
-#include <QHash>
+#include <QSet>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,9 +24,8 @@ struct BackupPlace {
     const OpenFolder* data;
     const OpenFolder* backup;
     QString subfolder;
-    // The copies the backup folder held when the run began (plain files that are not hidden),
-    // each with its inode as the listing gave it.
-    QHash<QString, quint64> copies;
+    // The copies the backup folder held when the run began: plain files that are not hidden.
+    QSet<QString> copies;
     QString relative(const QString& name) const {
         return subfolder.isEmpty() ? name : subfolder + u'/' + name;
     }
@@ -60,7 +59,7 @@ public:
 private:
     FileStatus open();
     // Removes what a dead backup staged in `folder` and lists the copies it holds, in one look.
-    FileResult<QHash<QString, quint64>> tidyAndListCopies(const OpenFolder& folder);
+    FileResult<QSet<QString>> tidyAndListCopies(const OpenFolder& folder);
     FileResult<QStringList> plainFiles(const OpenFolder& folder) const;
     void moveAwayGone(const BackupPlace& place, const QStringList& current);
     QList<std::optional<BackupManifest::Entry>> vouchedCopies(const BackupPlace& place,

@@ -38,15 +38,20 @@ constexpr qsizetype kFilesWorthAThread = 512;
 // looked at in two halves at once; the threads only read what they share.
 QList<std::optional<BackupManifest::Entry>> BackupRun::vouchedCopies(
     const BackupPlace& place, const QStringList& names) const {
+    // The copy is looked at too: its change time is the one stamp nobody can set back, so a copy
+    // written over in place, or removed and made again under the same inode, is never taken for
+    // the one the manifest recorded.
     const auto vouched = [&](const QString& name) -> std::optional<BackupManifest::Entry> {
         // The log is written in place: it is read under the writer lock whatever its stamp.
-        const auto listed = place.copies.constFind(name);
-        if (name == foldernames::kLog || listed == place.copies.constEnd())
+        if (name == foldernames::kLog || !place.copies.contains(name))
             return std::nullopt;
         const FileResult<filesystem::Stamp> stamp = place.data->stampOf(name);
-        if (!stamp.ok())
+        const FileResult<filesystem::Stamp> copyStamp = place.backup->stampOf(name);
+        if (!stamp.ok() || !copyStamp.ok())
             return std::nullopt;
-        return lastBackup_.vouchedFor(place.relative(name), stamp.value(), *listed);
+        const BackupManifest::Entry now{stamp.value(), copyStamp.value()};
+        return lastBackup_.unchanged(place.relative(name), now) ? std::optional(now)
+                                                                : std::nullopt;
     };
     QList<std::optional<BackupManifest::Entry>> all;
     all.reserve(names.size());

@@ -152,8 +152,7 @@ FileResult<QList<OpenFolder::Entry>> OpenFolder::entries() const {
         entries.append({filenames::decode(each.name),
                         type == DT_REG   ? Entry::Type::PlainFile
                         : type == DT_DIR ? Entry::Type::Folder
-                                         : Entry::Type::Other,
-                        each.inode});
+                                         : Entry::Type::Other});
     }
     return entries;
 }
@@ -205,10 +204,11 @@ FileResult<qsizetype> OpenFolder::readInto(const QString& name, const FileLimit&
     }
     qsizetype have = 0;
     FileStatus failed;
+    bool beyondLimit = false;
     for (;;) {
         if (have == buffer.size()) {
             if (have > limit.bytes) {
-                failed = filesystem::tooLarge(pathOf(name), have, limit);
+                beyondLimit = true;
                 break;
             }
             buffer.resize(std::clamp<qsizetype>(buffer.size() * 2, 4096, limit.bytes + 1));
@@ -224,6 +224,18 @@ FileResult<qsizetype> OpenFolder::readInto(const QString& name, const FileLimit&
         have += n;
         if (n == 0 || have < buffer.size())
             break;
+    }
+    // Whatever went other than a plain file read whole is looked at, to say what stands there:
+    // something swapped in for the file since the listing (a pipe, a folder, a device, which may
+    // read as nothing or without end), or a file beyond the limit, by its own size.
+    if (failed || beyondLimit || have == 0) {
+        struct stat st {};
+        if (syscalls::fstat(fd, &st) != 0)
+            failed = FileError::fromErrno(pathOf(name), kRead, errno);
+        else if (!S_ISREG(st.st_mode))
+            failed = filesystem::notPlainFile(pathOf(name), kRead, st.st_mode);
+        else if (beyondLimit)
+            failed = filesystem::tooLarge(pathOf(name), std::max<qint64>(st.st_size, have), limit);
     }
     ::close(fd);
     if (failed)

@@ -48,8 +48,6 @@ public:
     struct Entry {
         QString name;
         enum class Type { PlainFile, Folder, Other } type;
-        // As the listing has it: which file the name stood for when the folder was listed.
-        quint64 inode = 0;
     };
     // Every entry but "." and "..", hidden ones included, each with what it is (not following
     // links: a link is Other).
@@ -64,9 +62,10 @@ public:
     FileResult<QByteArray> read(const QString& name, const FileLimit& limit) const;
     // The whole content of the file `name` read into `buffer`, whose room is kept from call to
     // call, for a listing that reads many small files: opened without following a link and
-    // without blocking, and not looked at first (the listing said what it is). A plain file reads
-    // short only at its end, so one read takes a file smaller than the room. Refused above
-    // `limit`, nothing beyond it read; returns how many bytes of `buffer` it holds.
+    // without blocking, and not looked at first (the listing said what it is; it is looked at
+    // where the read went otherwise, and anything but a plain file refused as openFile does). A
+    // plain file reads short only at its end, so one read takes a file smaller than the room.
+    // Refused above `limit`, nothing beyond it read; returns how many bytes of `buffer` it holds.
     FileResult<qsizetype> readInto(const QString& name, const FileLimit& limit,
                                    QByteArray& buffer) const;
 

@@ -315,7 +315,7 @@ int readFolder(int dirFd, QList<FolderEntry>& entries) {
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
         if (name != "." && name != "..")
-            entries.append({name, entry->d_type, quint64(entry->d_ino)});
+            entries.append({name, entry->d_type});
         errno = 0;
     }
     const int error = errno;

@@ -44,7 +44,6 @@ int fstatat(int dirFd, const QByteArray& name, struct stat* status);
 struct FolderEntry {
     QByteArray name;
     unsigned char type;
-    quint64 inode;  // as the listing has it, without a look at the entry itself
 };
 int readFolder(int dirFd, QList<FolderEntry>& entries);
 

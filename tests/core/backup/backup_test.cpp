@@ -37,6 +37,18 @@ protected:
                                  [this](int done, int total) { lastAdvance = {done, total}; }});
     }
 
+    // As if the last backup had begun ten seconds later: every stamp it holds is then old enough
+    // to vouch for its file.
+    void ageManifest() {
+        const QString manifestPath = backup(QStringLiteral(".manifest"));
+        QByteArray manifest = fileBytes(manifestPath);
+        const qsizetype headerEnd = manifest.indexOf('\n');
+        const qint64 started = manifest.sliced(17, headerEnd - 17).toLongLong();
+        ASSERT_GT(started, 0) << manifest.left(headerEnd).constData();
+        manifest.replace(17, headerEnd - 17, QByteArray::number(started + 10'000'000'000));
+        writeBytes(manifestPath, manifest);
+    }
+
     TempHome home;
     DataFolder folder{createDataFolder(home.path()).value()};
     QStringList stages;
@@ -203,45 +215,63 @@ TEST_F(BackupTest, ASecondBackupOfAnUnchangedFolderWritesNoCopy) {
 }
 
 // Once the stamps are older than the backup that recorded them, an unchanged folder costs one look
-// at each data file and none at the copies, which the backup folder's listing vouches for by
-// inode; a copy replaced by hand under another inode is made again from its file.
-TEST_F(BackupTest, AQuietBackupLooksOnceAtEachDataFileAndAReplacedCopyIsMadeAgain) {
+// at each data file and at each copy, and no reading but of the manifest and the log.
+TEST_F(BackupTest, AQuietBackupLooksOnceAtEachFileAndItsCopyAndReadsNeither) {
     for (int i = 0; i < 50; ++i)
         writeBytes(data(QStringLiteral("P%1").arg(i)), "P line\r\n");
     ASSERT_TRUE(run().failures.isEmpty());
     ASSERT_TRUE(run().failures.isEmpty());
-    // As if that backup had begun ten seconds later: every stamp it holds is then old enough.
-    const QString manifestPath = backup(QStringLiteral(".manifest"));
-    QByteArray manifest = fileBytes(manifestPath);
-    const qsizetype headerEnd = manifest.indexOf('\n');
-    const qint64 started = manifest.sliced(17, headerEnd - 17).toLongLong();
-    ASSERT_GT(started, 0) << manifest.left(headerEnd).constData();
-    manifest.replace(17, headerEnd - 17, QByteArray::number(started + 10'000'000'000));
-    writeBytes(manifestPath, manifest);
+    ageManifest();
 
     syscalls::planFault({.only = syscalls::Call::Fstatat});
-    BackupReport report = run();
+    const BackupReport report = run();
     EXPECT_TRUE(report.failures.isEmpty());
     EXPECT_EQ(report.copied, 52);
-    // One look at each of the 51 data files other than the log, and at most three more (the log's
-    // copy, the note and the manifest put in place); looking at each copy as well would be 102.
-    EXPECT_GE(syscalls::aimedCallsSincePlan(), 51);
-    EXPECT_LE(syscalls::aimedCallsSincePlan(), 51 + 3);
+    // The 51 data files other than the log and their copies, and at most three more (the log's
+    // copy, the note and the manifest put in place).
+    EXPECT_GE(syscalls::aimedCallsSincePlan(), 2 * 51);
+    EXPECT_LE(syscalls::aimedCallsSincePlan(), 2 * 51 + 3);
     syscalls::planFault({.only = syscalls::Call::Pread});
     run();
     EXPECT_EQ(syscalls::aimedCallsSincePlan(), 3) << "only the manifest, the log and its copy are read";
+}
 
-    // Put in its place by rename, as an editor saves: the planted file has an inode of its own.
+// A copy changed by hand in the backup folder, however it was done, is made again from its file by
+// the next backup, though the file itself did not change and the manifest vouches for it: its
+// change time gives it away, whatever inode it has.
+struct CopyEdit {
+    const char* what;
+    void (*edit)(const QString& path);
+};
+
+const CopyEdit kCopyEdits[] = {
+    {"overwritten in place", [](const QString& path) { writeBytes(path, "X planted\r\n"); }},
+    {"emptied in place", [](const QString& path) { writeBytes(path, ""); }},
+    {"removed and made again, likely under the same inode",
+     [](const QString& path) {
+         ASSERT_TRUE(QFile::remove(path));
+         writeBytes(path, "X planted\r\n");
+     }},
+    {"replaced by rename, as an editor saves",
+     [](const QString& path) {
+         writeBytes(path + QStringLiteral(".new"), "X planted\r\n");
+         ASSERT_EQ(std::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(),
+                               QFile::encodeName(path).constData()),
+                   0);
+     }},
+};
+
+TEST_F(BackupTest, ACopyChangedByHandIsMadeAgainFromItsFile) {
+    writeBytes(data(QStringLiteral("P7")), "P line\r\n");
+    ASSERT_TRUE(run().failures.isEmpty());
+    ASSERT_TRUE(run().failures.isEmpty());
     const QString copy = backup(QStringLiteral("P7"));
-    writeBytes(copy + QStringLiteral(".new"), "X planted\r\n");
-    ASSERT_EQ(std::rename(QFile::encodeName(copy + QStringLiteral(".new")).constData(),
-                          QFile::encodeName(copy).constData()),
-              0);
-    report = run();
-    EXPECT_TRUE(report.failures.isEmpty());
-    EXPECT_EQ(fileBytes(copy), QByteArray("P line\r\n"));
-    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/000001 2026-12-12 17.05/P7"))),
-              QByteArray("X planted\r\n"));
+    for (const CopyEdit& each : kCopyEdits) {
+        ageManifest();
+        each.edit(copy);
+        EXPECT_TRUE(run().failures.isEmpty()) << each.what;
+        EXPECT_EQ(fileBytes(copy), QByteArray("P line\r\n")) << each.what;
+    }
 }
 
 // The history only ever grows: a day's copy is rewritten when its day was cleared into again, and

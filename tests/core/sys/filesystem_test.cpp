@@ -1,11 +1,22 @@
 #include "core/sys/filesystem.h"
+#include "core/sys/filelimits.h"
+#include "core/sys/openfolder.h"
 #include "core/sys/syscalls.h"
 
 #include "support/tempinstall.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -106,6 +117,52 @@ TEST(ReadWholeFile, AFailedLookAtTheSizeOfAFileBeyondItsLimitStaysAFailure) {
     ASSERT_FALSE(read.ok());
     EXPECT_EQ(read.error().message(),
               QStringLiteral("Cannot read \"%1\": Input/output error").arg(file));
+}
+
+// A listing reads each file it listed without a look first: whatever was put at the name since is
+// still told as a read of it by name tells it, a file beyond the limit by its own size, and a
+// plain file, empty or not, read whole.
+struct AtTheName {
+    const char* what;
+    void (*make)(const QString& path);
+};
+
+const AtTheName kAtTheName[] = {
+    {"a pipe", [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0666), 0); }},
+    {"a folder", [](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); }},
+    {"a socket",
+     [](const QString& path) {
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         ASSERT_GE(fd, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         const QByteArray native = QFile::encodeName(path);
+         ASSERT_LT(size_t(native.size()), sizeof address.sun_path);
+         std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+         ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+         ::close(fd);
+     }},
+    {"a 10 MiB file", [](const QString& path) { writeBytes(path, QByteArray(10 * 1024 * 1024, 'x')); }},
+    {"an empty file", [](const QString& path) { writeBytes(path, QByteArray()); }},
+    {"a stock file", [](const QString& path) { writeBytes(path, QByteArray(70000, 'y')); }},
+};
+
+TEST(ReadInto, ToldAsAReadByNameTellsIt) {
+    TempHome home;
+    const FileResult<OpenFolder> folder = OpenFolder::open(home.path());
+    ASSERT_TRUE(folder.ok());
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    for (const AtTheName& each : kAtTheName) {
+        const QString name = QString::fromLatin1(each.what).replace(u' ', u'-');
+        each.make(folder.value().pathOf(name));
+        const FileResult<QByteArray> read = folder.value().read(name, filelimits::kStockFile);
+        const FileResult<qsizetype> listed = folder.value().readInto(name, filelimits::kStockFile, buffer);
+        ASSERT_EQ(listed.ok(), read.ok()) << each.what;
+        if (read.ok())
+            EXPECT_EQ(buffer.left(listed.value()), read.value()) << each.what;
+        else
+            EXPECT_EQ(listed.error().message(), read.error().message()) << each.what;
+    }
 }
 
 }  // namespace
