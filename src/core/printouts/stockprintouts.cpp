@@ -22,29 +22,24 @@ std::vector<qsizetype> groupStarts(const QStringList& sortedLines) {
     return starts;
 }
 
-// The printed lines of the groups `[first, last)`: each line and an empty one after it, then the
-// group's total, and an empty line before the next group.
-QList<Printout::Line> groupLines(const QStringList& sortedLines,
-                                 const std::vector<qsizetype>& starts, qsizetype first,
-                                 qsizetype last) {
-    QList<Printout::Line> lines;
-    if (first == last)
-        return lines;
-    const auto endOf = [&](qsizetype group) {
-        return group + 1 < qsizetype(starts.size()) ? starts[group + 1] : sortedLines.size();
-    };
-    lines.reserve(2 * (endOf(last - 1) - starts[first]) + 2 * (last - first));
+// Lays out the groups `[first, last)` in place at `out`, which holds room for every group: each
+// line and an empty one after it, then the group's total, and an empty line before the next
+// group. A group's place follows from where it begins: two printed lines for each stock line
+// before it, and two for each group before it.
+void layOutGroups(const QStringList& sortedLines, const std::vector<qsizetype>& starts,
+                  qsizetype first, qsizetype last, Printout::Line* out) {
     for (qsizetype group = first; group < last; ++group) {
+        const qsizetype end =
+            group + 1 < qsizetype(starts.size()) ? starts[group + 1] : sortedLines.size();
+        Printout::Line* at = out + 2 * starts[group] + 2 * group;
         double total = 0;
-        for (qsizetype i = starts[group]; i < endOf(group); ++i) {
+        for (qsizetype i = starts[group]; i < end; ++i) {
             total += stockline::quantityValue(sortedLines[i]);
-            lines.append(Printout::Line{sortedLines[i]});
-            lines.append(Printout::Line{});
+            (at++)->text = sortedLines[i];
+            ++at;  // left empty
         }
-        lines.append(Printout::Line{QStringLiteral("Total: ") + numberText(total)});
-        lines.append(Printout::Line{});
+        at->text = QStringLiteral("Total: ") + numberText(total);
     }
-    return lines;
 }
 
 // Below this many stock codes a second thread costs more than it saves.
@@ -85,20 +80,21 @@ Printout fullStockList(const QStringList& sortedLines, const Clock& clock) {
         "Part No.    Batch       Description                               Qty     Loc"));
     list.addEmpty();
     // Each stock code's group closed by its total; a list of a million lines is laid out in two
-    // halves at once, split between two groups.
+    // halves at once, split between two groups, each into its own part of the one list.
     const std::vector<qsizetype> starts = groupStarts(sortedLines);
-    std::vector<QList<Printout::Line>> halves = inTwoHalves(
-        qsizetype(starts.size()), kGroupsWorthAThread, [&](qsizetype first, qsizetype last) {
-            return groupLines(sortedLines, starts, first, last);
-        });
-    list.lines.reserve(list.lines.size() + 3 * sortedLines.size() + 2 * qsizetype(starts.size()));
-    for (QList<Printout::Line>& half : halves)
-        list.lines.append(std::move(half));
-    // The last group's total ends the list; an empty list still shows a total of nothing.
-    if (starts.empty())
+    if (starts.empty()) {
         list.add(QStringLiteral("Total: ") + numberText(0));
-    else
-        list.lines.removeLast();
+        return list;
+    }
+    const qsizetype head = list.lines.size();
+    list.lines.resize(head + 2 * sortedLines.size() + 2 * qsizetype(starts.size()));
+    Printout::Line* body = list.lines.data() + head;
+    inTwoHalves(qsizetype(starts.size()), kGroupsWorthAThread, [&](qsizetype first, qsizetype last) {
+        layOutGroups(sortedLines, starts, first, last, body);
+        return last - first;
+    });
+    // The last group's total ends the list.
+    list.lines.removeLast();
     return list;
 }
 
