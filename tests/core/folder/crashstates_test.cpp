@@ -242,6 +242,61 @@ const Scenario kStockChange = stockChangeScenario(
 const Scenario kStockChangeMakingTheLog =
     stockChangeScenario("stock change making the log", std::nullopt);
 
+// Two changes one after the other, of BIG and then of ABC123: the first's redo record is removed
+// unflushed, and only the second's commit makes that durable. Whatever a cut keeps of it, the
+// second change never stands without the first, and the first's record coming back undoes
+// nothing.
+const QString kAbcAdded = lineOf(QStringLiteral("ABC123"), 2);
+const QStringList kRecordedBefore = {lineOf(QStringLiteral("ABC123"), 1)};
+
+const Scenario kTwoStockChanges = {
+    "two stock changes in a row",
+    [](DataFolder& folder) {
+        writeBytes(folder.filePath(QStringLiteral("BIG")), crlfLines(bigLines()));
+        writeBytes(folder.filePath(QStringLiteral("ABC123")), kOtherStock);
+        ASSERT_EQ(recovered(folder), QStringList());
+        writeBytes(folder.filePath(QStringLiteral("eod")), recordsOf(kRecordedBefore));
+    },
+    [](DataFolder& folder) {
+        for (const auto& [code, line] : {std::pair{QStringLiteral("BIG"), kAdded},
+                                         std::pair{QStringLiteral("ABC123"), kAbcAdded}}) {
+            const FileResult<DataFolder::Outcome> done =
+                folder.commitStockChange(code, [&line](const QByteArray& current) {
+                    return std::optional(
+                        DataFolder::StockChange{current + crlfLines({line}), recordOf(line)});
+                });
+            ASSERT_TRUE(done.ok() && done.value() == DataFolder::Outcome::Committed);
+        }
+    },
+    [](const QString& data, bool afterReturn) {
+        DataFolder folder(data);
+        QStringList problems = recovered(folder);
+        const std::optional<QByteArray> big = bytesOf(folder.filePath(QStringLiteral("BIG")));
+        const std::optional<QByteArray> abc = bytesOf(folder.filePath(QStringLiteral("ABC123")));
+        const bool bigChanged = big == crlfLines(bigLines() + QStringList{kAdded});
+        const bool abcChanged = abc == kOtherStock + crlfLines({kAbcAdded});
+        if (!bigChanged && big != crlfLines(bigLines()))
+            problems << QStringLiteral("the stock file BIG is neither old nor new: ") + shown(big);
+        if (!abcChanged && abc != kOtherStock)
+            problems << QStringLiteral("the stock file ABC123 is neither old nor new: ") + shown(abc);
+        if (abcChanged && !bigChanged)
+            problems << QStringLiteral("the second change stands without the first");
+        QStringList expected = kRecordedBefore;
+        if (bigChanged)
+            expected << kAdded;
+        if (abcChanged)
+            expected << kAbcAdded;
+        const QStringList records =
+            detailsOf(bytesOf(folder.filePath(QStringLiteral("eod"))).value_or(QByteArray()),
+                      QStringLiteral("the log"), problems);
+        if (records != expected)
+            problems << QStringLiteral("the log holds the records of ") + records.join(u',') +
+                            QStringLiteral(", not of the changes the files hold");
+        if (afterReturn && !(bigChanged && abcChanged))
+            problems << QStringLiteral("a change is lost although the calls had returned");
+        return problems;
+    }};
+
 // The fsync of the redo record, before its rename makes it the commit point.
 qsizetype redoRecordFlush(const Operations& operations) {
     for (qsizetype i = 0; i < operations.size(); ++i)
@@ -439,6 +494,7 @@ qsizetype generationFlush(const Operations& operations) {
 TEST(CrashStates, AStockChangeAndItsRecordAreThereBothOrNeitherAndStayOnceReturned) {
     expectSound(kStockChange);
     expectSound(kStockChangeMakingTheLog);
+    expectSound(kTwoStockChanges);
 }
 
 TEST(CrashStates, AClearKeepsEveryRecordOnceInTheLogOrTheHistory) {
