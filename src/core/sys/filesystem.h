@@ -96,6 +96,12 @@ Stamp stampOf(const struct stat& status);
 // The whole content of an open file from its start, refused above `limit` by its `path` and size;
 // nothing beyond the limit is read, however large the file is or grows meanwhile.
 FileResult<QByteArray> readAll(const OpenFile& file, const QString& path, const FileLimit& limit);
+// Reads the open `fd` from its start into `buffer`, whose size is the first read's room and which
+// grows up to one byte beyond `limit`; a plain file reads short only at its end. Returns how many
+// bytes of `buffer` it holds, or a refusal by the file's own size where it holds more than the
+// limit.
+FileResult<qsizetype> readFromStart(int fd, const QString& path, const FileLimit& limit,
+                                    QByteArray& buffer);
 
 // The failure of using a name that stands for something other than a plain file (`mode` says
 // what), with the system's number for it.

@@ -44,33 +44,41 @@ FileResult<QByteArray> readAll(const OpenFile& file, const QString& path, const 
     if (file.size() > limit.bytes)
         return tooLarge(path, file.size(), limit);
     // One byte more than the file holds is asked for, so a single read both takes the whole file
-    // and finds its end: a plain file reads short only at its end. A file that grew meanwhile
-    // fills the room, and reading goes on, but never past one byte beyond the limit.
+    // and finds its end.
     QByteArray bytes(file.size() + 1, Qt::Uninitialized);
+    const FileResult<qsizetype> have = readFromStart(file.fd(), path, limit, bytes);
+    if (!have.ok())
+        return have.error();
+    bytes.truncate(have.value());
+    return bytes;
+}
+
+// A file that grew meanwhile fills the room, and reading goes on, but never past one byte beyond
+// the limit.
+FileResult<qsizetype> readFromStart(int fd, const QString& path, const FileLimit& limit,
+                                    QByteArray& buffer) {
     qsizetype have = 0;
     for (;;) {
-        if (have == bytes.size()) {
+        if (have == buffer.size()) {
             if (have > limit.bytes) {
                 // No failure to look may read as a size.
                 struct stat st {};
-                if (syscalls::fstat(file.fd(), &st) != 0)
+                if (syscalls::fstat(fd, &st) != 0)
                     return FileError::fromErrno(path, kRead, errno);
                 return tooLarge(path, std::max<qint64>(st.st_size, have), limit);
             }
-            bytes.resize(std::min<qint64>(bytes.size() * 2, limit.bytes + 1));
+            buffer.resize(std::min<qint64>(std::max<qint64>(buffer.size() * 2, 4096), limit.bytes + 1));
         }
-        const ssize_t n = syscalls::pread(file.fd(), bytes.data() + have,
-                                          size_t(bytes.size() - have), off_t(have));
+        const ssize_t n =
+            syscalls::pread(fd, buffer.data() + have, size_t(buffer.size() - have), off_t(have));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return FileError::fromErrno(path, kRead, errno);
         have += n;
-        if (n == 0 || have < bytes.size())
-            break;
+        if (n == 0 || have < buffer.size())
+            return have;
     }
-    bytes.truncate(have);
-    return bytes;
 }
 
 FileError tooLarge(const QString& path, qint64 size, const FileLimit& limit) {

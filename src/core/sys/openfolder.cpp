@@ -202,45 +202,19 @@ FileResult<qsizetype> OpenFolder::readInto(const QString& name, const FileLimit&
         return error == ELOOP ? filesystem::notPlainFile(pathOf(name), kRead, S_IFLNK)
                               : FileError::fromErrno(pathOf(name), kRead, error);
     }
-    qsizetype have = 0;
-    FileStatus failed;
-    bool beyondLimit = false;
-    for (;;) {
-        if (have == buffer.size()) {
-            if (have > limit.bytes) {
-                beyondLimit = true;
-                break;
-            }
-            buffer.resize(std::clamp<qsizetype>(buffer.size() * 2, 4096, limit.bytes + 1));
-        }
-        const ssize_t n =
-            syscalls::pread(fd, buffer.data() + have, size_t(buffer.size() - have), off_t(have));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            failed = FileError::fromErrno(pathOf(name), kRead, errno);
-            break;
-        }
-        have += n;
-        if (n == 0 || have < buffer.size())
-            break;
-    }
+    FileResult<qsizetype> read = filesystem::readFromStart(fd, pathOf(name), limit, buffer);
     // Whatever went other than a plain file read whole is looked at, to say what stands there:
     // something swapped in for the file since the listing (a pipe, a folder, a device, which may
-    // read as nothing or without end), or a file beyond the limit, by its own size.
-    if (failed || beyondLimit || have == 0) {
+    // read as nothing or without end).
+    if (!read.ok() || read.value() == 0) {
         struct stat st {};
         if (syscalls::fstat(fd, &st) != 0)
-            failed = FileError::fromErrno(pathOf(name), kRead, errno);
+            read = FileError::fromErrno(pathOf(name), kRead, errno);
         else if (!S_ISREG(st.st_mode))
-            failed = filesystem::notPlainFile(pathOf(name), kRead, st.st_mode);
-        else if (beyondLimit)
-            failed = filesystem::tooLarge(pathOf(name), std::max<qint64>(st.st_size, have), limit);
+            read = filesystem::notPlainFile(pathOf(name), kRead, st.st_mode);
     }
     ::close(fd);
-    if (failed)
-        return *failed;
-    return have;
+    return read;
 }
 
 FileStatus OpenFolder::create(const QString& name, const QByteArray& content) const {

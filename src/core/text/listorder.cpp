@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -69,22 +70,18 @@ struct Key {
     auto operator<=>(const Key&) const = default;
 };
 
-Key keyOf(const QString& line) {
+// Nothing where the line holds a zero character within its first characters: its key could not
+// tell it from a shorter line.
+std::optional<Key> keyOf(const QString& line) {
     quint64 half[2] = {0, 0};
     const qsizetype n = std::min(line.size(), kKeyChars);
-    for (qsizetype i = 0; i < kKeyChars; ++i)
-        half[i / 4] = (half[i / 4] << 16) | (i < n ? foldedChar(line[i]) : 0u);
-    return {half[0], half[1]};
-}
-
-// Whether the key stands for the whole start of both lines: the key of a line holding a zero
-// character within its first characters cannot tell it from a shorter line.
-bool keyIsExact(const QString& line) {
-    const qsizetype n = std::min(line.size(), kKeyChars);
-    for (qsizetype i = 0; i < n; ++i)
-        if (foldedChar(line[i]) == 0)
-            return false;
-    return true;
+    for (qsizetype i = 0; i < kKeyChars; ++i) {
+        const char16_t folded = i < n ? foldedChar(line[i]) : 0;
+        if (i < n && folded == 0)
+            return std::nullopt;
+        half[i / 4] = (half[i / 4] << 16) | folded;
+    }
+    return Key{half[0], half[1]};
 }
 
 // The places of `lines` in list order. Sorted by packed keys of the lines' first characters, each
@@ -99,8 +96,9 @@ std::vector<qsizetype> placesInListOrder(const QStringList& lines) {
     keyed.reserve(lines.size());
     bool exact = true;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        keyed.push_back({keyOf(lines[i]), i});
-        exact = exact && keyIsExact(lines[i]);
+        const std::optional<Key> key = keyOf(lines[i]);
+        exact = exact && key.has_value();
+        keyed.push_back({key.value_or(Key{}), i});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [&lines, exact](const Keyed& a, const Keyed& b) {
         if (!exact)
@@ -164,15 +162,11 @@ QStringList mergedInListOrder(QStringList first, QStringList second, QStringList
 
 QStringList inListOrderOfRows(const QStringList& lines,
                               const std::function<QString(const QString&)>& rowOf) {
-    std::vector<std::pair<QString, qsizetype>> keyed;
-    keyed.reserve(lines.size());
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        keyed.emplace_back(rowOf(lines[i]), i);
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return foldedLess(a.first, b.first); });
-    QStringList ordered;
-    ordered.reserve(lines.size());
-    for (const auto& [row, index] : keyed)
-        ordered.append(lines[index]);
+    QStringList rows;
+    rows.reserve(lines.size());
+    for (const QString& line : lines)
+        rows.append(rowOf(line));
+    QStringList ordered = lines;
+    sortInListOrder(rows, &ordered);
     return ordered;
 }
