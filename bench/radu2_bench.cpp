@@ -118,11 +118,17 @@ void generate(const QString& folder, int codes) {
     writeFile(folder + QStringLiteral("WARNING.TXT"), "DO NOT MODIFY FILES IN THIS FOLDER\r\n");
 }
 
+std::shared_ptr<const CodePageLines> listing(DataFolder& folder) {
+    return std::make_shared<const CodePageLines>(allstock::collectLines(folder).value());
+}
+
+// Read, sorted and laid out: every line of the printout made, as the printer makes them to draw.
 int completeList(DataFolder& folder) {
-    QStringList lines =
-        allstock::collect(folder, [](const QString& line) { return std::optional(line); }).value();
-    sortInListOrder(lines);
-    return int(stockprintouts::fullStockList(lines, NoClock()).lines.size());
+    const Printout printout = stockprintouts::fullStockList(listing(folder), NoClock());
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < printout.lineCount(); ++i)
+        characters += printout.lineAt(i).text.size();
+    return int(characters / 1000);
 }
 
 QStringList allLines(DataFolder& folder) {
@@ -133,14 +139,13 @@ QStringList allLines(DataFolder& folder) {
 // Printed as a user prints it: the printout laid out and drawn page by page by the program's
 // printer, into a PDF (the caller leaves no printer for it to find).
 int printList(DataFolder& folder) {
-    QStringList lines = allLines(folder);
-    sortInListOrder(lines);
+    const std::shared_ptr<const CodePageLines> lines = listing(folder);
     QtPrinter printer;
     const PrintResult result = printer.print(stockprintouts::fullStockList(lines, NoClock()));
     if (result.outcome != PrintResult::Outcome::SavedAsPdf)
         fail("the printout did not come out as a PDF");
     QFile::remove(result.detail);
-    return int(lines.size());
+    return int(lines->size());
 }
 
 int saveList(DataFolder& folder, const QString& path) {

@@ -28,6 +28,14 @@ Printout Printout::titledAndDated(const QString& name, int fontSize, int indent,
     return printout;
 }
 
+QList<Printout::Line> Printout::allLines() const {
+    QList<Line> all = lines;
+    all.reserve(lineCount());
+    for (qsizetype i = 0; i < body.count; ++i)
+        all.append(body.lineAt(i));
+    return all;
+}
+
 QStringList wrappedToWidth(const QString& text, int columns) {
     // A page too narrow for the indent still prints every character.
     columns = std::max(columns, 2 * kContinuationIndent);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 struct LabelPrintout;
 
 // A whole printout as data: the report builders produce it, the printer only draws it, and tests
@@ -19,6 +21,21 @@ struct Printout {
     QString fontName = QStringLiteral("Courier New");
     int fontSize = 10;
     QList<Line> lines;
+
+    // A body too long to hold as strings (the full stock list of a million lines), made a line at
+    // a time as it is drawn; it follows `lines`. Whatever `lineAt` reads, it holds a share of, so
+    // a printout kept after its maker is gone still prints.
+    struct Body {
+        qsizetype count = 0;
+        std::function<Line(qsizetype)> lineAt;
+    };
+    Body body;
+
+    // Every line, `lines` then the body's.
+    qsizetype lineCount() const { return lines.size() + body.count; }
+    Line lineAt(qsizetype i) const { return i < lines.size() ? lines[i] : body.lineAt(i - lines.size()); }
+    // Every line at once: for printouts known to be short, and for checking them.
+    QList<Line> allLines() const;
 
     // A printout whose first line is its title, moved `indent` blanks in to stand centred.
     static Printout titled(const QString& name, int fontSize, int indent, const QString& title,

@@ -5,6 +5,7 @@
 #include "core/text/numbers.h"
 #include "core/stock/stockline.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace stockprintouts {
@@ -13,37 +14,62 @@ namespace {
 const QString kCountHeading = QStringLiteral(
     "Loc         Part No.    Batch       Description                              Qty  Actual");
 
-// Where each stock code's lines begin in a sorted list.
-std::vector<qsizetype> groupStarts(const QStringList& sortedLines) {
-    std::vector<qsizetype> starts;
-    for (qsizetype i = 0; i < sortedLines.size(); ++i)
-        if (i == 0 || stockline::stockCode(sortedLines[i]) != stockline::stockCode(sortedLines[i - 1]))
-            starts.push_back(i);
-    return starts;
-}
-
-// Lays out the groups `[first, last)` in place at `out`, which holds room for every group: each
-// line and an empty one after it, then the group's total, and an empty line before the next
-// group. A group's place follows from where it begins: two printed lines for each stock line
-// before it, and two for each group before it.
-void layOutGroups(const QStringList& sortedLines, const std::vector<qsizetype>& starts,
-                  qsizetype first, qsizetype last, Printout::Line* out) {
-    for (qsizetype group = first; group < last; ++group) {
-        const qsizetype end =
-            group + 1 < qsizetype(starts.size()) ? starts[group + 1] : sortedLines.size();
-        Printout::Line* at = out + 2 * starts[group] + 2 * group;
-        double total = 0;
-        for (qsizetype i = starts[group]; i < end; ++i) {
-            total += stockline::quantityValue(sortedLines[i]);
-            (at++)->text = sortedLines[i];
-            ++at;  // left empty
-        }
-        at->text = QStringLiteral("Total: ") + numberText(total);
-    }
-}
-
 // Below this many stock codes a second thread costs more than it saves.
 constexpr qsizetype kGroupsWorthAThread = 4096;
+
+// Each stock code's group of a sorted list: where its lines begin, and its total.
+struct Groups {
+    std::vector<qsizetype> starts;
+    std::vector<double> totals;
+
+    qsizetype count() const { return qsizetype(starts.size()); }
+    qsizetype end(qsizetype group, qsizetype lineCount) const {
+        return group + 1 < count() ? starts[std::size_t(group + 1)] : lineCount;
+    }
+    // Where a group begins in the printout's body: two printed lines for each stock line before
+    // it, and two for each group before it (its total and an empty line).
+    qsizetype bodyStart(qsizetype group) const { return 2 * starts[std::size_t(group)] + 2 * group; }
+};
+
+Groups groupsOf(const CodePageLines& lines) {
+    Groups groups;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (i == 0 || stockline::stockCode(lines.bytes(i)) != stockline::stockCode(lines.bytes(i - 1)))
+            groups.starts.push_back(i);
+    // A million quantities are read in two halves at once.
+    for (std::vector<double>& half : inTwoHalves(groups.count(), kGroupsWorthAThread,
+                                                 [&](qsizetype first, qsizetype last) {
+        std::vector<double> totals;
+        totals.reserve(std::size_t(last - first));
+        for (qsizetype group = first; group < last; ++group) {
+            double total = 0;
+            for (qsizetype i = groups.starts[std::size_t(group)]; i < groups.end(group, lines.size()); ++i)
+                total += stockline::quantityValue(lines.bytes(i));
+            totals.push_back(total);
+        }
+        return totals;
+    }))
+        groups.totals.insert(groups.totals.end(), half.begin(), half.end());
+    return groups;
+}
+
+// The body's line `at`: a group's lines each followed by an empty one, then its total, then an
+// empty line before the next group.
+Printout::Line bodyLine(const CodePageLines& lines, const Groups& groups, qsizetype at) {
+    const auto after = std::partition_point(
+        groups.starts.begin(), groups.starts.end(), [&groups, at, first = groups.starts.data()](const qsizetype& start) {
+            return groups.bodyStart(&start - first) <= at;
+        });
+    const qsizetype group = qsizetype(after - groups.starts.begin()) - 1;
+    const qsizetype start = groups.starts[std::size_t(group)];
+    const qsizetype within = at - groups.bodyStart(group);
+    const qsizetype stockLines = groups.end(group, lines.size()) - start;
+    if (within < 2 * stockLines)
+        return within % 2 == 0 ? Printout::Line{lines.text(start + within / 2)} : Printout::Line{};
+    if (within == 2 * stockLines)
+        return {QStringLiteral("Total: ") + numberText(groups.totals[std::size_t(group)])};
+    return {};
+}
 
 }  // namespace
 
@@ -72,29 +98,24 @@ Printout goodsStockList(const QStringList& sortedRows, const QString& totalText,
     return sheet;
 }
 
-Printout fullStockList(const QStringList& sortedLines, const Clock& clock) {
+Printout fullStockList(std::shared_ptr<const CodePageLines> sortedLines, const Clock& clock) {
     Printout list = Printout::titledAndDated(QStringLiteral("Full Stock List"), 11, 35,
                                              QStringLiteral("FULL STOCK LIST"),
                                              {Printout::Line{}}, clock.shortDate());
     list.add(QStringLiteral(
         "Part No.    Batch       Description                               Qty     Loc"));
     list.addEmpty();
-    // Each stock code's group closed by its total; a list of a million lines is laid out in two
-    // halves at once, split between two groups, each into its own part of the one list.
-    const std::vector<qsizetype> starts = groupStarts(sortedLines);
-    if (starts.empty()) {
+    if (sortedLines->isEmpty()) {
         list.add(QStringLiteral("Total: ") + numberText(0));
         return list;
     }
-    const qsizetype head = list.lines.size();
-    list.lines.resize(head + 2 * sortedLines.size() + 2 * qsizetype(starts.size()));
-    Printout::Line* body = list.lines.data() + head;
-    inTwoHalves(qsizetype(starts.size()), kGroupsWorthAThread, [&](qsizetype first, qsizetype last) {
-        layOutGroups(sortedLines, starts, first, last, body);
-        return last - first;
-    });
-    // The last group's total ends the list.
-    list.lines.removeLast();
+    // Each stock code's group closed by its total; the lines are made as they are printed, so a
+    // list of a million lines is never held as strings. The last group's total ends the list.
+    auto groups = std::make_shared<const Groups>(groupsOf(*sortedLines));
+    list.body.count = 2 * sortedLines->size() + 2 * groups->count() - 1;
+    list.body.lineAt = [lines = std::move(sortedLines), groups](qsizetype at) {
+        return bodyLine(*lines, *groups, at);
+    };
     return list;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/printouts/printout.h"
+#include "core/text/codepagelines.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class Clock;
 
@@ -19,7 +22,8 @@ QString countSheetRow(const QString& line);
 Printout goodsStockList(const QStringList& sortedRows, const QString& totalText, const Clock& clock);
 
 // "FULL STOCK LIST": every stock line by stock code, with a total after each code's lines.
-Printout fullStockList(const QStringList& sortedLines, const Clock& clock);
+// Its lines are made as it is printed, from the shared list.
+Printout fullStockList(std::shared_ptr<const CodePageLines> sortedLines, const Clock& clock);
 
 // "STOCK ITEMS BY LOCATION": the stock sheet of the stock sheet options dialog.
 Printout stockItemsByLocation(const QStringList& rows);

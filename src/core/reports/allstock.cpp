@@ -5,6 +5,7 @@
 #include "core/ports/twohalves.h"
 #include "core/sys/filelimits.h"
 #include "core/sys/openfolder.h"
+#include "core/text/fields.h"
 #include "core/text/listorder.h"
 #include "core/text/textformat.h"
 
@@ -24,12 +25,12 @@ struct Kept {
     QStringList lines;
 };
 
-// The rows kept from the files `names[begin, end)`. Each file is opened by name in the folder
-// already open and read into one buffer: three calls a file, no copy of its bytes.
-FileResult<Kept> collectFrom(const OpenFolder& data, const QStringList& names, qsizetype begin,
-                             qsizetype end, const Keep& keep, const QByteArray& mustHold,
-                             bool withLines) {
-    Kept kept;
+// Visits the bytes of each of the files `names[begin, end)` that holds `mustHold` (when given).
+// Each file is opened by name in the folder already open and read into one buffer: three calls a
+// file, no copy of its bytes. A file removed since the folder was listed is passed over.
+template <class Visit>
+std::optional<FileError> readEach(const OpenFolder& data, const QStringList& names, qsizetype begin,
+                                  qsizetype end, const QByteArray& mustHold, Visit&& visit) {
     QByteArray buffer(kReadRoom, Qt::Uninitialized);
     for (qsizetype i = begin; i < end; ++i) {
         const FileResult<qsizetype> read = data.readInto(names[i], filelimits::kStockFile, buffer);
@@ -38,18 +39,45 @@ FileResult<Kept> collectFrom(const OpenFolder& data, const QStringList& names, q
                 continue;
             return read.error();
         }
-        const QByteArray bytes = QByteArray::fromRawData(buffer.constData(), read.value());
-        if (!mustHold.isEmpty() && !bytes.contains(mustHold))
-            continue;
-        for (const QString& line : readFileFields(bytes))
-            if (std::optional<QString> row = keep(line)) {
-                kept.rows.append(std::move(*row));
-                if (withLines)
-                    kept.lines.append(line);
-            }
+        const QByteArrayView bytes(buffer.constData(), read.value());
+        if (mustHold.isEmpty() || bytes.contains(mustHold))
+            visit(bytes);
     }
+    return std::nullopt;
+}
+
+// The rows kept from the files `names[begin, end)`, in list order.
+FileResult<Kept> collectFrom(const OpenFolder& data, const QStringList& names, qsizetype begin,
+                             qsizetype end, const Keep& keep, const QByteArray& mustHold,
+                             bool withLines) {
+    Kept kept;
+    const std::optional<FileError> failed =
+        readEach(data, names, begin, end, mustHold, [&](QByteArrayView bytes) {
+            for (const QString& line : readFileFields(bytes))
+                if (std::optional<QString> row = keep(line)) {
+                    kept.rows.append(std::move(*row));
+                    if (withLines)
+                        kept.lines.append(line);
+                }
+        });
+    if (failed)
+        return *failed;
     sortInListOrder(kept.rows, withLines ? &kept.lines : nullptr);
     return kept;
+}
+
+// Every line of the files `names[begin, end)`, in list order.
+FileResult<CodePageLines> linesFrom(const OpenFolder& data, const QStringList& names,
+                                    qsizetype begin, qsizetype end) {
+    CodePageLines lines;
+    const std::optional<FileError> failed =
+        readEach(data, names, begin, end, {}, [&lines](QByteArrayView bytes) {
+            fields::forEachField(bytes, [&lines](QByteArrayView line) { lines.append(line); });
+        });
+    if (failed)
+        return *failed;
+    lines.sortInListOrder();
+    return lines;
 }
 
 // Below this many files a second thread costs more than it saves.
@@ -70,14 +98,12 @@ FileResult<QStringList> stockFilesIn(const OpenFolder& data) {
     return names;
 }
 
-}  // namespace
-
 // Reading a file is mostly the system's work and the decoding and sorting the program's, so the
-// files are read and their rows sorted in two halves at once, and the halves merged; the first
-// failure in the listing's order is the one reported. `keep` must therefore be safe to call from
-// two threads: the callers' rules only read what they were given.
-FileResult<QStringList> collect(const DataFolder& folder, const Keep& keep,
-                                const QByteArray& mustHold, QStringList* keptLines) {
+// files are read and sorted in two halves at once by `sortedFrom(data, names, begin, end)`, and
+// the halves joined by `merged`; the first failure in the listing's order is the one reported.
+template <class Sorted, class SortedFrom, class Merged>
+FileResult<Sorted> inTwoSortedHalves(const DataFolder& folder, const SortedFrom& sortedFrom,
+                                     const Merged& merged) {
     const FileResult<OpenFolder> data = OpenFolder::open(folder.path());
     if (!data.ok())
         return data.error();
@@ -85,23 +111,45 @@ FileResult<QStringList> collect(const DataFolder& folder, const Keep& keep,
     if (!listed.ok())
         return listed.error();
     const QStringList& names = listed.value();
-    std::vector<FileResult<Kept>> halves =
+    std::vector<FileResult<Sorted>> halves =
         inTwoHalves(names.size(), kFilesWorthAThread, [&](qsizetype begin, qsizetype end) {
-            return collectFrom(data.value(), names, begin, end, keep, mustHold, keptLines);
+            return sortedFrom(data.value(), names, begin, end);
         });
-    for (const FileResult<Kept>& half : halves)
+    for (const FileResult<Sorted>& half : halves)
         if (!half.ok())
             return half.error();
-    Kept first = std::move(halves.front()).value();
-    if (halves.size() > 1) {
-        Kept second = std::move(halves.back()).value();
-        first.rows = mergedInListOrder(std::move(first.rows), std::move(second.rows),
-                                       keptLines ? &first.lines : nullptr,
-                                       std::move(second.lines));
-    }
+    if (halves.size() == 1)
+        return std::move(halves.front()).value();
+    return merged(std::move(halves.front()).value(), std::move(halves.back()).value());
+}
+
+}  // namespace
+
+// `keep` is called from two threads at once, so it must only read what it was given: the
+// callers' rules do.
+FileResult<QStringList> collect(const DataFolder& folder, const Keep& keep,
+                                const QByteArray& mustHold, QStringList* keptLines) {
+    FileResult<Kept> kept = inTwoSortedHalves<Kept>(
+        folder,
+        [&](const OpenFolder& data, const QStringList& names, qsizetype begin, qsizetype end) {
+            return collectFrom(data, names, begin, end, keep, mustHold, keptLines);
+        },
+        [keptLines](Kept first, Kept second) {
+            first.rows = mergedInListOrder(std::move(first.rows), std::move(second.rows),
+                                           keptLines ? &first.lines : nullptr,
+                                           std::move(second.lines));
+            return first;
+        });
+    if (!kept.ok())
+        return kept.error();
+    Kept all = std::move(kept).value();
     if (keptLines)
-        *keptLines = std::move(first.lines);
-    return std::move(first.rows);
+        *keptLines = std::move(all.lines);
+    return std::move(all.rows);
+}
+
+FileResult<CodePageLines> collectLines(const DataFolder& folder) {
+    return inTwoSortedHalves<CodePageLines>(folder, linesFrom, CodePageLines::merged);
 }
 
 FileResult<int> productLineCount(const DataFolder& folder) {

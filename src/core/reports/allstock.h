@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sys/fileerror.h"
+#include "core/text/codepagelines.h"
 
 #include <QByteArray>
 #include <QString>
@@ -24,6 +25,10 @@ using Keep = std::function<std::optional<QString>(const QString& line)>;
 // given the line each row was made from, in the rows' order.
 FileResult<QStringList> collect(const DataFolder& folder, const Keep& keep,
                                 const QByteArray& mustHold = {}, QStringList* keptLines = nullptr);
+
+// Every stock line of the folder, as `collect` keeping every line would give them, kept as the
+// files' bytes: the complete stock list of a million lines.
+FileResult<CodePageLines> collectLines(const DataFolder& folder);
 
 // How many plain files the data folder holds, less the log and the notice: its product lines.
 FileResult<int> productLineCount(const DataFolder& folder);

@@ -24,6 +24,11 @@ QStringView cut(QStringView line, Field field) {
     return line.mid(field.column - 1, field.width);
 }
 
+QByteArrayView cut(QByteArrayView line, Field field) {
+    const QByteArrayView from = line.sliced(std::min(field.column - 1, line.size()));
+    return from.first(std::min(field.width, from.size()));
+}
+
 QString padded(QStringView text, qsizetype width) {
     return text.toString().leftJustified(width);
 }
@@ -59,8 +64,11 @@ QStringView batchField(QStringView line) {
 }
 
 QByteArrayView batchField(QByteArrayView line) {
-    const QByteArrayView from = line.sliced(std::min(kBatchField.column - 1, line.size()));
-    return from.first(std::min(kBatchField.width, from.size()));
+    return cut(line, kBatchField);
+}
+
+QByteArrayView stockCode(QByteArrayView line) {
+    return line.first(std::min(kKeyWidth, line.size()));
 }
 
 QString description(QStringView line) {
@@ -74,6 +82,10 @@ QStringView quantityField(QStringView line) {
 
 double quantityValue(QStringView line) {
     return numberValue(quantityField(line));
+}
+
+double quantityValue(QByteArrayView line) {
+    return numberValue(codepage::decode(cut(line, kQuantityField)));
 }
 
 QStringView location(QStringView line) {

@@ -37,13 +37,15 @@ QString build(const QString& code, const QString& batch, const QString& descript
 QStringView stockCode(QStringView line);       // the first kKeyWidth characters
 QStringView stockCodeField(QStringView line);  // the whole stock code field
 QStringView batchField(QStringView line);
-// The batch field of a line still in the code page's bytes, which has one byte a character.
+// The same fields of a line still in the code page's bytes, which has one byte a character.
+QByteArrayView stockCode(QByteArrayView line);
 QByteArrayView batchField(QByteArrayView line);
 QString description(QStringView line);      // 40 characters from column 25, blank-filled to 40
 QStringView quantityField(QStringView line);  // all 8 quantity columns
 // The value of the whole quantity field: a quantity left by an issue or an amendment fills all
 // 8 columns (1234567, 999.999), and reading fewer would count it cut short.
 double quantityValue(QStringView line);
+double quantityValue(QByteArrayView line);
 QStringView location(QStringView line);  // kKeyWidth characters from column 75
 
 // The line up to and including the 6 columns a typed quantity takes (columns 1 to 72).

@@ -1,6 +1,9 @@
 #include "core/text/listorder.h"
 
+#include "core/text/codepage.h"
+
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <iterator>
@@ -21,18 +24,42 @@ char16_t foldedChar(QChar c) {
     return c.toCaseFolded().unicode();
 }
 
+// Every code-page byte stands for one character of the Basic Multilingual Plane, so a byte folds
+// to one UTF-16 unit and lines kept as bytes order exactly as their decoded text does.
+char16_t foldedChar(char byte) {
+    static const std::array<char16_t, 256> folds = [] {
+        std::array<char16_t, 256> table{};
+        for (int b = 0; b < 256; ++b) {
+            const char c = char(b);
+            table[b] = foldedChar(codepage::decode(QByteArrayView(&c, 1)).front());
+        }
+        return table;
+    }();
+    return folds[static_cast<unsigned char>(byte)];
+}
+
+const QChar* charsOf(const QString& text) {
+    return text.constData();
+}
+
+const char* charsOf(QByteArrayView text) {
+    return text.data();
+}
+
 // The first place at or after `from` and before `end` where the two differ as they stand, or
 // `end`. Neighbours in a sorted list share long beginnings (a stock code and the blanks after
-// it), so four characters are compared at once.
-qsizetype firstDifference(const QChar* x, const QChar* y, qsizetype from, qsizetype end) {
+// it), so eight bytes are compared at once.
+template <class Char>
+qsizetype firstDifference(const Char* x, const Char* y, qsizetype from, qsizetype end) {
+    constexpr qsizetype perWord = qsizetype(sizeof(quint64) / sizeof(Char));
     qsizetype i = from;
     if constexpr (std::endian::native == std::endian::little) {
-        for (; i + 4 <= end; i += 4) {
+        for (; i + perWord <= end; i += perWord) {
             quint64 a = 0, b = 0;
             std::memcpy(&a, x + i, sizeof a);
             std::memcpy(&b, y + i, sizeof b);
             if (a != b)
-                return i + std::countr_zero(a ^ b) / 16;
+                return i + std::countr_zero(a ^ b) / int(8 * sizeof(Char));
         }
     }
     while (i < end && x[i] == y[i])
@@ -42,10 +69,11 @@ qsizetype firstDifference(const QChar* x, const QChar* y, qsizetype from, qsizet
 
 // Orders as the case-insensitive comparison does, folding only where the two differ, from
 // `from`, before which they are known to fold alike: no folded copy of any line is made.
-bool foldedLessFrom(const QString& a, const QString& b, qsizetype from) {
+template <class Text>
+bool foldedLessFrom(const Text& a, const Text& b, qsizetype from) {
     const qsizetype common = std::min(a.size(), b.size());
-    const QChar* x = a.constData();
-    const QChar* y = b.constData();
+    const auto* x = charsOf(a);
+    const auto* y = charsOf(b);
     for (qsizetype i = firstDifference(x, y, from, common); i < common;
          i = firstDifference(x, y, i + 1, common)) {
         const char16_t fx = foldedChar(x[i]);
@@ -56,7 +84,8 @@ bool foldedLessFrom(const QString& a, const QString& b, qsizetype from) {
     return a.size() < b.size();
 }
 
-bool foldedLess(const QString& a, const QString& b) {
+template <class Text>
+bool foldedLess(const Text& a, const Text& b) {
     return foldedLessFrom(a, b, 0);
 }
 
@@ -72,11 +101,13 @@ struct Key {
 
 // Nothing where the line holds a zero character within its first characters: its key could not
 // tell it from a shorter line.
-std::optional<Key> keyOf(const QString& line) {
+template <class Text>
+std::optional<Key> keyOf(const Text& line) {
     quint64 half[2] = {0, 0};
     const qsizetype n = std::min(line.size(), kKeyChars);
+    const auto* chars = charsOf(line);
     for (qsizetype i = 0; i < kKeyChars; ++i) {
-        const char16_t folded = i < n ? foldedChar(line[i]) : 0;
+        const char16_t folded = i < n ? foldedChar(chars[i]) : 0;
         if (i < n && folded == 0)
             return std::nullopt;
         half[i / 4] = (half[i / 4] << 16) | folded;
@@ -87,7 +118,8 @@ std::optional<Key> keyOf(const QString& line) {
 // The places of `lines` in list order. Sorted by packed keys of the lines' first characters, each
 // with the place of its line, so most comparisons are one of two numbers and no line is copied or
 // moved until its place is known; lines whose keys are equal are compared from where the key ends.
-std::vector<qsizetype> placesInListOrder(const QStringList& lines) {
+template <class Lines>
+std::vector<qsizetype> placesInListOrder(const Lines& lines) {
     struct Keyed {
         Key key;
         qsizetype index;
@@ -95,19 +127,19 @@ std::vector<qsizetype> placesInListOrder(const QStringList& lines) {
     std::vector<Keyed> keyed;
     keyed.reserve(lines.size());
     bool exact = true;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
+    for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
         const std::optional<Key> key = keyOf(lines[i]);
         exact = exact && key.has_value();
         keyed.push_back({key.value_or(Key{}), i});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [&lines, exact](const Keyed& a, const Keyed& b) {
+        const auto& x = lines[a.index];
+        const auto& y = lines[b.index];
         if (!exact)
-            return foldedLess(lines[a.index], lines[b.index]);
+            return foldedLess(x, y);
         if (a.key != b.key)
             return a.key < b.key;
-        const QString& x = lines[a.index];
-        const QString& y = lines[b.index];
-        return foldedLessFrom(x, y, std::min({x.size(), y.size(), kKeyChars}));
+        return foldedLessFrom(x, y, std::min({qsizetype(x.size()), qsizetype(y.size()), kKeyChars}));
     });
     std::vector<qsizetype> places;
     places.reserve(keyed.size());
@@ -116,18 +148,52 @@ std::vector<qsizetype> placesInListOrder(const QStringList& lines) {
     return places;
 }
 
-void moveIntoPlaces(QStringList& list, const std::vector<qsizetype>& places) {
-    QStringList placed;
+template <class Lines>
+void moveIntoPlaces(Lines& list, const std::vector<qsizetype>& places) {
+    Lines placed;
     placed.reserve(list.size());
     for (const qsizetype place : places)
-        placed.append(std::move(list[place]));
+        placed.push_back(std::move(list[place]));
     list = std::move(placed);
+}
+
+// Of equal lines, those of `first` go first. `take(fromFirst, at)` takes the line at `at` of
+// the list it names.
+template <class Lines, class Take>
+void mergeInListOrder(const Lines& first, const Lines& second, Take&& take) {
+    qsizetype i = 0, j = 0;
+    const qsizetype m = qsizetype(first.size()), n = qsizetype(second.size());
+    while (i < m || j < n) {
+        if (j == n || (i < m && !foldedLess(second[j], first[i])))
+            take(true, i++);
+        else
+            take(false, j++);
+    }
 }
 
 }  // namespace
 
+bool codePageListOrderLess(QByteArrayView a, QByteArrayView b) {
+    return foldedLess(a, b);
+}
+
+void sortInListOrder(std::vector<QByteArrayView>& lines) {
+    if (!std::is_sorted(lines.cbegin(), lines.cend(), foldedLess<QByteArrayView>))
+        moveIntoPlaces(lines, placesInListOrder(lines));
+}
+
+std::vector<QByteArrayView> mergedInListOrder(const std::vector<QByteArrayView>& first,
+                                              const std::vector<QByteArrayView>& second) {
+    std::vector<QByteArrayView> merged;
+    merged.reserve(first.size() + second.size());
+    mergeInListOrder(first, second, [&](bool fromFirst, qsizetype at) {
+        merged.push_back(fromFirst ? first[at] : second[at]);
+    });
+    return merged;
+}
+
 void sortInListOrder(QStringList& lines, QStringList* alongside) {
-    if (std::is_sorted(lines.cbegin(), lines.cend(), foldedLess))
+    if (std::is_sorted(lines.cbegin(), lines.cend(), foldedLess<QString>))
         return;
     const std::vector<qsizetype> places = placesInListOrder(lines);
     moveIntoPlaces(lines, places);
@@ -141,20 +207,11 @@ QStringList mergedInListOrder(QStringList first, QStringList second, QStringList
     merged.reserve(first.size() + second.size());
     if (alongside)
         mergedAlongside.reserve(merged.capacity());
-    qsizetype i = 0, j = 0;
-    const auto take = [&](QStringList& from, QStringList* fromAlongside, qsizetype& at) {
-        merged.append(std::move(from[at]));
+    mergeInListOrder(first, second, [&](bool fromFirst, qsizetype at) {
+        merged.append(std::move((fromFirst ? first : second)[at]));
         if (alongside)
-            mergedAlongside.append(std::move((*fromAlongside)[at]));
-        ++at;
-    };
-    // Of equal lines, those of `first` go first.
-    while (i < first.size() || j < second.size()) {
-        if (j == second.size() || (i < first.size() && !foldedLess(second[j], first[i])))
-            take(first, alongside, i);
-        else
-            take(second, &secondAlongside, j);
-    }
+            mergedAlongside.append(std::move((fromFirst ? *alongside : secondAlongside)[at]));
+    });
     if (alongside)
         *alongside = std::move(mergedAlongside);
     return merged;

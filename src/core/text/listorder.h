@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 // The order of every sorted list of the program: letters compared without regard to case, and
 // lines that compare equal kept in the order they came in.
@@ -25,3 +27,10 @@ QStringList mergedInListOrder(QStringList first, QStringList second,
 // list box of those rows holds them; lines of equal rows keep their order.
 QStringList inListOrderOfRows(const QStringList& lines,
                               const std::function<QString(const QString&)>& rowOf);
+
+// The same order over lines kept as the data folder's code-page bytes (see codepage.h): a line
+// orders exactly as its decoded text does.
+bool codePageListOrderLess(QByteArrayView a, QByteArrayView b);
+void sortInListOrder(std::vector<QByteArrayView>& lines);
+std::vector<QByteArrayView> mergedInListOrder(const std::vector<QByteArrayView>& first,
+                                              const std::vector<QByteArrayView>& second);

@@ -27,7 +27,8 @@ PrintResult QtPrinter::print(const Printout& printout) {
             const QFontMetricsF metrics(printFont(printout, false), &printer);
             const int columns = int(page.width() / metrics.horizontalAdvance(QLatin1Char('M')));
             qreal y = 0;
-            for (const Printout::Line& line : printout.lines) {
+            for (qsizetype i = 0; i < printout.lineCount(); ++i) {
+                const Printout::Line line = printout.lineAt(i);
                 painter.setFont(printFont(printout, line.bold));
                 for (const QString& piece : wrappedToWidth(line.text, columns)) {
                     if (y + metrics.lineSpacing() > page.height()) {

@@ -63,18 +63,17 @@ void StockReports::printCompleteStockList() {
     }
     // The picking list is no sorting buffer here: its lines are the pickers' work.
     c.stockLineList->clearLines();
-    const FileResult<QStringList> lines = allstock::collect(
-        state_.dataFolder(), [](const QString& line) { return std::optional(line); });
+    FileResult<CodePageLines> lines = allstock::collectLines(state_.dataFolder());
     if (!lines.ok()) {
         reportListingFailure(dialogs, lines.error());
         c.stockCodeBox->clear();
         c.stockCodeBox->setFocus();
         return;
     }
-    c.stockLineList->setLines(lines.value());
+    const auto sorted = std::make_shared<const CodePageLines>(std::move(lines).value());
+    c.stockLineList->showListing(sorted);
     if (printerIsReady(dialogs) &&
-        sendToPrinter(services_.printer, dialogs,
-                      stockprintouts::fullStockList(c.stockLineList->lines(), services_.clock)))
+        sendToPrinter(services_.printer, dialogs, stockprintouts::fullStockList(sorted, services_.clock)))
         dialogs.inform(QStringLiteral("Printing Complete"), messagetitle::info());
     c.stockLineList->clearLines();
     c.stockCodeBox->setFocus();

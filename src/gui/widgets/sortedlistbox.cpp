@@ -1,5 +1,6 @@
 #include "gui/widgets/sortedlistbox.h"
 
+#include "core/text/codepagelines.h"
 #include "core/text/listorder.h"
 
 #include <QItemSelectionModel>
@@ -11,20 +12,21 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : int(lines_.size());
+        return parent.isValid() ? 0 : count();
     }
 
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || index.row() >= lines_.size())
+        if (!index.isValid() || index.row() >= count())
             return {};
         if (role == Qt::DisplayRole)
-            return lines_[index.row()];
+            return lineAt(index.row());
         if (role == Qt::SizeHintRole && itemSize_.isValid())
             return itemSize_;
         return {};
     }
 
     void insert(const QString& line) {
+        settle();
         const auto place = std::upper_bound(lines_.cbegin(), lines_.cend(), line, listOrderLess);
         const int row = int(place - lines_.cbegin());
         beginInsertRows({}, row, row);
@@ -36,6 +38,14 @@ public:
         sortInListOrder(lines);
         beginResetModel();
         lines_ = std::move(lines);
+        listing_.reset();
+        endResetModel();
+    }
+
+    void show(std::shared_ptr<const CodePageLines> listing) {
+        beginResetModel();
+        lines_.clear();
+        listing_ = std::move(listing);
         endResetModel();
     }
 
@@ -45,10 +55,26 @@ public:
         endResetModel();
     }
 
-    const QStringList& lines() const { return lines_; }
+    const QStringList& lines() const {
+        settle();
+        return lines_;
+    }
+
+    int count() const { return int(listing_ ? listing_->size() : lines_.size()); }
+    QString lineAt(int row) const { return listing_ ? listing_->text(row) : lines_[row]; }
 
 private:
-    QStringList lines_;
+    // A listing shown is turned into strings only when its lines are asked for as a list, which
+    // the listings of all stock never are while they are shown.
+    void settle() const {
+        if (listing_) {
+            lines_ = listing_->texts();
+            listing_.reset();
+        }
+    }
+
+    mutable QStringList lines_;
+    mutable std::shared_ptr<const CodePageLines> listing_;
     QSize itemSize_;
 };
 
@@ -71,6 +97,10 @@ void SortedListBox::setLines(QStringList lines) {
     model_->replaceAll(std::move(lines));
 }
 
+void SortedListBox::showListing(std::shared_ptr<const CodePageLines> sortedLines) {
+    model_->show(std::move(sortedLines));
+}
+
 void SortedListBox::clearLines() {
     model_->replaceAll({});
 }
@@ -80,12 +110,12 @@ const QStringList& SortedListBox::lines() const {
 }
 
 int SortedListBox::count() const {
-    return int(model_->lines().size());
+    return model_->count();
 }
 
 QString SortedListBox::selectedLine() const {
     const QModelIndexList chosen = selectionModel()->selectedIndexes();
-    return chosen.isEmpty() ? QString() : model_->lines().at(chosen.first().row());
+    return chosen.isEmpty() ? QString() : model_->lineAt(chosen.first().row());
 }
 
 void SortedListBox::setScrollableWidth(int pixels) {

@@ -4,6 +4,9 @@
 #include <QListView>
 #include <QStringList>
 
+#include <memory>
+
+class CodePageLines;
 class SortedListModel;
 
 // A list box that keeps its lines sorted in the program's list order (letters without regard to
@@ -16,6 +19,8 @@ public:
 
     void addLine(const QString& line);
     void setLines(QStringList lines);
+    // Shows a listing already in list order, its lines decoded only as they come into view.
+    void showListing(std::shared_ptr<const CodePageLines> sortedLines);
     void clearLines();
     const QStringList& lines() const;
     int count() const;

@@ -25,9 +25,13 @@ const FixedClock kClock({2026, 12, 12}, {17, 5, 9});
 
 QStringList printed(const Printout& printout) {
     QStringList lines;
-    for (const Printout::Line& line : printout.lines)
+    for (const Printout::Line& line : printout.allLines())
         lines.append((line.bold ? QStringLiteral("B|") : QStringLiteral(" |")) + line.text);
     return lines;
+}
+
+std::shared_ptr<const CodePageLines> sharedLines(const QStringList& lines) {
+    return std::make_shared<const CodePageLines>(CodePageLines::of(lines));
 }
 
 class Reports : public ::testing::Test {
@@ -126,7 +130,7 @@ TEST_F(Reports, FullStockListTotalsEachStockCode) {
     std::sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });
-    EXPECT_EQ(printed(stockprintouts::fullStockList(lines, kClock)),
+    EXPECT_EQ(printed(stockprintouts::fullStockList(sharedLines(lines), kClock)),
               (QStringList{QStringLiteral(" |                                   FULL STOCK LIST"), QStringLiteral(" |"),
                            QStringLiteral(" |12/12/2026"), QStringLiteral(" |"),
                            QStringLiteral(" |Part No.    Batch       Description                               Qty     Loc"),
@@ -138,7 +142,7 @@ TEST_F(Reports, FullStockListTotalsEachStockCode) {
                            QStringLiteral(" |Total: 3"), QStringLiteral(" |"),
                            QStringLiteral(" |") + StockFixture::xyzBonded(), QStringLiteral(" |"),
                            QStringLiteral(" |Total: 4")}));
-    EXPECT_EQ(printed(stockprintouts::fullStockList({}, kClock)).last(), QStringLiteral(" |Total: 0"));
+    EXPECT_EQ(printed(stockprintouts::fullStockList(sharedLines({}), kClock)).last(), QStringLiteral(" |Total: 0"));
 }
 
 // A group's total reads all eight quantity columns: a seven-digit quantity or one with three
@@ -149,7 +153,7 @@ TEST_F(Reports, FullStockListTotalsReadTheWholeQuantityField) {
                          QStringLiteral("1234567"), QStringLiteral("A01")),
         stockline::build(QStringLiteral("FINE"), QStringLiteral("B2"), QStringLiteral("POWDER"),
                          QStringLiteral("999.999"), QStringLiteral("A02"))};
-    const QStringList printedLines = printed(stockprintouts::fullStockList(lines, kClock));
+    const QStringList printedLines = printed(stockprintouts::fullStockList(sharedLines(lines), kClock));
     EXPECT_EQ(printedLines.mid(8),
               (QStringList{QStringLiteral(" |Total: 1234567"), QStringLiteral(" |"),
                            QStringLiteral(" |") + lines[1], QStringLiteral(" |"),
@@ -165,7 +169,7 @@ TEST_F(Reports, AFullStockListLaidOutInTwoHalvesKeepsEveryGroupWhole) {
             lines.append(stockline::build(QStringLiteral("C%1").arg(code, 5, 10, QLatin1Char('0')),
                                           QStringLiteral("B%1").arg(batch), QStringLiteral("BOX"),
                                           QString::number(code + 1), QStringLiteral("A01")));
-    const QStringList printedLines = printed(stockprintouts::fullStockList(lines, kClock));
+    const QStringList printedLines = printed(stockprintouts::fullStockList(sharedLines(lines), kClock));
     QStringList expected;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         expected << QStringLiteral(" |") + lines[i] << QStringLiteral(" |");

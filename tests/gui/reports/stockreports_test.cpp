@@ -26,7 +26,7 @@ protected:
     }
     QStringList printedTexts() {
         QStringList texts;
-        for (const Printout::Line& line : printer.printed.last().lines)
+        for (const Printout::Line& line : printer.printed.last().allLines())
             texts.append(line.text);
         return texts;
     }
