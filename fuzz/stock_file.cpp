@@ -4,6 +4,8 @@
 #include "core/backup/stockdamage.h"
 #include "fuzzinput.h"
 #include "core/text/codepage.h"
+#include "core/text/codepagelines.h"
+#include "core/text/fields.h"
 #include "core/text/listorder.h"
 #include "core/text/numbers.h"
 #include "core/text/textformat.h"
@@ -12,6 +14,7 @@
 #include "core/stock/stockline.h"
 
 #include <algorithm>
+#include <cmath>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes = fileBytes(data, size);
@@ -44,6 +47,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QStringList reference = lines;
     std::stable_sort(reference.begin(), reference.end(), listOrderLess);
     require(sorted == reference, "the sorted lines stand in list order, equals as they came");
+
+    // Kept as bytes, the lines read, order and cut by column as their decoded text does, in one
+    // list or in two halves merged.
+    CodePageLines first, second;
+    qsizetype read = 0;
+    fields::forEachField(QByteArrayView(bytes), [&](QByteArrayView line) {
+        require(codepage::decode(line) == lines[read], "a line kept as bytes reads as its text");
+        require(stockline::quantityValue(line) == stockline::quantityValue(lines[read]) ||
+                    std::isnan(stockline::quantityValue(lines[read])),
+                "a quantity read from bytes is that of the text");
+        require(codepage::decode(stockline::stockCode(line)) == stockline::stockCode(lines[read]),
+                "a stock code cut from bytes is that of the text");
+        (read++ < lines.size() / 2 ? first : second).append(line);
+    });
+    first.sortInListOrder();
+    second.sortInListOrder();
+    require(CodePageLines::merged(std::move(first), std::move(second)).texts() == reference,
+            "lines kept as bytes stand in the list order of their text");
 
     stockdamage::readsAsStockLines(bytes);
     return 0;

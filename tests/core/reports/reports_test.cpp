@@ -57,13 +57,20 @@ TEST_F(Reports, EveryStockLineIsVisitedAndTheFoldersOwnFilesSkipped) {
 }
 
 TEST_F(Reports, AStockFileThatCannotBeReadEndsTheVisitNamingIt) {
-    syscalls::planFault({1, EIO, false});
-    const FileResult<QStringList> lines =
-        allstock::collect(folder, [](const QString& l) { return std::optional(l); });
-    syscalls::planFault({});
-    ASSERT_FALSE(lines.ok());
-    EXPECT_TRUE(lines.error().message().endsWith(QStringLiteral("\": Input/output error")));
-    EXPECT_TRUE(lines.error().file.startsWith(folder.path()));
+    const auto failureOf = [](const auto& result) {
+        return result.ok() ? FileStatus() : FileStatus(result.error());
+    };
+    const std::function<FileStatus()> listings[] = {
+        [&] { return failureOf(allstock::collect(folder, [](const QString& l) { return std::optional(l); })); },
+        [&] { return failureOf(allstock::collectLines(folder)); }};
+    for (const auto& listing : listings) {
+        syscalls::planFault({1, EIO, false});
+        const FileStatus failed = listing();
+        syscalls::planFault({});
+        ASSERT_TRUE(failed);
+        EXPECT_TRUE(failed->message().endsWith(QStringLiteral("\": Input/output error")));
+        EXPECT_TRUE(failed->file.startsWith(folder.path()));
+    }
 }
 
 // A folder large enough to be read and sorted in two halves at once: every line once, in list
@@ -75,6 +82,10 @@ TEST_F(Reports, AFolderReadInTwoHalvesGivesEveryLineOnceInListOrder) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(i % 3 ? "LINE OF C" : "line of C") + QByteArray::number(i % 700) +
                    "\r\n");
+        // Now and then a file the reading rule splits, trims or takes lines of beyond the
+        // code-page characters letters of which fold (\x8a and \x9a: S and s with caron).
+        if (i % 100 == 0)
+            file.write(" \"quoted, \x8a\" dropped,  two  \r\rthree\t\n\x9a" + QByteArray::number(i));
     }
     QStringList expected;
     for (const QString& name : folder.listStockFiles().value())
@@ -84,6 +95,7 @@ TEST_F(Reports, AFolderReadInTwoHalvesGivesEveryLineOnceInListOrder) {
     const QStringList collected =
         allstock::collect(folder, [](const QString& l) { return std::optional(l); }).value();
     EXPECT_EQ(collected, expected);
+    EXPECT_EQ(allstock::collectLines(folder).value().texts(), expected) << "kept as bytes";
 
     // Rows in an order of their own, each with the line it was made from.
     const auto rowOf = [](const QString& line) { return line.right(3) + u'|' + line; };

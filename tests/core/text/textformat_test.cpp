@@ -56,6 +56,8 @@ TEST(FieldLine, ReadsBackAsTheOneValueItWasMadeOf) {
 
 }  // namespace
 
+#include "core/text/codepage.h"
+#include "core/text/codepagelines.h"
 #include "core/text/listorder.h"
 
 namespace {
@@ -69,6 +71,32 @@ TEST(ListOrder, SortingAWholeListOrdersAsComparingLineByLine) {
     sortInListOrder(lines);
     EXPECT_EQ(lines, byComparison);
     EXPECT_LT(lines.indexOf(QStringLiteral("a1")), lines.indexOf(QStringLiteral("A1"))) << "equal lines keep their order";
+}
+
+// Lines kept as code-page bytes order as their decoded text, letters of the code page's own
+// range (S, Z and OE with caron or ligature, Y with diaeresis) and accented ones folded alike, a
+// zero byte and a line that is the beginning of another included; and sorting them in two
+// halves and merging them leaves equal lines as they came.
+TEST(ListOrder, LinesKeptAsBytesOrderAsTheirText) {
+    const QList<QByteArray> lines = {
+        "\x8aTOCK", "\x9atock", "\x8c", "\x9c", "\x9f", "\xff", "\xc9T\xc9", "\xe9t\xe9", "z", "Z", "\x8e",
+        "\x9e", QByteArray("a\0b", 3), "a", "ab", "A0000000000 long line", "a0000000000 long LINE",
+        "a0000000000 long lime", "_x", "[y", "\x81", ""};
+    for (const QByteArray& a : lines)
+        for (const QByteArray& b : lines)
+            EXPECT_EQ(codePageListOrderLess(a, b), listOrderLess(codepage::decode(a), codepage::decode(b)))
+                << a.toHex().constData() << " " << b.toHex().constData();
+
+    CodePageLines first, second;
+    QStringList texts;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        (i < lines.size() / 2 ? first : second).append(lines[i]);
+        texts.append(codepage::decode(lines[i]));
+    }
+    std::stable_sort(texts.begin(), texts.end(), listOrderLess);
+    first.sortInListOrder();
+    second.sortInListOrder();
+    EXPECT_EQ(CodePageLines::merged(std::move(first), std::move(second)).texts(), texts);
 }
 
 }  // namespace
