@@ -122,13 +122,17 @@ std::shared_ptr<const CodePageLines> listing(DataFolder& folder) {
     return std::make_shared<const CodePageLines>(allstock::collectLines(folder).value());
 }
 
-// Read, sorted and laid out: every line of the printout made, as the printer makes them to draw.
-int completeList(DataFolder& folder) {
-    const Printout printout = stockprintouts::fullStockList(listing(folder), NoClock());
+// Every line of a printout made, as the printer makes them to draw.
+int madeLines(const Printout& printout) {
     qsizetype characters = 0;
     for (qsizetype i = 0; i < printout.lineCount(); ++i)
         characters += printout.lineAt(i).text.size();
     return int(characters / 1000);
+}
+
+// Read, sorted and laid out: every line of the printout made, as the printer makes them to draw.
+int completeList(DataFolder& folder) {
+    return madeLines(stockprintouts::fullStockList(listing(folder), NoClock()));
 }
 
 QStringList allLines(DataFolder& folder) {
@@ -198,19 +202,13 @@ int amendEach(DataFolder& folder, int lines) {
     return int(count.lines.size());
 }
 
-// As the Stock Sheet window lists them, the line of each row kept for saving the results.
+// As the Stock Sheet window lists them, the line of each row kept for saving the results, and
+// prints them.
 int allLocations(DataFolder& folder) {
-    QStringList lines;
-    QStringList rows =
-        allstock::collect(
-            folder,
-            [](const QString& line) {
-                return std::optional(stocksheetrows::row(line, stocksheetrows::Kind::ByLocation));
-            },
-            {}, &lines)
-            .value();
-    sortInListOrder(rows);
-    return int(stockprintouts::stockItemsByLocation(rows).lines.size());
+    return madeLines(stockprintouts::stockItemsByLocation(std::make_shared<const CodePageLines>(
+        allstock::collectRows(folder, [](QByteArrayView line) {
+            return std::optional(stocksheetrows::row(line, stocksheetrows::Kind::ByLocation));
+        }).value())));
 }
 
 // As Search finds lines: files without the text are passed over unread as lines.

@@ -119,14 +119,19 @@ Printout fullStockList(std::shared_ptr<const CodePageLines> sortedLines, const C
     return list;
 }
 
-Printout stockItemsByLocation(const QStringList& rows) {
+Printout stockItemsByLocation(std::shared_ptr<const CodePageLines> rows) {
     Printout sheet = Printout::titled(QStringLiteral("Stock Items By Location"), 11, 30,
                                       QStringLiteral("STOCK ITEMS BY LOCATION"), true);
     for (int i = 0; i < 3; ++i)
         sheet.add(QString(), true);
     sheet.add(kCountHeading, true);
     sheet.addEmpty();
-    sheet.addDoubleSpaced(rows);
+    // Double-spaced, each row made as it is printed: the sheet of all locations has a row for
+    // every stock line.
+    sheet.body.count = 2 * rows->size();
+    sheet.body.lineAt = [rows = std::move(rows)](qsizetype at) {
+        return at % 2 == 0 ? Printout::Line{rows->text(at / 2)} : Printout::Line{};
+    };
     return sheet;
 }
 

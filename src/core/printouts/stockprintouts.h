@@ -26,6 +26,7 @@ Printout goodsStockList(const QStringList& sortedRows, const QString& totalText,
 Printout fullStockList(std::shared_ptr<const CodePageLines> sortedLines, const Clock& clock);
 
 // "STOCK ITEMS BY LOCATION": the stock sheet of the stock sheet options dialog.
-Printout stockItemsByLocation(const QStringList& rows);
+// Its rows are made as it is printed, from the shared list.
+Printout stockItemsByLocation(std::shared_ptr<const CodePageLines> rows);
 
 }  // namespace stockprintouts

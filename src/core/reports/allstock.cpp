@@ -66,13 +66,14 @@ FileResult<Kept> collectFrom(const OpenFolder& data, const QStringList& names, q
     return kept;
 }
 
-// Every line of the files `names[begin, end)`, in list order.
+// What `take(lines, line)` takes of each line of the files `names[begin, end)`, in list order.
+template <class Take>
 FileResult<CodePageLines> linesFrom(const OpenFolder& data, const QStringList& names,
-                                    qsizetype begin, qsizetype end) {
+                                    qsizetype begin, qsizetype end, const Take& take) {
     CodePageLines lines;
     const std::optional<FileError> failed =
-        readEach(data, names, begin, end, {}, [&lines](QByteArrayView bytes) {
-            fields::forEachField(bytes, [&lines](QByteArrayView line) { lines.append(line); });
+        readEach(data, names, begin, end, {}, [&](QByteArrayView bytes) {
+            fields::forEachField(bytes, [&](QByteArrayView line) { take(lines, line); });
         });
     if (failed)
         return *failed;
@@ -149,7 +150,26 @@ FileResult<QStringList> collect(const DataFolder& folder, const Keep& keep,
 }
 
 FileResult<CodePageLines> collectLines(const DataFolder& folder) {
-    return inTwoSortedHalves<CodePageLines>(folder, linesFrom, CodePageLines::merged);
+    return inTwoSortedHalves<CodePageLines>(
+        folder,
+        [](const OpenFolder& data, const QStringList& names, qsizetype begin, qsizetype end) {
+            return linesFrom(data, names, begin, end,
+                             [](CodePageLines& lines, QByteArrayView line) { lines.append(line); });
+        },
+        CodePageLines::merged);
+}
+
+// `keep` is called from two threads at once, as for `collect`.
+FileResult<CodePageLines> collectRows(const DataFolder& folder, const KeepRow& keep) {
+    return inTwoSortedHalves<CodePageLines>(
+        folder,
+        [&keep](const OpenFolder& data, const QStringList& names, qsizetype begin, qsizetype end) {
+            return linesFrom(data, names, begin, end, [&keep](CodePageLines& rows, QByteArrayView line) {
+                if (const std::optional<QByteArray> row = keep(line))
+                    rows.append(*row, line);
+            });
+        },
+        CodePageLines::merged);
 }
 
 FileResult<int> productLineCount(const DataFolder& folder) {

@@ -30,6 +30,13 @@ FileResult<QStringList> collect(const DataFolder& folder, const Keep& keep,
 // files' bytes: the complete stock list of a million lines.
 FileResult<CodePageLines> collectLines(const DataFolder& folder);
 
+// Called for each stock line, still in the files' bytes; returns the row to keep, or nothing.
+using KeepRow = std::function<std::optional<QByteArray>(QByteArrayView line)>;
+
+// The rows kept, in list order, each with the line it was made from alongside: the stock sheets,
+// which may list every line of the folder.
+FileResult<CodePageLines> collectRows(const DataFolder& folder, const KeepRow& keep);
+
 // How many plain files the data folder holds, less the log and the notice: its product lines.
 FileResult<int> productLineCount(const DataFolder& folder);
 

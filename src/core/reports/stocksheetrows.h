@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
@@ -15,8 +17,11 @@ QString key(const QString& line, Kind kind);
 
 // The row of a line: the key, two blanks, then the line from the field after the key's.
 QString row(const QString& line, Kind kind);
+// The same of a line still in the code page's bytes, one byte a character.
+QByteArray row(QByteArrayView line, Kind kind);
 
 // Whether the line's key matches `text` (upper case).
 bool matches(const QString& line, Kind kind, Match match, const QString& text);
+bool matches(QByteArrayView line, Kind kind, Match match, const QString& text);
 
 }  // namespace stocksheetrows

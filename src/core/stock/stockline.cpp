@@ -92,12 +92,24 @@ QStringView location(QStringView line) {
     return line.mid(kLocationField.column - 1, kKeyWidth);
 }
 
+QByteArrayView location(QByteArrayView line) {
+    return cut(line, {kLocationField.column, kKeyWidth});
+}
+
 QStringView throughTypedQuantity(QStringView line) {
     return line.left(kQuantityField.column - 1 + kTypedQuantityWidth);
 }
 
+QByteArrayView throughTypedQuantity(QByteArrayView line) {
+    return cut(line, {1, kQuantityField.column - 1 + kTypedQuantityWidth});
+}
+
 QStringView fromBatchToMarker(QStringView line) {
     return line.mid(kBatchField.column - 1, kMarkerColumn - kBatchField.column);
+}
+
+QByteArrayView fromBatchToMarker(QByteArrayView line) {
+    return cut(line, {kBatchField.column, kMarkerColumn - kBatchField.column});
 }
 
 bool fitsQuantityField(QStringView quantity) {

@@ -40,6 +40,9 @@ QStringView batchField(QStringView line);
 // The same fields of a line still in the code page's bytes, which has one byte a character.
 QByteArrayView stockCode(QByteArrayView line);
 QByteArrayView batchField(QByteArrayView line);
+QByteArrayView location(QByteArrayView line);
+QByteArrayView throughTypedQuantity(QByteArrayView line);
+QByteArrayView fromBatchToMarker(QByteArrayView line);
 QString description(QStringView line);      // 40 characters from column 25, blank-filled to 40
 QStringView quantityField(QStringView line);  // all 8 quantity columns
 // The value of the whole quantity field: a quantity left by an issue or an amendment fills all

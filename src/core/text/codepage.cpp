@@ -1,5 +1,6 @@
 #include "core/text/codepage.h"
 
+#include <algorithm>
 #include <array>
 
 namespace codepage {
@@ -24,6 +25,10 @@ int byteOf(char16_t c) {
 }  // namespace
 
 QString decode(QByteArrayView bytes) {
+    // Most text is Latin-1 throughout, which Qt decodes many bytes at a time.
+    if (std::none_of(bytes.begin(), bytes.end(),
+                     [](char byte) { return (static_cast<unsigned char>(byte) & 0xE0) == 0x80; }))
+        return QString::fromLatin1(bytes);
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
     for (const char byte : bytes) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 CodePageLines CodePageLines::of(const QStringList& texts) {
     CodePageLines lines;
@@ -14,43 +15,81 @@ CodePageLines CodePageLines::of(const QStringList& texts) {
     return lines;
 }
 
-void CodePageLines::append(QByteArrayView line) {
-    if (line.isEmpty()) {
-        lines_.emplace_back();
-        return;
-    }
-    if (line.size() > room_) {
-        const qsizetype size = std::max(kChunk, line.size());
-        chunks_.push_back(std::make_unique<char[]>(std::size_t(size)));
+QByteArrayView CodePageLines::copied(QByteArrayView bytes) {
+    if (bytes.isEmpty())
+        return {};
+    if (bytes.size() > room_) {
+        // Chunks grow from small to kChunk, so a short list costs little.
+        chunkSize_ = std::min(kChunk, 2 * chunkSize_);
+        const qsizetype size = std::max(chunkSize_, bytes.size());
+        chunks_.push_back(std::make_unique_for_overwrite<char[]>(std::size_t(size)));
         next_ = chunks_.back().get();
         room_ = size;
     }
-    std::memcpy(next_, line.data(), std::size_t(line.size()));
-    lines_.emplace_back(next_, line.size());
-    next_ += line.size();
-    room_ -= line.size();
+    std::memcpy(next_, bytes.data(), std::size_t(bytes.size()));
+    const QByteArrayView copy(next_, bytes.size());
+    next_ += bytes.size();
+    room_ -= bytes.size();
+    return copy;
+}
+
+void CodePageLines::append(QByteArrayView line) {
+    lines_.push_back(copied(line));
+}
+
+void CodePageLines::append(QByteArrayView line, QByteArrayView alongside) {
+    lines_.push_back(copied(line));
+    alongside_.push_back(copied(alongside));
+}
+
+void CodePageLines::moveIntoPlaces(const std::vector<qsizetype>& places) {
+    for (std::vector<QByteArrayView>* list : {&lines_, &alongside_}) {
+        if (list->empty())
+            continue;
+        std::vector<QByteArrayView> placed;
+        placed.reserve(places.size());
+        for (const qsizetype place : places)
+            placed.push_back((*list)[std::size_t(place)]);
+        *list = std::move(placed);
+    }
 }
 
 void CodePageLines::sortInListOrder() {
-    ::sortInListOrder(lines_);
+    if (const std::optional<std::vector<qsizetype>> places = placesInListOrder(lines_))
+        moveIntoPlaces(*places);
 }
 
 CodePageLines CodePageLines::merged(CodePageLines first, CodePageLines second) {
-    CodePageLines both;
-    both.lines_ = mergedInListOrder(first.lines_, second.lines_);
-    both.chunks_ = std::move(first.chunks_);
-    std::move(second.chunks_.begin(), second.chunks_.end(), std::back_inserter(both.chunks_));
-    return both;
+    const std::vector<qsizetype> places = mergedPlaces(first.lines_, second.lines_);
+    for (auto [into, from] : {std::pair{&first.lines_, &second.lines_},
+                              std::pair{&first.alongside_, &second.alongside_}})
+        into->insert(into->end(), from->begin(), from->end());
+    first.moveIntoPlaces(places);
+    std::move(second.chunks_.begin(), second.chunks_.end(), std::back_inserter(first.chunks_));
+    first.room_ = 0;
+    return first;
 }
 
 QString CodePageLines::text(qsizetype i) const {
     return codepage::decode(bytes(i));
 }
 
-QStringList CodePageLines::texts() const {
+namespace {
+
+QStringList decoded(const std::vector<QByteArrayView>& lines) {
     QStringList all;
-    all.reserve(size());
-    for (qsizetype i = 0; i < size(); ++i)
-        all.append(text(i));
+    all.reserve(qsizetype(lines.size()));
+    for (const QByteArrayView line : lines)
+        all.append(codepage::decode(line));
     return all;
+}
+
+}  // namespace
+
+QStringList CodePageLines::texts() const {
+    return decoded(lines_);
+}
+
+QStringList CodePageLines::alongsideTexts() const {
+    return decoded(alongside_);
 }

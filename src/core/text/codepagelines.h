@@ -21,6 +21,9 @@ public:
 
     // Adds a copy of `line` at the end.
     void append(QByteArrayView line);
+    // The same with a copy of `alongside`, what the line was made from, which goes where it goes.
+    // A list holds lines with something alongside, or lines alone.
+    void append(QByteArrayView line, QByteArrayView alongside);
     // Puts the lines in list order (see listorder.h).
     void sortInListOrder();
     // Two lists each in list order as one, those of `first` first among equal lines.
@@ -31,13 +34,19 @@ public:
     QByteArrayView bytes(qsizetype i) const { return lines_[std::size_t(i)]; }
     QString text(qsizetype i) const;
     QStringList texts() const;
+    QStringList alongsideTexts() const;
 
 private:
+    QByteArrayView copied(QByteArrayView bytes);
+    void moveIntoPlaces(const std::vector<qsizetype>& places);
+
     // Room is taken a chunk at a time and never moved, so the views stay good as lines are added
     // and when two lists are merged.
     static constexpr qsizetype kChunk = 1 << 20;
+    qsizetype chunkSize_ = 1 << 11;
     std::vector<std::unique_ptr<char[]>> chunks_;
     char* next_ = nullptr;  // the free bytes at the end of the last chunk
     qsizetype room_ = 0;
     std::vector<QByteArrayView> lines_;
+    std::vector<QByteArrayView> alongside_;
 };

@@ -177,19 +177,21 @@ bool codePageListOrderLess(QByteArrayView a, QByteArrayView b) {
     return foldedLess(a, b);
 }
 
-void sortInListOrder(std::vector<QByteArrayView>& lines) {
-    if (!std::is_sorted(lines.cbegin(), lines.cend(), foldedLess<QByteArrayView>))
-        moveIntoPlaces(lines, placesInListOrder(lines));
+std::optional<std::vector<qsizetype>> placesInListOrder(const std::vector<QByteArrayView>& lines) {
+    if (std::is_sorted(lines.cbegin(), lines.cend(), foldedLess<QByteArrayView>))
+        return std::nullopt;
+    return placesInListOrder<std::vector<QByteArrayView>>(lines);
 }
 
-std::vector<QByteArrayView> mergedInListOrder(const std::vector<QByteArrayView>& first,
-                                              const std::vector<QByteArrayView>& second) {
-    std::vector<QByteArrayView> merged;
-    merged.reserve(first.size() + second.size());
+std::vector<qsizetype> mergedPlaces(const std::vector<QByteArrayView>& first,
+                                    const std::vector<QByteArrayView>& second) {
+    std::vector<qsizetype> places;
+    places.reserve(first.size() + second.size());
+    const qsizetype secondAt = qsizetype(first.size());
     mergeInListOrder(first, second, [&](bool fromFirst, qsizetype at) {
-        merged.push_back(fromFirst ? first[at] : second[at]);
+        places.push_back(fromFirst ? at : secondAt + at);
     });
-    return merged;
+    return places;
 }
 
 void sortInListOrder(QStringList& lines, QStringList* alongside) {

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The order of every sorted list of the program: letters compared without regard to case, and
@@ -31,6 +32,10 @@ QStringList inListOrderOfRows(const QStringList& lines,
 // The same order over lines kept as the data folder's code-page bytes (see codepage.h): a line
 // orders exactly as its decoded text does.
 bool codePageListOrderLess(QByteArrayView a, QByteArrayView b);
-void sortInListOrder(std::vector<QByteArrayView>& lines);
-std::vector<QByteArrayView> mergedInListOrder(const std::vector<QByteArrayView>& first,
-                                              const std::vector<QByteArrayView>& second);
+// Where each line goes for the lines to stand in list order, equal lines kept as they came; nothing
+// where they stand in it already.
+std::optional<std::vector<qsizetype>> placesInListOrder(const std::vector<QByteArrayView>& lines);
+// Where each line of two lists each in list order goes for them to stand as one, those of `first`
+// first among equal lines: a place below first's size is in `first`, the rest in `second` after it.
+std::vector<qsizetype> mergedPlaces(const std::vector<QByteArrayView>& first,
+                                    const std::vector<QByteArrayView>& second);

@@ -24,6 +24,7 @@ StockSheetOptionsDialog::StockSheetOptionsDialog(DataFolder& folder, QWidget& ma
       mainWindow_(mainWindow),
       services_(std::move(services)) {
     ui_->setupUi(this);
+    showRows(std::make_shared<const CodePageLines>());
     prepareModelessWindow(*this);
     ui_->resultList->setFont(fixedPitchListFont());
     ui_->withinStringCheck->setChecked(true);
@@ -60,35 +61,32 @@ void StockSheetOptionsDialog::optionClicked(QCheckBox* clicked, Match mode) {
 
 // The listing reads its files on two threads at once, so `matches` only reads its line, and the
 // listing itself keeps the line of each row.
-bool StockSheetOptionsDialog::fill(const std::function<bool(const QString&)>& matches) {
-    FileResult<QStringList> rows = QStringList();
-    QStringList lines;
+bool StockSheetOptionsDialog::fill(const std::function<bool(QByteArrayView)>& matches) {
+    FileResult<CodePageLines> rows = CodePageLines();
     {
         WaitBox wait(QStringLiteral("Searching......Please Wait."));
         const Kind kind = shownKind_;
-        rows = allstock::collect(
-            folder_,
-            [&matches, kind](const QString& line) {
-                return matches(line) ? std::optional(stocksheetrows::row(line, kind))
-                                     : std::nullopt;
-            },
-            {}, &lines);
+        rows = allstock::collectRows(folder_, [&matches, kind](QByteArrayView line) {
+            return matches(line) ? std::optional(stocksheetrows::row(line, kind)) : std::nullopt;
+        });
     }
     raise();
     if (!rows.ok()) {
-        ui_->resultList->clearLines();
-        shownLines_.clear();
+        showRows(std::make_shared<const CodePageLines>());
         reportListingFailure(services_.dialogs, rows.error());
         return false;
     }
-    ui_->resultList->setLines(std::move(rows).value());
-    shownLines_ = std::move(lines);
+    showRows(std::make_shared<const CodePageLines>(std::move(rows).value()));
     return true;
 }
 
+void StockSheetOptionsDialog::showRows(std::shared_ptr<const CodePageLines> rows) {
+    shown_ = std::move(rows);
+    ui_->resultList->showListing(shown_);
+}
+
 void StockSheetOptionsDialog::searchBy(Kind kind) {
-    ui_->resultList->clearLines();
-    shownLines_.clear();
+    showRows(std::make_shared<const CodePageLines>());
     shownKind_ = kind;
     showsAllLocations_ = false;
     const QString answer =
@@ -97,7 +95,7 @@ void StockSheetOptionsDialog::searchBy(Kind kind) {
         return;
     const QString text = codepage::toUpper(answer);
     const Match mode = matchMode_;
-    if (fill([&](const QString& line) {
+    if (fill([&](QByteArrayView line) {
             return stocksheetrows::matches(line, kind, mode, text);
         }) &&
         ui_->resultList->count() == 0)
@@ -107,19 +105,19 @@ void StockSheetOptionsDialog::searchBy(Kind kind) {
 
 void StockSheetOptionsDialog::printSearchResults() {
     sendToPrinter(services_.printer, services_.dialogs,
-                  stockprintouts::stockItemsByLocation(ui_->resultList->lines()));
+                  stockprintouts::stockItemsByLocation(shown_));
 }
 
 void StockSheetOptionsDialog::printAllLocations() {
-    ui_->resultList->clearLines();
+    showRows(std::make_shared<const CodePageLines>());
     shownKind_ = Kind::ByLocation;
     showsAllLocations_ = true;
-    if (fill([](const QString&) { return true; }))
+    if (fill([](QByteArrayView) { return true; }))
         printSearchResults();
 }
 
 void StockSheetOptionsDialog::saveResults() {
-    saveList(stocktables::stockSheet(shownLines_, shownKind_, showsAllLocations_), folder_.path(),
+    saveList(stocktables::stockSheet(shown_->alongsideTexts(), shownKind_, showsAllLocations_), folder_.path(),
              services_.dialogs, services_.clock);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/ports/services.h"
 #include "core/reports/stocksheetrows.h"
+#include "core/text/codepagelines.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -38,15 +39,17 @@ public:
 private:
     void optionClicked(QCheckBox* clicked, stocksheetrows::Match mode);
     // Fills the result list with the rows `keep` makes of every stock line; false on a failure.
-    bool fill(const std::function<bool(const QString&)>& matches);
+    bool fill(const std::function<bool(QByteArrayView)>& matches);
+    void showRows(std::shared_ptr<const CodePageLines> rows);
 
     std::unique_ptr<Ui::StockSheetOptionsDialog> ui_;
     DataFolder& folder_;
     QWidget& mainWindow_;
     Services services_;
     stocksheetrows::Match matchMode_ = stocksheetrows::Match::WithinKey;
-    // What the result list shows: the stock lines its rows were made of, and how.
-    QStringList shownLines_;
+    // What the result list shows: its rows, each with the stock line it was made of alongside,
+    // and how they were made.
+    std::shared_ptr<const CodePageLines> shown_;
     stocksheetrows::Kind shownKind_ = stocksheetrows::Kind::ByLocation;
     bool showsAllLocations_ = false;
 };

@@ -233,7 +233,7 @@ TEST_F(Reports, StockSheetRowsAndPrintout) {
     EXPECT_EQ(byLocation.mid(78, 3), QStringLiteral("10 ")) << "the quantity begins in character 79";
     EXPECT_EQ(stocksheetrows::row(StockFixture::abcInA10(), Kind::ByStockCode),
               QStringLiteral("ABC123      ") + StockFixture::abcInA10().mid(12, 73));
-    EXPECT_EQ(printed(stockprintouts::stockItemsByLocation({byLocation})),
+    EXPECT_EQ(printed(stockprintouts::stockItemsByLocation(sharedLines({byLocation}))),
               (QStringList{QStringLiteral("B|                              STOCK ITEMS BY LOCATION"), QStringLiteral("B|"),
                            QStringLiteral("B|"), QStringLiteral("B|"),
                            QStringLiteral("B|Loc         Part No.    Batch       Description                              Qty  Actual"),
