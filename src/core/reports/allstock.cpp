@@ -19,12 +19,6 @@ namespace {
 // Room for any ordinary stock file at once; a larger one grows it for the rest of the listing.
 constexpr qsizetype kReadRoom = 64 * 1024;
 
-// The rows kept from some files, in list order, and the line of each where they are wanted.
-struct Kept {
-    QStringList rows;
-    QStringList lines;
-};
-
 // Visits the bytes of each of the files `names[begin, end)` that holds `mustHold` (when given).
 // Each file is opened by name in the folder already open and read into one buffer: three calls a
 // file, no copy of its bytes. A file removed since the folder was listed is passed over.
@@ -47,23 +41,20 @@ std::optional<FileError> readEach(const OpenFolder& data, const QStringList& nam
 }
 
 // The rows kept from the files `names[begin, end)`, in list order.
-FileResult<Kept> collectFrom(const OpenFolder& data, const QStringList& names, qsizetype begin,
-                             qsizetype end, const Keep& keep, const QByteArray& mustHold,
-                             bool withLines) {
-    Kept kept;
+FileResult<QStringList> collectFrom(const OpenFolder& data, const QStringList& names,
+                                    qsizetype begin, qsizetype end, const Keep& keep,
+                                    const QByteArray& mustHold) {
+    QStringList rows;
     const std::optional<FileError> failed =
         readEach(data, names, begin, end, mustHold, [&](QByteArrayView bytes) {
             for (const QString& line : readFileFields(bytes))
-                if (std::optional<QString> row = keep(line)) {
-                    kept.rows.append(std::move(*row));
-                    if (withLines)
-                        kept.lines.append(line);
-                }
+                if (std::optional<QString> row = keep(line))
+                    rows.append(std::move(*row));
         });
     if (failed)
         return *failed;
-    sortInListOrder(kept.rows, withLines ? &kept.lines : nullptr);
-    return kept;
+    sortInListOrder(rows);
+    return rows;
 }
 
 // What `take(lines, line)` takes of each line of the files `names[begin, end)`, in list order.
@@ -129,24 +120,15 @@ FileResult<Sorted> inTwoSortedHalves(const DataFolder& folder, const SortedFrom&
 // `keep` is called from two threads at once, so it must only read what it was given: the
 // callers' rules do.
 FileResult<QStringList> collect(const DataFolder& folder, const Keep& keep,
-                                const QByteArray& mustHold, QStringList* keptLines) {
-    FileResult<Kept> kept = inTwoSortedHalves<Kept>(
+                                const QByteArray& mustHold) {
+    return inTwoSortedHalves<QStringList>(
         folder,
         [&](const OpenFolder& data, const QStringList& names, qsizetype begin, qsizetype end) {
-            return collectFrom(data, names, begin, end, keep, mustHold, keptLines);
+            return collectFrom(data, names, begin, end, keep, mustHold);
         },
-        [keptLines](Kept first, Kept second) {
-            first.rows = mergedInListOrder(std::move(first.rows), std::move(second.rows),
-                                           keptLines ? &first.lines : nullptr,
-                                           std::move(second.lines));
-            return first;
+        [](QStringList first, QStringList second) {
+            return mergedInListOrder(std::move(first), std::move(second));
         });
-    if (!kept.ok())
-        return kept.error();
-    Kept all = std::move(kept).value();
-    if (keptLines)
-        *keptLines = std::move(all.lines);
-    return std::move(all.rows);
 }
 
 FileResult<CodePageLines> collectLines(const DataFolder& folder) {

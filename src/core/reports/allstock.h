@@ -21,10 +21,9 @@ namespace allstock {
 using Keep = std::function<std::optional<QString>(const QString& line)>;
 
 // The rows kept, in list order (see listorder.h). Files whose bytes do not hold `mustHold`
-// (when given) are passed over without reading their lines. Where `keptLines` is given, it is
-// given the line each row was made from, in the rows' order.
+// (when given) are passed over without reading their lines.
 FileResult<QStringList> collect(const DataFolder& folder, const Keep& keep,
-                                const QByteArray& mustHold = {}, QStringList* keptLines = nullptr);
+                                const QByteArray& mustHold = {});
 
 // Every stock line of the folder, as `collect` keeping every line would give them, kept as the
 // files' bytes: the complete stock list of a million lines.

@@ -203,19 +203,12 @@ void sortInListOrder(QStringList& lines, QStringList* alongside) {
         moveIntoPlaces(*alongside, places);
 }
 
-QStringList mergedInListOrder(QStringList first, QStringList second, QStringList* alongside,
-                              QStringList secondAlongside) {
-    QStringList merged, mergedAlongside;
+QStringList mergedInListOrder(QStringList first, QStringList second) {
+    QStringList merged;
     merged.reserve(first.size() + second.size());
-    if (alongside)
-        mergedAlongside.reserve(merged.capacity());
     mergeInListOrder(first, second, [&](bool fromFirst, qsizetype at) {
         merged.append(std::move((fromFirst ? first : second)[at]));
-        if (alongside)
-            mergedAlongside.append(std::move((fromFirst ? *alongside : secondAlongside)[at]));
     });
-    if (alongside)
-        *alongside = std::move(mergedAlongside);
     return merged;
 }
 

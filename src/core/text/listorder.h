@@ -18,11 +18,8 @@ bool listOrderLess(const QString& a, const QString& b);
 void sortInListOrder(QStringList& lines, QStringList* alongside = nullptr);
 
 // Two lists each in list order as one: of equal lines, those of `first` come first, so two halves
-// of a list sorted apart and merged stand as the whole list sorted. Where `alongside` is given,
-// it holds the entries alongside `first` and is given those of the merged list, `secondAlongside`
-// holding those of `second`.
-QStringList mergedInListOrder(QStringList first, QStringList second,
-                              QStringList* alongside = nullptr, QStringList secondAlongside = {});
+// of a list sorted apart and merged stand as the whole list sorted.
+QStringList mergedInListOrder(QStringList first, QStringList second);
 
 // The lines in the list order of the rows they show as (`rowOf` makes a line's row), as a sorted
 // list box of those rows holds them; lines of equal rows keep their order.

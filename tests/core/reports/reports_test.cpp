@@ -1,6 +1,7 @@
 #include "core/folder/datafoldersetup.h"
 #include "core/sys/syscalls.h"
 #include "core/reports/allstock.h"
+#include "core/text/codepage.h"
 #include "core/text/listorder.h"
 #include "core/printouts/stockprintouts.h"
 #include "core/reports/stocksheetrows.h"
@@ -97,17 +98,19 @@ TEST_F(Reports, AFolderReadInTwoHalvesGivesEveryLineOnceInListOrder) {
     EXPECT_EQ(collected, expected);
     EXPECT_EQ(allstock::collectLines(folder).value().texts(), expected) << "kept as bytes";
 
-    // Rows in an order of their own, each with the line it was made from.
-    const auto rowOf = [](const QString& line) { return line.right(3) + u'|' + line; };
-    QStringList lines;
-    const QStringList rows =
-        allstock::collect(folder, [&](const QString& l) { return std::optional(rowOf(l)); }, {},
-                          &lines)
-            .value();
+    // Rows in an order of their own, each with the line it was made from, every line once.
+    const auto rowOf = [](QByteArrayView line) {
+        return std::optional(line.last(std::min<qsizetype>(3, line.size())).toByteArray() + '|' + line.toByteArray());
+    };
+    const CodePageLines kept = allstock::collectRows(folder, rowOf).value();
+    const QStringList rows = kept.texts();
+    QStringList lines = kept.alongsideTexts();
     ASSERT_EQ(lines.size(), rows.size());
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), listOrderLess));
     for (qsizetype i = 0; i < rows.size(); ++i)
-        ASSERT_EQ(rows[i], rowOf(lines[i])) << i;
+        ASSERT_EQ(rows[i], codepage::decode(*rowOf(codepage::encode(lines[i])))) << i;
+    EXPECT_EQ(lines.size(), expected.size());
+    EXPECT_TRUE(std::is_permutation(lines.begin(), lines.end(), expected.begin()));
 }
 
 TEST_F(Reports, CountSheetRowsGoByLocationWithTheTotalLineLast) {
