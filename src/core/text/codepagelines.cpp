@@ -60,14 +60,20 @@ void CodePageLines::sortInListOrder() {
 }
 
 CodePageLines CodePageLines::merged(CodePageLines first, CodePageLines second) {
-    const std::vector<qsizetype> places = mergedPlaces(first.lines_, second.lines_);
-    for (auto [into, from] : {std::pair{&first.lines_, &second.lines_},
-                              std::pair{&first.alongside_, &second.alongside_}})
-        into->insert(into->end(), from->begin(), from->end());
-    first.moveIntoPlaces(places);
-    std::move(second.chunks_.begin(), second.chunks_.end(), std::back_inserter(first.chunks_));
-    first.room_ = 0;
-    return first;
+    CodePageLines both;
+    const bool withAlongside = !first.alongside_.empty() || !second.alongside_.empty();
+    both.lines_.reserve(first.lines_.size() + second.lines_.size());
+    if (withAlongside)
+        both.alongside_.reserve(both.lines_.capacity());
+    mergeInListOrder(first.lines_, second.lines_, [&](bool fromFirst, qsizetype at) {
+        const CodePageLines& from = fromFirst ? first : second;
+        both.lines_.push_back(from.lines_[std::size_t(at)]);
+        if (withAlongside)
+            both.alongside_.push_back(from.alongside_[std::size_t(at)]);
+    });
+    both.chunks_ = std::move(first.chunks_);
+    std::move(second.chunks_.begin(), second.chunks_.end(), std::back_inserter(both.chunks_));
+    return both;
 }
 
 QString CodePageLines::text(qsizetype i) const {

@@ -160,7 +160,7 @@ void moveIntoPlaces(Lines& list, const std::vector<qsizetype>& places) {
 // Of equal lines, those of `first` go first. `take(fromFirst, at)` takes the line at `at` of
 // the list it names.
 template <class Lines, class Take>
-void mergeInListOrder(const Lines& first, const Lines& second, Take&& take) {
+void mergedOrder(const Lines& first, const Lines& second, Take&& take) {
     qsizetype i = 0, j = 0;
     const qsizetype m = qsizetype(first.size()), n = qsizetype(second.size());
     while (i < m || j < n) {
@@ -183,15 +183,10 @@ std::optional<std::vector<qsizetype>> placesInListOrder(const std::vector<QByteA
     return placesInListOrder<std::vector<QByteArrayView>>(lines);
 }
 
-std::vector<qsizetype> mergedPlaces(const std::vector<QByteArrayView>& first,
-                                    const std::vector<QByteArrayView>& second) {
-    std::vector<qsizetype> places;
-    places.reserve(first.size() + second.size());
-    const qsizetype secondAt = qsizetype(first.size());
-    mergeInListOrder(first, second, [&](bool fromFirst, qsizetype at) {
-        places.push_back(fromFirst ? at : secondAt + at);
-    });
-    return places;
+void mergeInListOrder(const std::vector<QByteArrayView>& first,
+                      const std::vector<QByteArrayView>& second,
+                      const std::function<void(bool fromFirst, qsizetype at)>& take) {
+    mergedOrder(first, second, take);
 }
 
 void sortInListOrder(QStringList& lines, QStringList* alongside) {
@@ -206,7 +201,7 @@ void sortInListOrder(QStringList& lines, QStringList* alongside) {
 QStringList mergedInListOrder(QStringList first, QStringList second) {
     QStringList merged;
     merged.reserve(first.size() + second.size());
-    mergeInListOrder(first, second, [&](bool fromFirst, qsizetype at) {
+    mergedOrder(first, second, [&](bool fromFirst, qsizetype at) {
         merged.append(std::move((fromFirst ? first : second)[at]));
     });
     return merged;

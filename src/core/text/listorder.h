@@ -32,7 +32,8 @@ bool codePageListOrderLess(QByteArrayView a, QByteArrayView b);
 // Where each line goes for the lines to stand in list order, equal lines kept as they came; nothing
 // where they stand in it already.
 std::optional<std::vector<qsizetype>> placesInListOrder(const std::vector<QByteArrayView>& lines);
-// Where each line of two lists each in list order goes for them to stand as one, those of `first`
-// first among equal lines: a place below first's size is in `first`, the rest in `second` after it.
-std::vector<qsizetype> mergedPlaces(const std::vector<QByteArrayView>& first,
-                                    const std::vector<QByteArrayView>& second);
+// Visits the lines of two lists each in list order in the order of the one list they make, those
+// of `first` first among equal lines: `take(fromFirst, at)` names the list and the line's place.
+void mergeInListOrder(const std::vector<QByteArrayView>& first,
+                      const std::vector<QByteArrayView>& second,
+                      const std::function<void(bool fromFirst, qsizetype at)>& take);
