@@ -92,26 +92,59 @@ bool foldedLess(const Text& a, const Text& b) {
 // The first characters of a line folded and packed, most significant first, so that comparing
 // two keys compares those characters in list order; a line shorter than the key is padded with
 // zeros, which no character folds to, so it comes first as it does in the list order.
-constexpr qsizetype kKeyChars = 8;
 struct Key {
-    quint64 first = 0;  // characters 0 to 3
-    quint64 second = 0;  // characters 4 to 7
+    quint64 first = 0;
+    quint64 second = 0;
     auto operator<=>(const Key&) const = default;
 };
 
-// Nothing where the line holds a zero character within its first characters: its key could not
-// tell it from a shorter line.
-template <class Text>
-std::optional<Key> keyOf(const Text& line) {
+// A string's key holds its first 8 characters, 16 bits each. Nothing where the line holds a zero
+// character within them: its key could not tell it from a shorter line.
+constexpr qsizetype keyChars(const QString&) {
+    return 8;
+}
+
+std::optional<Key> keyOf(const QString& line) {
     quint64 half[2] = {0, 0};
-    const qsizetype n = std::min(line.size(), kKeyChars);
-    const auto* chars = charsOf(line);
-    for (qsizetype i = 0; i < kKeyChars; ++i) {
-        const char16_t folded = i < n ? foldedChar(chars[i]) : 0;
+    const qsizetype n = std::min(line.size(), keyChars(line));
+    for (qsizetype i = 0; i < keyChars(line); ++i) {
+        const char16_t folded = i < n ? foldedChar(line[i]) : 0;
         if (i < n && folded == 0)
             return std::nullopt;
         half[i / 4] = (half[i / 4] << 16) | folded;
     }
+    return Key{half[0], half[1]};
+}
+
+// The code page's 256 bytes fold to fewer than 256 characters, so each byte's place among them,
+// counted from 1, fits a byte and a key holds twice the characters: 16, enough to pass a stock
+// sheet row's location and the blanks after it.
+constexpr qsizetype keyChars(QByteArrayView) {
+    return 16;
+}
+
+quint8 rankOf(char byte) {
+    static const std::array<quint8, 256> ranks = [] {
+        std::array<char16_t, 256> folds{};
+        for (int b = 0; b < 256; ++b)
+            folds[std::size_t(b)] = foldedChar(char(b));
+        std::array<char16_t, 256> distinct = folds;
+        std::sort(distinct.begin(), distinct.end());
+        const auto end = std::unique(distinct.begin(), distinct.end());
+        std::array<quint8, 256> table{};
+        for (int b = 0; b < 256; ++b)
+            table[std::size_t(b)] =
+                quint8(1 + (std::lower_bound(distinct.begin(), end, folds[std::size_t(b)]) - distinct.begin()));
+        return table;
+    }();
+    return ranks[static_cast<unsigned char>(byte)];
+}
+
+std::optional<Key> keyOf(QByteArrayView line) {
+    quint64 half[2] = {0, 0};
+    const qsizetype n = std::min(line.size(), keyChars(line));
+    for (qsizetype i = 0; i < keyChars(line); ++i)
+        half[i / 8] = (half[i / 8] << 8) | (i < n ? rankOf(line[i]) : 0);
     return Key{half[0], half[1]};
 }
 
@@ -139,7 +172,7 @@ std::vector<qsizetype> placesInListOrder(const Lines& lines) {
             return foldedLess(x, y);
         if (a.key != b.key)
             return a.key < b.key;
-        return foldedLessFrom(x, y, std::min({qsizetype(x.size()), qsizetype(y.size()), kKeyChars}));
+        return foldedLessFrom(x, y, std::min({qsizetype(x.size()), qsizetype(y.size()), keyChars(x)}));
     });
     std::vector<qsizetype> places;
     places.reserve(keyed.size());
