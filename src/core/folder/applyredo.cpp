@@ -2,6 +2,7 @@
 
 #include "core/folder/datafolder.h"
 #include "core/folder/foldernames.h"
+#include "core/folder/redofile.h"
 #include "core/folder/historyfiles.h"
 #include "core/sys/filenames.h"
 #include "core/sys/filesystem.h"
@@ -110,10 +111,8 @@ FileResult<Misfit> applyLogClear(const DataFolder& folder, const LogClearRecord&
 // the other way round, a power cut could keep the removal of the redo record and lose the log
 // with the record.
 //
-// The removal of the redo record is not flushed: the log and the stock file are on the disk by
-// then, so a record that a power cut brings back is applied again by the next writer, which
-// changes nothing, and the next change's commit (a rename into the same folder, flushed) makes
-// the removal durable with it. It saves one flush of the folder in every change.
+// The record is then emptied, not flushed (see redofile.h): the log and the stock file are on the
+// disk by then.
 FileResult<Misfit> applyRedo(const DataFolder& folder, const RedoRecord& redo) {
     const FileResult<Misfit> logged = applyLogRecord(folder, redo);
     if (!logged.ok() || logged.value())
@@ -125,8 +124,7 @@ FileResult<Misfit> applyRedo(const DataFolder& folder, const RedoRecord& redo) {
                 : filesystem::replaceFile(stockPath, redo.stockContent, filesystem::Access::Shared,
                                           folder.workFolder()))
         return *failed;
-    if (FileStatus failed = filesystem::removeFile(folder.filePath(foldernames::kRedo),
-                                                   filesystem::RemovalFlush::Later))
+    if (FileStatus failed = redofile::markApplied(folder))
         return *failed;
     return Misfit();
 }

@@ -2,6 +2,7 @@
 
 #include "core/folder/applyredo.h"
 #include "core/folder/recovery.h"
+#include "core/folder/redofile.h"
 #include "core/folder/redorecord.h"
 #include "core/folder/stockname.h"
 #include "core/folder/writerlock.h"
@@ -81,8 +82,7 @@ FileResult<DataFolder::Outcome> DataFolder::commitStockChange(const QString& cod
         const RedoRecord redo{fileName.value(), change->stockContent.isEmpty(),
                               change->stockContent, end.value().size, record};
         // The commit point: before it nothing has changed, after it the change stands.
-        if (FileStatus notCommitted = filesystem::replaceFile(
-                filePath(foldernames::kRedo), redo.serialize(), filesystem::Access::Shared, workFolder()))
+        if (FileStatus notCommitted = redofile::commit(*this, redo.serialize()))
             return notCommitted;
         // A failure from here on leaves the redo record for the next writer to complete; the
         // files were just measured under the lock, so it fits them.

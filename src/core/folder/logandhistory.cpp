@@ -4,6 +4,7 @@
 
 #include "core/folder/applyredo.h"
 #include "core/folder/historyfiles.h"
+#include "core/folder/redofile.h"
 #include "core/folder/redorecord.h"
 #include "core/sys/filesystem.h"
 #include "core/sys/positionedio.h"
@@ -124,8 +125,7 @@ FileStatus DataFolder::clearLogIntoHistory(const QByteArray& alreadyRead, const 
                                   cleared,
                                   log.sliced(alreadyRead.size())};
         // The commit point, as for a stock change.
-        if (FileStatus notCommitted = filesystem::replaceFile(
-                filePath(foldernames::kRedo), redo.serialize(), filesystem::Access::Shared, workFolder()))
+        if (FileStatus notCommitted = redofile::commit(*this, redo.serialize()))
             return notCommitted;
         applyLogClear(*this, redo);
         return std::nullopt;

@@ -26,6 +26,9 @@ FileStatus recover(const DataFolder& folder) {
     const QString redoPath = folder.filePath(foldernames::kRedo);
     const FileResult<QByteArray> left =
         filesystem::readWholeFile(redoPath, filelimits::kRedoRecord);
+    // An empty record is what a change leaves once applied: nothing is committed.
+    if (left.ok() && left.value().isEmpty())
+        return std::nullopt;
     if (left.ok()) {
         const std::optional<RedoRecord> redo = RedoRecord::parse(left.value());
         const std::optional<LogClearRecord> clear =
@@ -41,7 +44,8 @@ FileStatus recover(const DataFolder& folder) {
                                                "say what the log and the history held, so "
                                                "whether it still fits them cannot be told"));
         } else if (!redo) {
-            // A redo record that is not whole was never committed (it is written by rename).
+            // A redo record that is not whole was never committed: a record made new is renamed
+            // into place whole, and one written in place is only committed once it is flushed.
             if (FileStatus failed = filesystem::removeFile(redoPath))
                 return failed;
         } else if (!stockname::isSafe(redo->stockFileName)) {

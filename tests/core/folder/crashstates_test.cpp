@@ -90,8 +90,8 @@ QStringList recovered(DataFolder& folder) {
     if (!outcome.ok())
         return {QStringLiteral("recovery failed: ") + outcome.error().message()};
     QStringList problems;
-    if (QFile::exists(folder.filePath(QStringLiteral(".intent"))))
-        problems << QStringLiteral("the redo record is left after recovery");
+    if (bytesOf(folder.filePath(QStringLiteral(".intent"))).value_or(QByteArray()) != QByteArray())
+        problems << QStringLiteral("a redo record is left after recovery");
     if (!folderEntries(folder.workFolder()).isEmpty())
         problems << QStringLiteral("work files are left after recovery: ") +
                         folderEntries(folder.workFolder()).join(u' ');
@@ -185,15 +185,19 @@ const QString kAdded = lineOf(QStringLiteral("BIG"), 61);
 const QByteArray kOtherStock = crlfLines({lineOf(QStringLiteral("ABC123"), 1)});
 
 // A line added to the stock file BIG, where the log holds `recordedBefore`, or is missing where
-// there is none (removed by hand: the change makes it again).
-Scenario stockChangeScenario(const char* name, const std::optional<QStringList>& recordedBefore) {
+// there is none (removed by hand: the change makes it again). Where `recordFileLeft`, an earlier
+// change left its emptied redo record, which this one commits into in place.
+Scenario stockChangeScenario(const char* name, const std::optional<QStringList>& recordedBefore,
+                             bool recordFileLeft = false) {
     return {
         name,
-        [recordedBefore](DataFolder& folder) {
+        [recordedBefore, recordFileLeft](DataFolder& folder) {
             writeBytes(folder.filePath(QStringLiteral("BIG")), crlfLines(bigLines()));
             writeBytes(folder.filePath(QStringLiteral("ABC123")), kOtherStock);
             // A folder in use: its lock file and work folder are made.
             ASSERT_EQ(recovered(folder), QStringList());
+            if (recordFileLeft)
+                writeBytes(folder.filePath(QStringLiteral(".intent")), QByteArray());
             if (recordedBefore)
                 writeBytes(folder.filePath(QStringLiteral("eod")), recordsOf(*recordedBefore));
             else
@@ -241,11 +245,14 @@ const Scenario kStockChange = stockChangeScenario(
     QStringList{lineOf(QStringLiteral("ABC123"), 1), lineOf(QStringLiteral("BIG"), 60)});
 const Scenario kStockChangeMakingTheLog =
     stockChangeScenario("stock change making the log", std::nullopt);
+const Scenario kStockChangeInPlace = stockChangeScenario(
+    "stock change committed in place",
+    QStringList{lineOf(QStringLiteral("ABC123"), 1), lineOf(QStringLiteral("BIG"), 60)}, true);
 
-// Two changes one after the other, of BIG and then of ABC123: the first's redo record is removed
-// unflushed, and only the second's commit makes that durable. Whatever a cut keeps of it, the
-// second change never stands without the first, and the first's record coming back undoes
-// nothing.
+// Two changes one after the other, of BIG and then of ABC123: the first's redo record is emptied
+// unflushed, and only the second's commit, written over it in place and flushed, makes that
+// durable. Whatever a cut keeps of it, the second change never stands without the first, and the
+// first's record coming back undoes nothing.
 const QString kAbcAdded = lineOf(QStringLiteral("ABC123"), 2);
 const QStringList kRecordedBefore = {lineOf(QStringLiteral("ABC123"), 1)};
 
@@ -304,6 +311,14 @@ qsizetype redoRecordFlush(const Operations& operations) {
             for (qsizetype j = i - 1; j >= 0; --j)
                 if (operations[j].kind == Kind::FlushFile)
                     return j;
+    return -1;
+}
+
+// The flush of a redo record written in place, which makes it the commit point.
+qsizetype inPlaceRecordFlush(const Operations& operations) {
+    for (qsizetype i = 0; i < operations.size(); ++i)
+        if (operations[i].kind == Kind::FlushFile && operations[i].path.endsWith("/.intent"))
+            return i;
     return -1;
 }
 
@@ -494,6 +509,7 @@ qsizetype generationFlush(const Operations& operations) {
 TEST(CrashStates, AStockChangeAndItsRecordAreThereBothOrNeitherAndStayOnceReturned) {
     expectSound(kStockChange);
     expectSound(kStockChangeMakingTheLog);
+    expectSound(kStockChangeInPlace);
     expectSound(kTwoStockChanges);
 }
 
@@ -514,6 +530,8 @@ TEST(CrashStates, AFlushLeftOutLeavesAStateThatBreaksThePromise) {
         QString broken;
     } cases[] = {
         {kStockChange, redoRecordFlush, QStringLiteral("the stock file BIG and the log disagree")},
+        {kStockChangeInPlace, inPlaceRecordFlush,
+         QStringLiteral("the stock file BIG and the log disagree")},
         {kFirstClear, historyFileFlush,
          QStringLiteral("the records are not each once in the history or the log")},
         {kBackup, generationFlush, QStringLiteral("the copy of G from before the backup is gone")},

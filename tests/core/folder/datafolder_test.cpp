@@ -88,8 +88,9 @@ TEST_F(DataFolderTest, CommitsTheStockChangeAndItsRecordTogether) {
               QByteArray("Addition To Stock\r\nabc1 line one\r\nAt 10:00:00\r\n-----------\r\n"
                          "Addition To Stock\r\nABC1 line two\r\nAt 10:00:00\r\n-----------\r\n"));
     EXPECT_EQ(folderEntries(folder.path()),
-              (QStringList{QStringLiteral(".lock"), QStringLiteral(".work"), QStringLiteral("ABC1"),
+              (QStringList{QStringLiteral(".intent"), QStringLiteral(".lock"), QStringLiteral(".work"), QStringLiteral("ABC1"),
                            QStringLiteral("Backup"), QStringLiteral("WARNING.TXT"), QStringLiteral("eod")}));
+    EXPECT_EQ(fileBytes(file(QStringLiteral(".intent"))), QByteArray()) << "the applied record is emptied";
     EXPECT_EQ(folderEntries(folder.workFolder()), QStringList());
 }
 
@@ -150,7 +151,8 @@ TEST_F(DataFolderTest, TheNextWriterCompletesWhatADeadOneCommittedAndClearsItsWo
     EXPECT_EQ(fileBytes(file(QStringLiteral("eod"))),
               QByteArray("Old record\r\nDead record\r\n"
                          "Addition To Stock\r\nother line\r\nAt 10:00:00\r\n-----------\r\n"));
-    EXPECT_FALSE(QFile::exists(file(QStringLiteral(".intent"))));
+    EXPECT_TRUE(QFile::exists(file(QStringLiteral(".intent"))));
+    EXPECT_EQ(fileBytes(file(QStringLiteral(".intent"))), QByteArray()) << "the applied record is emptied";
     EXPECT_EQ(folderEntries(folder.workFolder()), QStringList());
 }
 

@@ -17,6 +17,7 @@
 #include "support/foldersnapshot.h"
 #include "support/tempinstall.h"
 
+#include <QFileInfo>
 #include <QDir>
 #include <QRandomGenerator>
 #include <QSet>
@@ -81,8 +82,10 @@ Contents checkedContents(DataFolder& folder) {
         EXPECT_EQ(record.separator, QStringLiteral("-----------"));
         contents.recordIds.append(idOf(record.detail));
     }
+    // The redo record stays as the last change left it, empty, committing nothing.
     for (const QString& name : folderEntries(folder.path()))
-        EXPECT_TRUE(name == QStringLiteral(".lock") || name == QStringLiteral(".work") || !name.startsWith(u'.'))
+        EXPECT_TRUE(name == QStringLiteral(".lock") || name == QStringLiteral(".work") || !name.startsWith(u'.') ||
+                    (name == QStringLiteral(".intent") && QFileInfo(folder.filePath(name)).size() == 0))
             << "left over after recovery: " << name.toStdString();
     EXPECT_EQ(folderEntries(folder.workFolder()), QStringList()) << "work files left over after recovery";
     return contents;

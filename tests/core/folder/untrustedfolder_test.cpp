@@ -168,6 +168,25 @@ TEST_F(UntrustedFolderTest, ARedoRecordThatIsALinkOrAPipeIsSetAside) {
     EXPECT_EQ(refusalOfAdd(QStringLiteral("ABC")), QStringLiteral("(committed)"));
 }
 
+// The emptied redo record a change leaves is written into in place by the next one, but never
+// where ".intent" is a second name of another file, empty like it: a stock file emptied by hand,
+// or an empty copy in the backup. That file stays as it was and the change commits.
+TEST_F(UntrustedFolderTest, AnEmptyRedoRecordThatIsAHardLinkIsNeverWrittenThrough) {
+    for (const QString& victim : {data(QStringLiteral("EMPTIED")), data(QStringLiteral("Backup/EMPTY"))}) {
+        QFile::remove(data(QStringLiteral(".intent")));
+        writeBytes(victim, QByteArray());
+        ASSERT_EQ(::link(QFile::encodeName(victim).constData(),
+                         QFile::encodeName(data(QStringLiteral(".intent"))).constData()),
+                  0);
+        ASSERT_EQ(refusalOfAdd(QStringLiteral("ABC")), QStringLiteral("(committed)"));
+        EXPECT_EQ(fileBytes(victim), QByteArray()) << victim.toStdString();
+        EXPECT_EQ(fileBytes(data(QStringLiteral(".intent"))), QByteArray());
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(victim).constData(), &status), 0);
+        EXPECT_EQ(status.st_nlink, 1u) << "the planted name was replaced, not written through";
+    }
+}
+
 // A writer's redo record set aside by the change that met it, with its bytes kept under the name
 // it was given; `reason` is why, as the user is told.
 void expectSetAside(const QString& refusal, const QString& intent, const QString& reason,
