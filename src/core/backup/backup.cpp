@@ -90,7 +90,7 @@ BackupReport BackupRun::run() {
         backup_->read(foldernames::kManifest, filelimits::kBackupManifest);
     if (manifest.ok())
         lastBackup_ = BackupManifest::parse(manifest.value());
-    FileResult<QStringList> names = plainFiles(*data_);
+    FileResult<QStringList> names = data_->visiblePlainFiles();
     if (!names.ok()) {
         fail(names.error());
         return report_;
@@ -116,7 +116,7 @@ BackupReport BackupRun::run() {
                       QStringLiteral("back up the history from"));
     if (dataHistory.ok()) {
         dataHistory_.emplace(std::move(dataHistory).value());
-        FileResult<QStringList> listed = plainFiles(*dataHistory_);
+        FileResult<QStringList> listed = dataHistory_->visiblePlainFiles();
         if (!listed.ok())
             fail(listed.error());
         else

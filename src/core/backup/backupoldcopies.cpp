@@ -22,19 +22,6 @@ FileResult<QSet<QString>> BackupRun::tidyAndListCopies(const OpenFolder& folder)
     return copies;
 }
 
-// The plain files of a folder that are not hidden: links are no plain files, one named like a
-// stock code may point anywhere.
-FileResult<QStringList> BackupRun::plainFiles(const OpenFolder& folder) const {
-    const FileResult<QList<OpenFolder::Entry>> entries = folder.entries();
-    if (!entries.ok())
-        return entries.error();
-    QStringList names;
-    for (const OpenFolder::Entry& entry : entries.value())
-        if (entry.type == OpenFolder::Entry::Type::PlainFile && !entry.name.startsWith(u'.'))
-            names.append(entry.name);
-    return names;
-}
-
 // Copies of files the data folder no longer has go to this backup's generation. Each is linked
 // there and the generation flushed before the copy is removed, and removed only when its file is
 // still gone: another workstation may have made it again meanwhile.

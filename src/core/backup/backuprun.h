@@ -60,7 +60,6 @@ private:
     FileStatus open();
     // Removes what a dead backup staged in `folder` and lists the copies it holds, in one look.
     FileResult<QSet<QString>> tidyAndListCopies(const OpenFolder& folder);
-    FileResult<QStringList> plainFiles(const OpenFolder& folder) const;
     void moveAwayGone(const BackupPlace& place, const QStringList& current);
     QList<std::optional<BackupManifest::Entry>> vouchedCopies(const BackupPlace& place,
                                                               const QStringList& names) const;

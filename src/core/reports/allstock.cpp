@@ -78,15 +78,9 @@ constexpr qsizetype kFilesWorthAThread = 512;
 // The stock files as the listing names them: plain files that are not hidden, less the data
 // folder's own.
 FileResult<QStringList> stockFilesIn(const OpenFolder& data) {
-    const FileResult<QList<OpenFolder::Entry>> entries = data.entries();
-    if (!entries.ok())
-        return entries.error();
-    QStringList names;
-    names.reserve(entries.value().size());
-    for (const OpenFolder::Entry& entry : entries.value())
-        if (entry.type == OpenFolder::Entry::Type::PlainFile && !entry.name.startsWith(u'.') &&
-            !stockname::isSkippedByListings(entry.name))
-            names.append(entry.name);
+    FileResult<QStringList> names = data.visiblePlainFiles();
+    if (names.ok())
+        names.value().removeIf(stockname::isSkippedByListings);
     return names;
 }
 

@@ -157,6 +157,18 @@ FileResult<QList<OpenFolder::Entry>> OpenFolder::entries() const {
     return entries;
 }
 
+FileResult<QStringList> OpenFolder::visiblePlainFiles() const {
+    const FileResult<QList<Entry>> listed = entries();
+    if (!listed.ok())
+        return listed.error();
+    QStringList names;
+    names.reserve(listed.value().size());
+    for (const Entry& entry : listed.value())
+        if (entry.type == Entry::Type::PlainFile && !entry.name.startsWith(u'.'))
+            names.append(entry.name);
+    return names;
+}
+
 FileResult<filesystem::Stamp> OpenFolder::stampOf(const QString& name) const {
     struct stat st {};
     if (syscalls::fstatat(fd_, native(name), &st) != 0)

@@ -52,6 +52,9 @@ public:
     // Every entry but "." and "..", hidden ones included, each with what it is (not following
     // links: a link is Other).
     FileResult<QList<Entry>> entries() const;
+    // The plain files that are not hidden. A link is no plain file: one named like a stock code
+    // may point anywhere.
+    FileResult<QStringList> visiblePlainFiles() const;
 
     // The stamp of the plain file `name`; anything else is refused as openPlainFile does.
     FileResult<filesystem::Stamp> stampOf(const QString& name) const;
