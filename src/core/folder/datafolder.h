@@ -24,10 +24,12 @@
 //   be had within the lock wait is reported as the data being in use.
 // - Files are replaced whole through hidden work files and rename, never edited in place; a
 //   reader therefore sees the old or the new version of a stock file and needs no lock.
-// - A stock change and its log record commit together: both are first written into a hidden redo
-//   record ".intent" whose rename is the commit point, then applied. Whoever next takes the lock
-//   applies a redo record left by a dead process, and removes work files left by one from the
-//   hidden work folder ".work".
+// - A stock change and its log record commit together: both are first written into the hidden
+//   redo record ".intent", whose flush is the commit point, then applied, and the record emptied.
+//   It is the one file written in place but for the log: into the empty record the last change
+//   left (see redofile.h), and checked whole by its checksum. Whoever next takes the lock applies
+//   a redo record left by a dead process, and removes work files left by one from the hidden work
+//   folder ".work".
 // - The log "eod" is written in place (at the offset the redo record names), so its readers take
 //   the lock for the moment of their read.
 // - Anyone may put anything into the folder: its files are opened without following links and
@@ -35,7 +37,7 @@
 //   of a typed stock code before anything is done with it.
 //
 // Each of these stands in a file of its own: the writer lock (writerlock.h), the redo records
-// (redorecord.h), applying them (applyredo.h) and recovery (recovery.h), setting aside what was
+// (redorecord.h) and their file (redofile.h), applying them (applyredo.h) and recovery (recovery.h), setting aside what was
 // planted (setaside.h), and the naming of stock files (stockname.h). The members are defined in
 // datafolder.cpp (changes), stockfiles.cpp (finding and listing stock files) and
 // logandhistory.cpp (reading and clearing the log).

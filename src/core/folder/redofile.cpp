@@ -31,14 +31,22 @@ FileStatus commit(const DataFolder& folder, const QByteArray& record) {
     const FileResult<filesystem::OpenFile> file = filesystem::openPlainFile(path, O_WRONLY);
     if (!file.ok() || !isAlone(file.value(), true))
         return filesystem::replaceFile(path, record, filesystem::Access::Shared, folder.workFolder());
-    FileStatus failed = filesystem::writeAllAt(file.value().fd(), path, record, 0);
-    if (!failed && syscalls::fsync(file.value().fd()) != 0)
-        failed = FileError::fromErrno(path, QStringLiteral("write"), errno);
-    // A record that did not reach the disk whole is taken back, so that no later writer finds it
-    // whole in the cache and completes a change its maker was told had failed.
-    if (failed)
-        syscalls::ftruncate(file.value().fd(), 0);
-    return failed;
+    const int fd = file.value().fd();
+    if (FileStatus failed = filesystem::writeAllAt(fd, path, record, 0)) {
+        // Not whole, so never applied; taken back all the same, to leave the file as it was.
+        syscalls::ftruncate(fd, 0);
+        return failed;
+    }
+    if (syscalls::fsync(fd) == 0)
+        return std::nullopt;
+    const FileError notFlushed = FileError::fromErrno(path, QStringLiteral("write"), errno);
+    // The whole record may be in the cache, or reach the disk later, so it is taken back, and
+    // that flushed, before the failure is told: otherwise the next writer would complete a change
+    // its maker was told had failed. A whole record that cannot be taken back stands, as one
+    // renamed into place stands where its folder cannot be flushed: the change goes on as made.
+    if (syscalls::ftruncate(fd, 0) == 0 && syscalls::fsync(fd) == 0)
+        return notFlushed;
+    return std::nullopt;
 }
 
 FileStatus markApplied(const DataFolder& folder) {

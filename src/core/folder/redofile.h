@@ -14,7 +14,8 @@ namespace redofile {
 
 // Commits `record` under the writer lock: written over the empty file the last change left, and
 // flushed; where there is none, or it is anything but an empty plain file of one name, made whole
-// beside it and renamed into place. A failure leaves nothing committed.
+// beside it and renamed into place. A failure leaves nothing committed, before a power cut or
+// after it; where that cannot be made sure of, the record stands and no failure is told.
 FileStatus commit(const DataFolder& folder, const QByteArray& record);
 
 // Empties the file once what it commits is on the disk; where it is not one plain file of one

@@ -2,6 +2,7 @@
 
 #include "core/sys/filenames.h"
 
+#include <QCryptographicHash>
 #include <QList>
 
 #include <initializer_list>
@@ -9,10 +10,21 @@
 
 namespace {
 
-const QByteArray kHeader = QByteArrayLiteral("RADU2-REDO 1\n");
+// A record is written into the emptied record of the change before it, so after a power cut the
+// file can hold the first blocks of one record over the rest of the other, whole in form. Records
+// therefore end with a checksum of all before it; the forms without one (version 1 of a change,
+// version 2 of a clearing) were only ever renamed into place whole, and are still read.
+const QByteArray kHeader = QByteArrayLiteral("RADU2-REDO 2\n");
+const QByteArray kUnsummedHeader = QByteArrayLiteral("RADU2-REDO 1\n");
 const QByteArray kUncheckedClearHeader = QByteArrayLiteral("RADU2-CLEAR 1\n");
-const QByteArray kClearHeader = QByteArrayLiteral("RADU2-CLEAR 2\n");
+const QByteArray kUnsummedClearHeader = QByteArrayLiteral("RADU2-CLEAR 2\n");
+const QByteArray kClearHeader = QByteArrayLiteral("RADU2-CLEAR 3\n");
 const QByteArray kEnd = QByteArrayLiteral("END\n");
+const char* const kSumTag = "SHA256";
+
+QByteArray sumOf(QByteArrayView bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
 
 void appendField(QByteArray& out, const char* tag, const QByteArray& value) {
     out += tag;
@@ -41,20 +53,22 @@ std::optional<QByteArray> takeField(const QByteArray& in, qsizetype& pos, const 
     return in.mid(lineEnd + 1, length);
 }
 
-// A record: its header line, each field as "TAG <length>\n<bytes>\n", then "END\n".
+// A record: its header line, each field as "TAG <length>\n<bytes>\n", the checksum of all that
+// as one more field, then "END\n".
 QByteArray framed(const QByteArray& header,
                   std::initializer_list<std::pair<const char*, QByteArray>> fields) {
     QByteArray out = header;
     for (const auto& [tag, value] : fields)
         appendField(out, tag, value);
+    appendField(out, kSumTag, sumOf(out));
     out += kEnd;
     return out;
 }
 
-// The fields of a record of `header` with exactly these tags in this order; nothing for a record
-// that is not whole.
+// The fields of a record of `header` with exactly these tags in this order, and where `summed` the
+// checksum of all before it; nothing for a record that is not whole.
 std::optional<QList<QByteArray>> unframed(const QByteArray& in, const QByteArray& header,
-                                          std::initializer_list<const char*> tags) {
+                                          std::initializer_list<const char*> tags, bool summed) {
     if (!in.startsWith(header) || !in.endsWith(kEnd))
         return std::nullopt;
     qsizetype pos = header.size();
@@ -64,6 +78,12 @@ std::optional<QList<QByteArray>> unframed(const QByteArray& in, const QByteArray
         if (!value)
             return std::nullopt;
         values.append(std::move(*value));
+    }
+    if (summed) {
+        const qsizetype summedUpTo = pos;
+        const std::optional<QByteArray> sum = takeField(in, pos, kSumTag);
+        if (!sum || *sum != sumOf(QByteArrayView(in).first(summedUpTo)))
+            return std::nullopt;
     }
     if (pos + kEnd.size() != in.size())
         return std::nullopt;
@@ -82,7 +102,10 @@ QByteArray RedoRecord::serialize() const {
 }
 
 std::optional<RedoRecord> RedoRecord::parse(const QByteArray& bytes) {
-    const auto fields = unframed(bytes, kHeader, {"NAME", "ACTION", "STOCK", "LOGAT", "RECORD"});
+    const std::initializer_list<const char*> tags = {"NAME", "ACTION", "STOCK", "LOGAT", "RECORD"};
+    auto fields = unframed(bytes, kHeader, tags, true);
+    if (!fields)
+        fields = unframed(bytes, kUnsummedHeader, tags, false);
     if (!fields)
         return std::nullopt;
     const QByteArray& action = fields->at(1);
@@ -107,9 +130,12 @@ QByteArray LogClearRecord::serialize() const {
 }
 
 std::optional<LogClearRecord> LogClearRecord::parse(const QByteArray& bytes) {
-    const auto fields = unframed(
-        bytes, kClearHeader,
-        {"HISTORY", "AT", "LOGDEVICE", "LOGINODE", "LOGSIZE", "LOGSHA256", "CLEARED", "LOGREST"});
+    const std::initializer_list<const char*> tags = {"HISTORY",  "AT",        "LOGDEVICE",
+                                                     "LOGINODE", "LOGSIZE",   "LOGSHA256",
+                                                     "CLEARED",  "LOGREST"};
+    auto fields = unframed(bytes, kClearHeader, tags, true);
+    if (!fields)
+        fields = unframed(bytes, kUnsummedClearHeader, tags, false);
     if (!fields)
         return std::nullopt;
     bool offsetOk = false, deviceOk = false, inodeOk = false, sizeOk = false;

@@ -9,6 +9,7 @@
 #include "core/log/transactionlog.h"
 #include "core/sys/syscalls.h"
 #include "core/text/textformat.h"
+#include "core/text/codepage.h"
 #include "core/folder/datafolder.h"
 #include "core/stock/stockline.h"
 #include "support/fixedclock.h"
@@ -520,6 +521,88 @@ TEST(CrashStates, AClearKeepsEveryRecordOnceInTheLogOrTheHistory) {
 
 TEST(CrashStates, ABackupLosesNoOlderCopyAndIsCompleteOnceReturned) {
     expectSound(kBackup);
+}
+
+// A commit in place whose flush fails is reported as failed: no cut after that may let the next
+// writer complete the change (the record taken back by an unflushed truncation).
+const Scenario kInPlaceFlushFails = [] {
+    Scenario failing = stockChangeScenario(
+        "stock change whose record flush fails",
+        QStringList{lineOf(QStringLiteral("ABC123"), 1), lineOf(QStringLiteral("BIG"), 60)}, true);
+    failing.run = [](DataFolder& folder) {
+        syscalls::planFault({1, EIO, false, 0, syscalls::Call::Fsync});
+        const FileResult<DataFolder::Outcome> done =
+            folder.commitStockChange(QStringLiteral("BIG"), [](const QByteArray& current) {
+                return std::optional(
+                    DataFolder::StockChange{current + crlfLines({kAdded}), recordOf(kAdded)});
+            });
+        syscalls::planFault({});
+        ASSERT_FALSE(done.ok());
+        EXPECT_EQ(done.error().message(),
+                  QStringLiteral("Cannot write \"") + folder.filePath(QStringLiteral(".intent")) +
+                      QStringLiteral("\": Input/output error"));
+    };
+    const auto judged = failing.problems;
+    failing.problems = [judged](const QString& data, bool afterReturn) {
+        QStringList problems = judged(data, false);
+        if (afterReturn && bytesOf(data + QStringLiteral("BIG")) ==
+                               crlfLines(bigLines() + QStringList{kAdded}))
+            problems << QStringLiteral("the change stands although the call reported it failed");
+        return problems;
+    };
+    return failing;
+}();
+
+TEST(CrashStates, ACommitReportedAsFailedNeverStandsAfterACut) {
+    expectSound(kInPlaceFlushFails);
+}
+
+// The bytes one change of BIG writes into ".intent" in place: its first line made `first`.
+QByteArray recordWrittenInPlace(DataFolder& folder, const QString& first) {
+    crashstates::Recording recording;
+    const FileResult<DataFolder::Outcome> done =
+        folder.commitStockChange(QStringLiteral("BIG"), [&first](const QByteArray& current) {
+            QByteArray changed = current;
+            changed.replace(0, current.indexOf("\r\n"), codepage::encode(first));
+            return std::optional(DataFolder::StockChange{changed, recordOf(first)});
+        });
+    EXPECT_TRUE(done.ok() && done.value() == DataFolder::Outcome::Committed);
+    for (const syscalls::Operation& operation : recording.operations)
+        if (operation.kind == Kind::Write && operation.path.endsWith("/.intent"))
+            return operation.bytes;
+    ADD_FAILURE() << "no record written in place";
+    return {};
+}
+
+// Two changes of the same line, the second cut before its flush where its first block reached the
+// disk over the first change's record (whose emptying never did): the record the next writer finds
+// is one neither change wrote, and must not be applied.
+TEST(CrashStates, ARecordSplicedFromTwoChangesIsNotApplied) {
+    TempHome home;
+    DataFolder folder(createDataFolder(home.path()).value());
+    writeBytes(folder.filePath(QStringLiteral("BIG")), crlfLines(bigLines()));
+    writeBytes(folder.filePath(QStringLiteral("eod")), recordsOf(kRecordedBefore));
+    ASSERT_EQ(recovered(folder), QStringList());
+    writeBytes(folder.filePath(QStringLiteral(".intent")), QByteArray());
+    const auto withQuantity = [](const char* quantity) {
+        return stockline::build(QStringLiteral("BIG"), QStringLiteral("B1"), QStringLiteral("WIDGET"),
+                                QString::fromLatin1(quantity), QStringLiteral("A01"));
+    };
+    const QByteArray first = recordWrittenInPlace(folder, withQuantity("2"));
+    const QByteArray stockAfterFirst = *bytesOf(folder.filePath(QStringLiteral("BIG")));
+    const QByteArray logAfterFirst = *bytesOf(folder.filePath(QStringLiteral("eod")));
+    const QByteArray second = recordWrittenInPlace(folder, withQuantity("3"));
+    ASSERT_EQ(first.size(), second.size());
+    ASSERT_GT(first.size(), 4096);
+
+    // The disk as the cut left it: the first change applied, the second's record half written.
+    writeBytes(folder.filePath(QStringLiteral("BIG")), stockAfterFirst);
+    writeBytes(folder.filePath(QStringLiteral("eod")), logAfterFirst);
+    writeBytes(folder.filePath(QStringLiteral(".intent")), second.first(4096) + first.sliced(4096));
+    EXPECT_EQ(recovered(folder), QStringList());
+    EXPECT_EQ(*bytesOf(folder.filePath(QStringLiteral("eod"))), logAfterFirst);
+    EXPECT_EQ(*bytesOf(folder.filePath(QStringLiteral("BIG"))), stockAfterFirst)
+        << "the stock file holds a change the log has no record of";
 }
 
 // The model is only worth its states if it finds the one a missing flush leaves.

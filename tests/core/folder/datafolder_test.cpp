@@ -136,6 +136,19 @@ TEST_F(DataFolderTest, ALockHeldElsewhereIsReportedInUseAfterTheWait) {
     EXPECT_TRUE(add(QStringLiteral("ABC"), QStringLiteral("x")).ok());
 }
 
+// A record in the form before records carried their checksum, left by a writer that died: such
+// records were only ever renamed into place whole, and are completed as they were committed.
+TEST_F(DataFolderTest, ARecordOfTheFormWithoutAChecksumIsStillCompleted) {
+    writeBytes(file(QStringLiteral("eod")), "Old record\r\n");
+    writeBytes(file(QStringLiteral(".intent")),
+               "RADU2-REDO 1\nNAME 4\nDEAD\nACTION 7\nreplace\nSTOCK 10\nnew line\r\n\nLOGAT 2\n12\n"
+               "RECORD 13\nDead record\r\n\nEND\n");
+    ASSERT_TRUE(add(QStringLiteral("OTHER"), QStringLiteral("other line")).ok());
+    EXPECT_EQ(fileBytes(file(QStringLiteral("DEAD"))), QByteArray("new line\r\n"));
+    EXPECT_TRUE(fileBytes(file(QStringLiteral("eod"))).startsWith("Old record\r\nDead record\r\nAddition To Stock"));
+    EXPECT_EQ(fileBytes(file(QStringLiteral(".intent"))), QByteArray());
+}
+
 TEST_F(DataFolderTest, TheNextWriterCompletesWhatADeadOneCommittedAndClearsItsWorkFiles) {
     writeBytes(file(QStringLiteral("eod")), "Old record\r\n");
     writeBytes(file(QStringLiteral("DEAD")), "old line\r\n");

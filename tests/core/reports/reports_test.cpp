@@ -113,6 +113,30 @@ TEST_F(Reports, AFolderReadInTwoHalvesGivesEveryLineOnceInListOrder) {
     EXPECT_TRUE(std::is_permutation(lines.begin(), lines.end(), expected.begin()));
 }
 
+// Files no writer makes: lines past the size of a chunk of the kept bytes, many lines sharing
+// their first 16 characters, zero bytes, lone CRs, the code page's 0x80-0x9F, empty lines, quotes
+// and commas. The listing kept as bytes holds each as the file reads, in one stable sort's order,
+// in one half or two.
+TEST_F(Reports, HostileStockFilesListAsTheyRead) {
+    const QByteArray longLine(1200 * 1024, 'a');
+    const QList<QByteArray> contents = {
+        longLine + "\r\n" + longLine.toUpper() + "b\r\n" + QByteArray(1 << 20, 'A') + "\r\n",
+        QByteArray("zz\0a\r\rZZ\0A\n\n\r\n\x8a\x9a\x9f\xff\x81,\"q,\x9c\"x,  y  ", 29),
+        "A0000000000000000009\r\na0000000000000000001\r\nA0000000000000000001\r\n"};
+    for (int files : {3, 1200}) {
+        for (int i = 0; i < files; ++i)
+            writeBytes(folder.filePath(QStringLiteral("H%1").arg(i, 4, 10, QLatin1Char('0'))),
+                       i < contents.size() ? contents[i] : contents[i % 2 + 1]);
+        QStringList expected;
+        for (const QString& name : folder.listStockFiles().value())
+            expected.append(folder.readStockLines(name).value());
+        std::stable_sort(expected.begin(), expected.end(), listOrderLess);
+        const QStringList listed = allstock::collectLines(folder).value().texts();
+        ASSERT_EQ(listed.size(), expected.size()) << files;
+        EXPECT_TRUE(listed == expected) << files;
+    }
+}
+
 TEST_F(Reports, CountSheetRowsGoByLocationWithTheTotalLineLast) {
     QStringList rows;
     for (const QString& line : {StockFixture::abcInA10(), StockFixture::xyzBonded(), StockFixture::abcInA02()})
