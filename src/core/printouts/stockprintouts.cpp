@@ -5,7 +5,6 @@
 #include "core/text/numbers.h"
 #include "core/stock/stockline.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace stockprintouts {
@@ -56,11 +55,12 @@ Groups groupsOf(const CodePageLines& lines) {
 // The body's line `at`: a group's lines each followed by an empty one, then its total, then an
 // empty line before the next group.
 Printout::Line bodyLine(const CodePageLines& lines, const Groups& groups, qsizetype at) {
-    const auto after = std::partition_point(
-        groups.starts.begin(), groups.starts.end(), [&groups, at, first = groups.starts.data()](const qsizetype& start) {
-            return groups.bodyStart(&start - first) <= at;
-        });
-    const qsizetype group = qsizetype(after - groups.starts.begin()) - 1;
+    // The last group that begins at or before `at`: the first begins at 0.
+    qsizetype group = 0, later = groups.count();
+    while (later - group > 1) {
+        const qsizetype middle = group + (later - group) / 2;
+        (groups.bodyStart(middle) <= at ? group : later) = middle;
+    }
     const qsizetype start = groups.starts[std::size_t(group)];
     const qsizetype within = at - groups.bodyStart(group);
     const qsizetype stockLines = groups.end(group, lines.size()) - start;

@@ -30,14 +30,30 @@ Row rowOf(View line, Kind kind) {
     return row;
 }
 
-bool keyMatches(const QString& lineKey, Match match, const QString& text) {
+QString textOf(QStringView text) {
+    return text.toString();
+}
+
+QString textOf(QByteArrayView bytes) {
+    return codepage::decode(bytes);
+}
+
+// The key blank-filled to its width, of a line as text or as the code page's bytes.
+template <class View>
+QString keyOf(View line, Kind kind) {
+    return textOf(keyIn(line, kind)).leftJustified(stockline::kKeyWidth);
+}
+
+template <class View>
+bool keyMatches(View line, Kind kind, Match match, const QString& text) {
+    const QString lineKey = keyOf(line, kind);
     return match == Match::WithinKey ? lineKey.contains(text) : lineKey.left(1) == text;
 }
 
 }  // namespace
 
 QString key(const QString& line, Kind kind) {
-    return keyIn(QStringView(line), kind).toString().leftJustified(stockline::kKeyWidth);
+    return keyOf(QStringView(line), kind);
 }
 
 QString row(const QString& line, Kind kind) {
@@ -49,11 +65,11 @@ QByteArray row(QByteArrayView line, Kind kind) {
 }
 
 bool matches(const QString& line, Kind kind, Match match, const QString& text) {
-    return keyMatches(key(line, kind), match, text);
+    return keyMatches(QStringView(line), kind, match, text);
 }
 
 bool matches(QByteArrayView line, Kind kind, Match match, const QString& text) {
-    return keyMatches(codepage::decode(keyIn(line, kind)).leftJustified(stockline::kKeyWidth), match, text);
+    return keyMatches(line, kind, match, text);
 }
 
 }  // namespace stocksheetrows

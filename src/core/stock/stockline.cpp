@@ -20,12 +20,10 @@ constexpr qsizetype kLocationAndMarkerWidth = 18;
 constexpr QStringView kMarker = u"BONDED";
 constexpr qsizetype kReasonColumn = 96;
 
-QStringView cut(QStringView line, Field field) {
-    return line.mid(field.column - 1, field.width);
-}
-
-QByteArrayView cut(QByteArrayView line, Field field) {
-    const QByteArrayView from = line.sliced(std::min(field.column - 1, line.size()));
+// The field as far as the line reaches, of a line as text or as the code page's bytes.
+template <class View>
+View cut(View line, Field field) {
+    const View from = line.sliced(std::min(field.column - 1, line.size()));
     return from.first(std::min(field.width, from.size()));
 }
 

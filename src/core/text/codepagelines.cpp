@@ -42,21 +42,8 @@ void CodePageLines::append(QByteArrayView line, QByteArrayView alongside) {
     alongside_.push_back(copied(alongside));
 }
 
-void CodePageLines::moveIntoPlaces(const std::vector<qsizetype>& places) {
-    for (std::vector<QByteArrayView>* list : {&lines_, &alongside_}) {
-        if (list->empty())
-            continue;
-        std::vector<QByteArrayView> placed;
-        placed.reserve(places.size());
-        for (const qsizetype place : places)
-            placed.push_back((*list)[std::size_t(place)]);
-        *list = std::move(placed);
-    }
-}
-
 void CodePageLines::sortInListOrder() {
-    if (const std::optional<std::vector<qsizetype>> places = placesInListOrder(lines_))
-        moveIntoPlaces(*places);
+    ::sortInListOrder(lines_, alongside_.empty() ? nullptr : &alongside_);
 }
 
 CodePageLines CodePageLines::merged(CodePageLines first, CodePageLines second) {

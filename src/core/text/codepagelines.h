@@ -38,7 +38,6 @@ public:
 
 private:
     QByteArrayView copied(QByteArrayView bytes);
-    void moveIntoPlaces(const std::vector<qsizetype>& places);
 
     // Room is taken a chunk at a time and never moved, so the views stay good as lines are added
     // and when two lists are merged.

@@ -210,10 +210,13 @@ bool codePageListOrderLess(QByteArrayView a, QByteArrayView b) {
     return foldedLess(a, b);
 }
 
-std::optional<std::vector<qsizetype>> placesInListOrder(const std::vector<QByteArrayView>& lines) {
+void sortInListOrder(std::vector<QByteArrayView>& lines, std::vector<QByteArrayView>* alongside) {
     if (std::is_sorted(lines.cbegin(), lines.cend(), foldedLess<QByteArrayView>))
-        return std::nullopt;
-    return placesInListOrder<std::vector<QByteArrayView>>(lines);
+        return;
+    const std::vector<qsizetype> places = placesInListOrder(lines);
+    moveIntoPlaces(lines, places);
+    if (alongside)
+        moveIntoPlaces(*alongside, places);
 }
 
 void mergeInListOrder(const std::vector<QByteArrayView>& first,

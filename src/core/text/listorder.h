@@ -5,7 +5,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <optional>
 #include <vector>
 
 // The order of every sorted list of the program: letters compared without regard to case, and
@@ -29,9 +28,8 @@ QStringList inListOrderOfRows(const QStringList& lines,
 // The same order over lines kept as the data folder's code-page bytes (see codepage.h): a line
 // orders exactly as its decoded text does.
 bool codePageListOrderLess(QByteArrayView a, QByteArrayView b);
-// Where each line goes for the lines to stand in list order, equal lines kept as they came; nothing
-// where they stand in it already.
-std::optional<std::vector<qsizetype>> placesInListOrder(const std::vector<QByteArrayView>& lines);
+void sortInListOrder(std::vector<QByteArrayView>& lines,
+                     std::vector<QByteArrayView>* alongside = nullptr);
 // Visits the lines of two lists each in list order in the order of the one list they make, those
 // of `first` first among equal lines: `take(fromFirst, at)` names the list and the line's place.
 void mergeInListOrder(const std::vector<QByteArrayView>& first,

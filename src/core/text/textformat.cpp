@@ -3,14 +3,6 @@
 #include "core/text/codepage.h"
 #include "core/text/fields.h"
 
-namespace {
-
-bool isBlank(QChar c) {
-    return fields::isBlank(c);
-}
-
-}  // namespace
-
 QStringList splitLines(QStringView text) {
     QStringList lines;
     fields::forEachLine(text, [&lines](QStringView line) { lines.append(line.toString()); });
@@ -33,7 +25,7 @@ QStringList readFileFields(QByteArrayView bytes) {
 
 QString fieldLine(const QString& value) {
     const bool quoted = value.contains(u',') ||
-                        (!value.isEmpty() && (isBlank(value.front()) || isBlank(value.back())));
+                        (!value.isEmpty() && (fields::isBlank(value.front()) || fields::isBlank(value.back())));
     return quoted ? u'"' + value + u'"' : value;
 }
 
