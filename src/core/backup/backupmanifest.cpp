@@ -3,6 +3,8 @@
 #include "core/sys/filenames.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -31,39 +33,65 @@ QByteArray BackupManifest::serialize() const {
     return out;
 }
 
+namespace {
+
+// One number of a line and the space after it; `at` moves past both.
+bool takeNumber(const char*& at, const char* end, qint64& number) {
+    const auto [next, error] = std::from_chars(at, end, number);
+    if (error != std::errc() || next == end || *next != ' ')
+        return false;
+    at = next + 1;
+    return true;
+}
+
+// The name's bytes from their hex digits, into `name`; false for anything but pairs of digits.
+bool takeHexName(const char* at, const char* end, QByteArray& name) {
+    const auto digit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
+    if (at == end || (end - at) % 2 != 0)
+        return false;
+    name.resize((end - at) / 2);
+    for (char* out = name.data(); at != end; at += 2) {
+        const int high = digit(at[0]), low = digit(at[1]);
+        if (high < 0 || low < 0)
+            return false;
+        *out++ = char(high << 4 | low);
+    }
+    return true;
+}
+
+}  // namespace
+
+// Read in place, a line and a field at a time: a manifest holds a line for every file, and a
+// backup with little to copy spends a good part of its time here.
 BackupManifest BackupManifest::parse(const QByteArray& bytes) {
     BackupManifest manifest;
     const qsizetype headerEnd = bytes.indexOf('\n');
     if (!bytes.startsWith(kHeader) || headerEnd < 0)
         return manifest;
-    bool ok = false;
-    const qint64 started = bytes.sliced(kHeader.size(), headerEnd - kHeader.size()).toLongLong(&ok);
-    if (!ok)
+    const char* at = bytes.constData() + kHeader.size();
+    const char* const headerStop = bytes.constData() + headerEnd;
+    qint64 started = 0;
+    const auto [afterStart, error] = std::from_chars(at, headerStop, started);
+    if (error != std::errc() || afterStart != headerStop)
         return manifest;
     manifest.startedNs_ = started;
-    // Read in place, a line and a field at a time: a manifest holds a line for every file.
     manifest.entries_.reserve(bytes.count('\n'));
-    qsizetype start = headerEnd + 1;
-    while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0)
-            end = bytes.size();
-        const QByteArrayView line(bytes.constData() + start, end - start);
-        start = end + 1;
+    QByteArray name;
+    const char* const end = bytes.constData() + bytes.size();
+    for (const char* line = headerStop + 1; line < end;) {
+        // A line without its end was cut: what is left of its name may be another file's.
+        const char* const lineEnd = static_cast<const char*>(std::memchr(line, '\n', end - line));
+        if (!lineEnd)
+            break;
+        at = line;
+        line = lineEnd + 1;
         qint64 numbers[kNumbers];
         bool allOk = true;
-        qsizetype at = 0;
-        for (int i = 0; i < kNumbers && allOk; ++i) {
-            const qsizetype space = line.indexOf(' ', at);
-            bool ok = false;
-            numbers[i] = space < 0 ? 0 : line.sliced(at, space - at).toLongLong(&ok);
-            allOk = ok;
-            at = space + 1;
-        }
-        if (!allOk || line.sliced(at).contains(' '))
-            continue;
-        const QByteArray name = QByteArray::fromHex(line.sliced(at).toByteArray());
-        if (!name.isEmpty())
+        for (int i = 0; i < kNumbers && allOk; ++i)
+            allOk = takeNumber(at, lineEnd, numbers[i]);
+        if (allOk && takeHexName(at, lineEnd, name))
             manifest.entries_.insert(filenames::decode(name),
                                      {{numbers[0], numbers[1], numbers[2], numbers[3]},
                                       {numbers[4], numbers[5], numbers[6], numbers[7]}});

@@ -138,10 +138,13 @@ std::optional<QString> Generations::newestCopy(const QString& fileName,
 FileStatus Generations::prune(int count) {
     if (!previous_)
         return std::nullopt;
+    bool removed = false;
     while (existing_.size() > count && existing_.first().name != currentName_) {
         if (FileStatus failed = previous_->removeTree(existing_.first().name))
             return failed;
         existing_.removeFirst();
+        removed = true;
     }
-    return previous_->flush();
+    // A flush with nothing removed would cost a quiet backup a wait on the disk for nothing.
+    return removed ? previous_->flush() : std::nullopt;
 }

@@ -11,6 +11,7 @@
 #include "support/tempinstall.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <gtest/gtest.h>
@@ -220,7 +221,10 @@ TEST_F(BackupTest, AQuietBackupLooksOnceAtEachFileAndItsCopyAndReadsNeither) {
     for (int i = 0; i < 50; ++i)
         writeBytes(data(QStringLiteral("P%1").arg(i)), "P line\r\n");
     ASSERT_TRUE(run().failures.isEmpty());
+    // A file changed once, so the backup keeps a generation of older copies.
+    writeBytes(data(QStringLiteral("P0")), "P line changed\r\n");
     ASSERT_TRUE(run().failures.isEmpty());
+    ASSERT_TRUE(QFileInfo(backup(QStringLiteral("Previous"))).isDir());
     ageManifest();
 
     syscalls::planFault({.only = syscalls::Call::Fstatat});
@@ -234,6 +238,9 @@ TEST_F(BackupTest, AQuietBackupLooksOnceAtEachFileAndItsCopyAndReadsNeither) {
     syscalls::planFault({.only = syscalls::Call::Pread});
     run();
     EXPECT_EQ(syscalls::aimedCallsSincePlan(), 3) << "only the manifest, the log and its copy are read";
+    syscalls::planFault({.only = syscalls::Call::Fsync});
+    run();
+    EXPECT_EQ(syscalls::aimedCallsSincePlan(), 2) << "only the note and its folder are flushed";
 }
 
 // A copy changed by hand in the backup folder, however it was done, is made again from its file by
