@@ -1,13 +1,11 @@
 // One operation of the program, or of its peer, per run of this process; bench/run.py runs the
 // two in turn, many times, as whole processes, and reports the ratios. Nothing here is a test:
-// it is run by hand.
+// it is run by hand. This tool links only the core, as these operations do in the program;
+// those that show a window or print are radu2_bench_gui's.
 //
 //   radu2_bench generate FOLDER CODES         a warehouse: CODES stock files of five lines each
 //                                             and a log of 10,000 records
 //   radu2_bench complete-list FOLDER          read, sort and lay out the complete stock list
-//   radu2_bench print-list FOLDER             the complete stock list printed, as a PDF where
-//                                             no printer is installed
-//   radu2_bench save-list FOLDER xlsx|csv     the complete stock list saved as a spreadsheet
 //   radu2_bench stocktake FOLDER LINES        a count of the first LINES lines by location, each
 //                                             counted one more than expected, applied
 //   radu2_bench amend-each FOLDER LINES       the same lines amended one at a time, as Amend
@@ -23,19 +21,16 @@
 //                                             then the first lookup of a code (no file); prints
 //                                             the lookups' own time in microseconds
 //   radu2_bench peer-keystroke FOLDER ROUNDS  the same with a stat and a read instead
-//   radu2_bench viewer FOLDER                 the log viewer's window showing the whole log
-//   radu2_bench peer-viewer FOLDER            a list view over a string list model of the log
 //   radu2_bench backup FOLDER                 back up the data folder into its Backup folder
 //   radu2_bench change-some FOLDER PERCENT    change that share of the stock files (to prepare
 //                                             a backup; not timed)
 
+#include "benchsupport.h"
+
 #include "core/backup/backup.h"
-#include "gui/log/eodviewer.h"
 #include "core/log/history.h"
 #include "core/log/transactionlog.h"
 #include "core/ports/clock.h"
-#include "core/ports/desktop.h"
-#include "core/ports/dialogs.h"
 #include "core/text/listorder.h"
 #include "core/printouts/printout.h"
 #include "core/text/textformat.h"
@@ -48,19 +43,13 @@
 #include "core/stock/stockchanges.h"
 #include "core/text/numbers.h"
 #include "core/stock/stockline.h"
-#include "core/sheets/savetable.h"
-#include "core/sheets/stocktables.h"
 #include "core/stocktake/applycount.h"
 #include "core/stocktake/countfile.h"
 #include "core/stocktake/countset.h"
-#include "gui/qt/qtprinter.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QListView>
-#include <QPushButton>
-#include <QStringListModel>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -73,18 +62,11 @@
 
 namespace {
 
+using benchsupport::allLines;
+using benchsupport::fail;
+using benchsupport::listing;
+using benchsupport::NoClock;
 using Clocked = std::chrono::steady_clock;
-
-class NoClock final : public Clock {
-public:
-    QDate today() const override { return {2026, 1, 1}; }
-    QTime now() const override { return {12, 0}; }
-};
-
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "radu2_bench: %s\n", what);
-    std::exit(2);
-}
 
 QString codeOf(int i) {
     return QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0'));
@@ -118,10 +100,6 @@ void generate(const QString& folder, int codes) {
     writeFile(folder + QStringLiteral("WARNING.TXT"), "DO NOT MODIFY FILES IN THIS FOLDER\r\n");
 }
 
-std::shared_ptr<const CodePageLines> listing(DataFolder& folder) {
-    return std::make_shared<const CodePageLines>(allstock::collectLines(folder).value());
-}
-
 // Every line of a printout made, as the printer makes them to draw.
 int madeLines(const Printout& printout) {
     qsizetype characters = 0;
@@ -133,33 +111,6 @@ int madeLines(const Printout& printout) {
 // Read, sorted and laid out: every line of the printout made, as the printer makes them to draw.
 int completeList(DataFolder& folder) {
     return madeLines(stockprintouts::fullStockList(listing(folder), NoClock()));
-}
-
-QStringList allLines(DataFolder& folder) {
-    return allstock::collect(folder, [](const QString& line) { return std::optional(line); })
-        .value();
-}
-
-// Printed as a user prints it: the printout laid out and drawn page by page by the program's
-// printer, into a PDF (the caller leaves no printer for it to find).
-int printList(DataFolder& folder) {
-    const std::shared_ptr<const CodePageLines> lines = listing(folder);
-    QtPrinter printer;
-    const PrintResult result = printer.print(stockprintouts::fullStockList(lines, NoClock()));
-    if (result.outcome != PrintResult::Outcome::SavedAsPdf)
-        fail("the printout did not come out as a PDF");
-    QFile::remove(result.detail);
-    return int(lines->size());
-}
-
-int saveList(DataFolder& folder, const QString& path) {
-    sheets::NoProgress quiet;
-    const sheets::SaveOutcome saved =
-        sheets::saveTable(stocktables::fullStockList(allLines(folder)), path, QString(), quiet);
-    if (saved.kind != sheets::SaveOutcome::Kind::Saved)
-        fail(qPrintable(saved.message));
-    QFile::remove(path);
-    return 0;
 }
 
 // The first `lines` lines by location, each counted one more than it holds.
@@ -331,56 +282,6 @@ double keystrokes(const QString& folder, int rounds, Lookup lookup) {
     return micros;
 }
 
-class NoDialogs final : public Dialogs {
-public:
-    Answer message(const QString&, Buttons, const QString&) override { fail("a message box"); }
-    QString input(const QString&, const QString&, const QString&, Entry) override {
-        fail("an input box");
-    }
-    QString saveFileName(const QString&, const QString&, const QStringList&) override {
-        fail("a file chooser");
-    }
-};
-
-class NoPrinter final : public Printer {
-public:
-    PrintResult print(const Printout&) override { return {}; }
-    PrintResult printLabels(const LabelPrintout&) override { return {}; }
-};
-
-class NoDesktop final : public Desktop {
-public:
-    bool open(const QUrl&) override { return false; }
-};
-
-int viewer(const QString& folder) {
-    NoDialogs dialogs;
-    NoPrinter printer;
-    NoClock clock;
-    NoDesktop desktop;
-    DataFolder data(folder);
-    QWidget mainWindow;
-    EodViewer viewer(data, mainWindow, {dialogs, printer, clock, desktop, InstallFolder(folder)});
-    static_cast<QWidget&>(viewer).show();
-    viewer.findChild<QPushButton*>(QStringLiteral("viewAllButton"))->click();
-    QApplication::processEvents();
-    return viewer.findChild<QListView*>(QStringLiteral("resultList"))->model()->rowCount();
-}
-
-int peerViewer(const QString& folder) {
-    QFile log(folder + QStringLiteral("eod"));
-    if (!log.open(QIODevice::ReadOnly))
-        fail("peer log read");
-    QStringListModel model(readFields(decodeFileText(log.readAll())));
-    QListView view;
-    view.setUniformItemSizes(true);
-    view.setModel(&model);
-    view.resize(624, 260);
-    view.show();
-    QApplication::processEvents();
-    return model.rowCount();
-}
-
 int backup(DataFolder& folder) {
     const BackupReport report = backUpDataFolder(folder, NoClock(), {[](const QString&) {}, [](int, int) {}});
     if (!report.failures.isEmpty())
@@ -476,20 +377,7 @@ int main(int argc, char** argv) {
     if (argc < 3)
         fail("usage: radu2_bench OPERATION FOLDER [COUNT]");
     const QByteArray operation = argv[1];
-    const bool widgets =
-        operation == "viewer" || operation == "peer-viewer" || operation == "print-list";
-    if (widgets)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (operation == "print-list") {
-        // No printer to find, so the printout goes to a PDF in this home's documents folder.
-        const QByteArray home = QByteArray(argv[2]) + "/../print-home";
-        QDir().mkpath(QString::fromLocal8Bit(home + "/Documents"));
-        qputenv("HOME", home);
-        qputenv("CUPS_SERVER", "/nonexistent/cups.sock");
-    }
-    std::unique_ptr<QCoreApplication> application =
-        widgets ? std::make_unique<QApplication>(argc, argv)
-                : std::make_unique<QCoreApplication>(argc, argv);
+    const QCoreApplication application(argc, argv);
     QString folderPath = QString::fromLocal8Bit(argv[2]);
     if (!folderPath.endsWith(u'/'))
         folderPath += u'/';
@@ -504,14 +392,8 @@ int main(int argc, char** argv) {
         {"all-locations", [&] { printed(allLocations(folder)); }},
         {"search",
          [&] { printed(search(folder, QString::fromLocal8Bit(argc > 3 ? argv[3] : "A4321"))); }},
-        {"print-list", [&] { printed(printList(folder)); }},
         {"stocktake", [&] { printed(stockTake(folder, folderPath, count)); }},
         {"amend-each", [&] { printed(amendEach(folder, count)); }},
-        {"save-list",
-         [&] {
-             printed(saveList(folder, folderPath + QStringLiteral("../saved-list.") +
-                                          QString::fromLocal8Bit(argc > 3 ? argv[3] : "xlsx")));
-         }},
         {"change", [&] { change(folder, count); }},
         {"peer-change", [&] { peerChange(folderPath, count); }},
         {"add-new", [&] { addNew(folder, count); }},
@@ -534,8 +416,6 @@ int main(int argc, char** argv) {
                      (void)file.readAll();
              }));
          }},
-        {"viewer", [&] { printed(viewer(folderPath)); }},
-        {"peer-viewer", [&] { printed(peerViewer(folderPath)); }},
         {"backup", [&] { printed(backup(folder)); }},
         {"generate-history", [&] { generateHistory(folderPath, count); }},
         {"trace", [&] { printed(traceBatch(folder)); }},

@@ -10,6 +10,10 @@ Each row also gives the median peak memory of the program's runs and of the peer
 Warehouses are generated once into the work folder and kept for later runs. Run it on an idle
 machine; nothing here is a test.
 
+The operations that show a window or print are run by radu2_bench_gui, beside the tool; the
+rest by the tool itself, which loads only the core, as the program has its libraries loaded long
+before any of them runs.
+
 With --against, the peer of every operation is the same operation run by another build of the
 tool (an older commit's), so the ratio reads new / old.
 """
@@ -80,6 +84,7 @@ def main():
     parser.add_argument("--against", default="", help="another build of the tool to pair with")
     args = parser.parse_args()
     tool = os.path.abspath(args.tool)
+    gui_tool = os.path.join(os.path.dirname(tool), "radu2_bench_gui")
     global against
     against = os.path.abspath(args.against) if args.against else ""
 
@@ -104,12 +109,12 @@ def main():
              ["grep", "-rF", "A4321", folder], False),
             ("search vs grep -rF", [tool, "search", folder, "A4321"],
              ["grep", "-rF", "A4321", folder], False),
-            ("save stock list .xlsx vs print it", [tool, "save-list", folder, "xlsx"],
-             [tool, "print-list", folder], False),
-            ("save stock list .csv vs print it", [tool, "save-list", folder, "csv"],
-             [tool, "print-list", folder], False),
-            ("log viewer vs list view + model", [tool, "viewer", folder],
-             [tool, "peer-viewer", folder], False),
+            ("save stock list .xlsx vs print it", [gui_tool, "save-list", folder, "xlsx"],
+             [gui_tool, "print-list", folder], False),
+            ("save stock list .csv vs print it", [gui_tool, "save-list", folder, "csv"],
+             [gui_tool, "print-list", folder], False),
+            ("log viewer vs list view + model", [gui_tool, "viewer", folder],
+             [gui_tool, "peer-viewer", folder], False),
         ]
         for name, program, peer, reported in figures:
             if args.only not in name or args.only == "backup":

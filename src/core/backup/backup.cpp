@@ -136,22 +136,23 @@ BackupReport BackupRun::run() {
             fail(copies.error());
     }
     progress_.stage(QStringLiteral("Removing Old Data.."));
-    // A folder that cannot be listed vouches for no copy: each is then looked at by name.
-    const auto copiesIn = [this](const OpenFolder& folder) {
-        FileResult<QSet<QString>> copies = tidyAndListCopies(folder);
-        if (!copies.ok())
-            fail(copies.error());
-        return copies.ok() ? std::move(copies).value() : QSet<QString>();
+    // Copies of files the data folder no longer has go first; a folder that cannot be listed
+    // vouches for no copy.
+    const auto placeOf = [this](const OpenFolder& data, const OpenFolder& backup,
+                                const QString& subfolder, const QStringList& current) {
+        const FileResult<QStringList> gone = tidyAndFindGone(backup, current, subfolder.isEmpty());
+        const BackupPlace place{&data, &backup, subfolder, gone.ok()};
+        if (gone.ok())
+            moveAwayGone(place, gone.value());
+        else
+            fail(gone.error());
+        return place;
     };
-    const BackupPlace main{&*data_, &*backup_, QString(), copiesIn(*backup_)};
+    const BackupPlace main = placeOf(*data_, *backup_, QString(), names.value());
     const std::optional<BackupPlace> history =
-        backupHistory_ ? std::optional<BackupPlace>(BackupPlace{&*dataHistory_, &*backupHistory_,
-                                                                foldernames::kHistory,
-                                                                copiesIn(*backupHistory_)})
+        backupHistory_ ? std::optional(placeOf(*dataHistory_, *backupHistory_,
+                                               foldernames::kHistory, historyNames))
                        : std::nullopt;
-    moveAwayGone(main, names.value());
-    if (history)
-        moveAwayGone(*history, historyNames);
 
     progress_.stage(QStringLiteral("Backup In Progress..."));
     const int total = int(names.value().size() + (history ? historyNames.size() : 0));

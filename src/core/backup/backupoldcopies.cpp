@@ -3,34 +3,31 @@
 #include <QSet>
 
 // Under the backup lock, a staged copy belongs to a backup that died: no other is running.
-FileResult<QSet<QString>> BackupRun::tidyAndListCopies(const OpenFolder& folder) {
+FileResult<QStringList> BackupRun::tidyAndFindGone(const OpenFolder& folder,
+                                                   const QStringList& current, bool ownNamesStay) {
     const FileResult<QList<OpenFolder::Entry>> entries = folder.entries();
     if (!entries.ok())
         return entries.error();
-    QSet<QString> copies;
-    copies.reserve(entries.value().size());
+    const QSet<QString> wanted(current.cbegin(), current.cend());
+    QStringList gone;
     for (const OpenFolder::Entry& entry : entries.value()) {
         if (entry.type != OpenFolder::Entry::Type::PlainFile)
             continue;
         if (isStaged(entry.name)) {
             if (FileStatus failed = folder.remove(entry.name))
                 fail(*failed);
-        } else if (!entry.name.startsWith(u'.')) {
-            copies.insert(entry.name);
+        } else if (!entry.name.startsWith(u'.') && !wanted.contains(entry.name) &&
+                   !(ownNamesStay && isBackupsOwnName(entry.name))) {
+            gone.append(entry.name);
         }
     }
-    return copies;
+    return gone;
 }
 
 // Copies of files the data folder no longer has go to this backup's generation. Each is linked
 // there and the generation flushed before the copy is removed, and removed only when its file is
 // still gone: another workstation may have made it again meanwhile.
-void BackupRun::moveAwayGone(const BackupPlace& place, const QStringList& current) {
-    const QSet<QString> wanted(current.cbegin(), current.cend());
-    QStringList gone;
-    for (const QString& name : place.copies)
-        if (!wanted.contains(name) && (!place.subfolder.isEmpty() || !isBackupsOwnName(name)))
-            gone.append(name);
+void BackupRun::moveAwayGone(const BackupPlace& place, const QStringList& gone) {
     for (const QString& name : gone)
         if (FileStatus failed = generations_->keep(*place.backup, place.subfolder, name))
             return fail(*failed);

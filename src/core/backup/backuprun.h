@@ -24,8 +24,9 @@ struct BackupPlace {
     const OpenFolder* data;
     const OpenFolder* backup;
     QString subfolder;
-    // The copies the backup folder held when the run began: plain files that are not hidden.
-    QSet<QString> copies;
+    // Whether the backup folder could be listed: one that could not vouches for no copy, and
+    // each is then looked at by name.
+    bool copiesListed;
     QString relative(const QString& name) const {
         return subfolder.isEmpty() ? name : subfolder + u'/' + name;
     }
@@ -58,9 +59,11 @@ public:
 
 private:
     FileStatus open();
-    // Removes what a dead backup staged in `folder` and lists the copies it holds, in one look.
-    FileResult<QSet<QString>> tidyAndListCopies(const OpenFolder& folder);
-    void moveAwayGone(const BackupPlace& place, const QStringList& current);
+    // Removes what a dead backup staged in `folder` and finds the copies it holds of files that
+    // are not `current`, in one look; the folder's own names are no such copies.
+    FileResult<QStringList> tidyAndFindGone(const OpenFolder& folder, const QStringList& current,
+                                            bool ownNamesStay);
+    void moveAwayGone(const BackupPlace& place, const QStringList& gone);
     QList<std::optional<BackupManifest::Entry>> vouchedCopies(const BackupPlace& place,
                                                               const QStringList& names) const;
     void backUp(const BackupPlace& place, const QStringList& names, int& done, int total);

@@ -43,7 +43,7 @@ QList<std::optional<BackupManifest::Entry>> BackupRun::vouchedCopies(
     // the one the manifest recorded.
     const auto vouched = [&](const QString& name) -> std::optional<BackupManifest::Entry> {
         // The log is written in place: it is read under the writer lock whatever its stamp.
-        if (name == foldernames::kLog || !place.copies.contains(name))
+        if (name == foldernames::kLog || !place.copiesListed)
             return std::nullopt;
         const FileResult<filesystem::Stamp> stamp = place.data->stampOf(name);
         const FileResult<filesystem::Stamp> copyStamp = place.backup->stampOf(name);

@@ -26,17 +26,15 @@ QByteArray nativePath(const QString& path) {
 // midway (a share gone, a stale handle) is a failure, never a shorter list.
 FileStatus forEachVisibleEntry(
     const QString& folder,
-    const std::function<void(int folderFd, const syscalls::FolderEntry& entry)>& visit) {
+    const std::function<void(int folderFd, const char* name, unsigned char type)>& visit) {
     const int fd = syscalls::open(nativePath(folder), O_RDONLY | O_DIRECTORY);
     if (fd < 0)
         return FileError::fromErrno(folder, QStringLiteral("list"), errno);
-    QList<syscalls::FolderEntry> entries;
-    const int listed = syscalls::readFolder(fd, entries);
+    const int listed = syscalls::readFolder(fd, [&](const char* name, unsigned char type) {
+        if (name[0] != '.')
+            visit(fd, name, type);
+    });
     const int error = errno;
-    if (listed == 0)
-        for (const syscalls::FolderEntry& entry : entries)
-            if (!entry.name.startsWith('.'))
-                visit(fd, entry);
     ::close(fd);
     if (listed != 0)
         return FileError::fromErrno(folder, QStringLiteral("list"), error);
@@ -93,14 +91,14 @@ Stamp stampOf(const struct stat& st) {
 FileResult<QStringList> plainFileNames(const QString& folder) {
     QStringList names;
     const FileStatus failed =
-        forEachVisibleEntry(folder, [&](int folderFd, const syscalls::FolderEntry& entry) {
-            bool plain = entry.type == DT_REG;
-            if (entry.type == DT_UNKNOWN) {
+        forEachVisibleEntry(folder, [&](int folderFd, const char* name, unsigned char type) {
+            bool plain = type == DT_REG;
+            if (type == DT_UNKNOWN) {
                 struct stat st {};
-                plain = syscalls::fstatat(folderFd, entry.name, &st) == 0 && S_ISREG(st.st_mode);
+                plain = syscalls::fstatat(folderFd, name, &st) == 0 && S_ISREG(st.st_mode);
             }
             if (plain)
-                names.append(filenames::decode(entry.name));
+                names.append(filenames::decode(name));
         });
     if (failed)
         return *failed;
@@ -110,8 +108,8 @@ FileResult<QStringList> plainFileNames(const QString& folder) {
 FileResult<QStringList> visibleNames(const QString& folder) {
     QStringList names;
     if (FileStatus failed =
-            forEachVisibleEntry(folder, [&](int, const syscalls::FolderEntry& entry) {
-                names.append(filenames::decode(entry.name));
+            forEachVisibleEntry(folder, [&](int, const char* name, unsigned char) {
+                names.append(filenames::decode(name));
             }))
         return *failed;
     return names;

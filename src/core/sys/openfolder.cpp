@@ -135,37 +135,42 @@ FileStatus OpenFolder::makeFolder(const QString& name) const {
     return std::nullopt;
 }
 
-FileResult<QList<OpenFolder::Entry>> OpenFolder::entries() const {
-    QList<syscalls::FolderEntry> listed;
-    if (syscalls::readFolder(fd_, listed) != 0)
-        return FileError::fromErrno(path_, QStringLiteral("list"), errno);
-    QList<Entry> entries;
-    entries.reserve(listed.size());
-    for (const syscalls::FolderEntry& each : listed) {
-        unsigned char type = each.type;
+// Each entry with what it is: as the listing says, or looked at where the file system does not
+// say; one gone since the listing is left out.
+FileStatus OpenFolder::eachEntry(
+    const std::function<void(const char* name, Entry::Type type)>& each) const {
+    const int listed = syscalls::readFolder(fd_, [&](const char* name, unsigned char type) {
         if (type == DT_UNKNOWN) {
             struct stat st {};
-            if (syscalls::fstatat(fd_, each.name, &st) != 0)
-                continue;  // gone since the listing
+            if (syscalls::fstatat(fd_, name, &st) != 0)
+                return;
             type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_LNK;
         }
-        entries.append({filenames::decode(each.name),
-                        type == DT_REG   ? Entry::Type::PlainFile
-                        : type == DT_DIR ? Entry::Type::Folder
-                                         : Entry::Type::Other});
-    }
+        each(name, type == DT_REG   ? Entry::Type::PlainFile
+                   : type == DT_DIR ? Entry::Type::Folder
+                                    : Entry::Type::Other);
+    });
+    if (listed != 0)
+        return FileError::fromErrno(path_, QStringLiteral("list"), errno);
+    return std::nullopt;
+}
+
+FileResult<QList<OpenFolder::Entry>> OpenFolder::entries() const {
+    QList<Entry> entries;
+    if (FileStatus failed = eachEntry([&](const char* name, Entry::Type type) {
+            entries.append({filenames::decode(name), type});
+        }))
+        return *failed;
     return entries;
 }
 
 FileResult<QStringList> OpenFolder::visiblePlainFiles() const {
-    const FileResult<QList<Entry>> listed = entries();
-    if (!listed.ok())
-        return listed.error();
     QStringList names;
-    names.reserve(listed.value().size());
-    for (const Entry& entry : listed.value())
-        if (entry.type == Entry::Type::PlainFile && !entry.name.startsWith(u'.'))
-            names.append(entry.name);
+    if (FileStatus failed = eachEntry([&](const char* name, Entry::Type type) {
+            if (type == Entry::Type::PlainFile && name[0] != '.')
+                names.append(filenames::decode(name));
+        }))
+        return *failed;
     return names;
 }
 

@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -103,6 +104,7 @@ public:
 
 private:
     OpenFolder(int fd, QString path) : fd_(fd), path_(std::move(path)) {}
+    FileStatus eachEntry(const std::function<void(const char* name, Entry::Type type)>& each) const;
 
     int fd_;
     QString path_;

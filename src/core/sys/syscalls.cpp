@@ -11,6 +11,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace syscalls {
@@ -295,7 +296,7 @@ int fstatat(int dirFd, const QByteArray& name, struct stat* status) {
     return ::fstatat(dirFd, name.constData(), status, AT_SYMLINK_NOFOLLOW);
 }
 
-int readFolder(int dirFd, QList<FolderEntry>& entries) {
+int readFolder(int dirFd, const std::function<void(const char* name, unsigned char type)>& each) {
     if (faultHere(Call::ReadFolder))
         return -1;
     // The listing gets a descriptor of its own: closedir closes it, and the caller's stays open.
@@ -310,12 +311,11 @@ int readFolder(int dirFd, QList<FolderEntry>& entries) {
         return -1;
     }
     ::rewinddir(dir);
-    entries.clear();
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            entries.append({name, entry->d_type});
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
+            each(name, entry->d_type);
         errno = 0;
     }
     const int error = errno;

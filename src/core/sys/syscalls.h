@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <functional>
+
 struct statfs;
 
 // Every system call through which the program reads or changes a file passes through here, so
@@ -39,13 +41,10 @@ int unlinkat(int dirFd, const QByteArray& name, int flags);
 // Of the name itself, as lstat.
 int fstatat(int dirFd, const QByteArray& name, struct stat* status);
 
-// The entries of an opened folder but "." and "..", with the type the folder gives for each
-// (DT_UNKNOWN where it gives none). A listing that breaks off midway is a failure (-1, errno).
-struct FolderEntry {
-    QByteArray name;
-    unsigned char type;
-};
-int readFolder(int dirFd, QList<FolderEntry>& entries);
+// Calls `each` with the name and the type the folder gives (DT_UNKNOWN where it gives none) of
+// every entry of an opened folder but "." and "..", as they are read, without copying the name.
+// A listing that breaks off midway is a failure (-1, errno), whatever `each` was given before.
+int readFolder(int dirFd, const std::function<void(const char* name, unsigned char type)>& each);
 
 // Flushes every file and folder of the file system holding `fd`.
 int syncfs(int fd);
