@@ -86,10 +86,7 @@ BackupReport BackupRun::run() {
         fail(*failed);
         return report_;
     }
-    const FileResult<QByteArray> manifest =
-        backup_->read(foldernames::kManifest, filelimits::kBackupManifest);
-    if (manifest.ok())
-        lastBackup_ = BackupManifest::parse(manifest.value());
+    lastBackup_ = BackupManifest::read(*backup_, foldernames::kManifest);
     FileResult<QStringList> names = data_->visiblePlainFiles();
     if (!names.ok()) {
         fail(names.error());

@@ -1,6 +1,10 @@
 #include "core/backup/backupmanifest.h"
 
+#include "core/sys/filelimits.h"
 #include "core/sys/filenames.h"
+#include "core/sys/openfolder.h"
+
+#include <fcntl.h>
 
 #include <algorithm>
 #include <charconv>
@@ -13,6 +17,9 @@ const QByteArray kHeader = QByteArrayLiteral("RADU2-MANIFEST 2 ");
 constexpr int kNumbers = 8;
 // The coarsest clock of a file system the data folder may be on: FAT's two seconds.
 constexpr qint64 kCoarsestClockNs = 2'000'000'000;
+// A manifest is read a piece at a time: one of a large folder runs to megabytes, and is only
+// read through once.
+constexpr qsizetype kPiece = 64 * 1024;
 
 }  // namespace
 
@@ -63,40 +70,74 @@ bool takeHexName(const char* at, const char* end, QByteArray& name) {
 
 }  // namespace
 
-// Read in place, a line and a field at a time: a manifest holds a line for every file, and a
-// backup with little to copy spends a good part of its time here.
-BackupManifest BackupManifest::parse(const QByteArray& bytes) {
-    BackupManifest manifest;
-    const qsizetype headerEnd = bytes.indexOf('\n');
-    if (!bytes.startsWith(kHeader) || headerEnd < 0)
-        return manifest;
-    const char* at = bytes.constData() + kHeader.size();
-    const char* const headerStop = bytes.constData() + headerEnd;
-    qint64 started = 0;
-    const auto [afterStart, error] = std::from_chars(at, headerStop, started);
-    if (error != std::errc() || afterStart != headerStop)
-        return manifest;
-    manifest.startedNs_ = started;
-    manifest.entries_.reserve(bytes.count('\n'));
-    QByteArray name;
-    const char* const end = bytes.constData() + bytes.size();
-    for (const char* line = headerStop + 1; line < end;) {
-        // A line without its end was cut: what is left of its name may be another file's.
-        const char* const lineEnd = static_cast<const char*>(std::memchr(line, '\n', end - line));
-        if (!lineEnd)
-            break;
-        at = line;
-        line = lineEnd + 1;
-        qint64 numbers[kNumbers];
-        bool allOk = true;
-        for (int i = 0; i < kNumbers && allOk; ++i)
-            allOk = takeNumber(at, lineEnd, numbers[i]);
-        if (allOk && takeHexName(at, lineEnd, name))
-            manifest.entries_.insert(filenames::decode(name),
-                                     {{numbers[0], numbers[1], numbers[2], numbers[3]},
-                                      {numbers[4], numbers[5], numbers[6], numbers[7]}});
+BackupManifest::Reader::Reader(qint64 expectedBytes) {
+    // A line takes about a hundred bytes.
+    manifest_.entries_.reserve(qsizetype(std::min<qint64>(expectedBytes / 100, 1 << 24)));
+}
+
+void BackupManifest::Reader::take(QByteArrayView piece) {
+    const char* at = piece.data();
+    const char* const end = at + piece.size();
+    while (at < end && state_ != State::Unread) {
+        const char* const lineEnd = static_cast<const char*>(std::memchr(at, '\n', end - at));
+        if (!lineEnd) {
+            cut_.append(at, end - at);
+            return;
+        }
+        if (cut_.isEmpty()) {
+            takeLine(QByteArrayView(at, lineEnd - at));
+        } else {
+            cut_.append(at, lineEnd - at);
+            takeLine(cut_);
+            cut_.truncate(0);
+        }
+        at = lineEnd + 1;
     }
-    return manifest;
+}
+
+// A line without its end (left in cut_) was cut: what is left of its name may be another file's.
+BackupManifest BackupManifest::Reader::finish() && {
+    return state_ == State::Lines ? std::move(manifest_) : BackupManifest();
+}
+
+// A line that does not read as the manifest writes it vouches for nothing: its file is compared.
+void BackupManifest::Reader::takeLine(QByteArrayView line) {
+    const char* at = line.data();
+    const char* const end = at + line.size();
+    if (state_ == State::Header) {
+        qint64 started = 0;
+        const auto [afterStart, error] =
+            line.startsWith(kHeader) ? std::from_chars(at + kHeader.size(), end, started)
+                                     : std::from_chars_result{at, std::errc::invalid_argument};
+        state_ = error == std::errc() && afterStart == end ? State::Lines : State::Unread;
+        manifest_.startedNs_ = started;
+        return;
+    }
+    qint64 numbers[kNumbers];
+    for (qint64& number : numbers)
+        if (!takeNumber(at, end, number))
+            return;
+    if (takeHexName(at, end, name_))
+        manifest_.entries_.insert(filenames::decode(name_),
+                                  {{numbers[0], numbers[1], numbers[2], numbers[3]},
+                                   {numbers[4], numbers[5], numbers[6], numbers[7]}});
+}
+
+BackupManifest BackupManifest::parse(QByteArrayView bytes) {
+    Reader reader(bytes.size());
+    reader.take(bytes);
+    return std::move(reader).finish();
+}
+
+BackupManifest BackupManifest::read(const OpenFolder& folder, const QString& name) {
+    const FileResult<filesystem::OpenFile> file = folder.openFile(name, O_RDONLY);
+    if (!file.ok())
+        return {};
+    Reader reader(file.value().size());
+    const FileStatus failed = filesystem::readInPieces(
+        file.value(), folder.pathOf(name), filelimits::kBackupManifest, kPiece,
+        [&reader](QByteArrayView piece) { reader.take(piece); });
+    return failed ? BackupManifest() : std::move(reader).finish();
 }
 
 bool BackupManifest::tooNew(const Entry& entry) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/sys/filesystem.h"
+#include "core/sys/openfolder.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -19,7 +20,10 @@
 // by content until a later manifest is written.
 class BackupManifest {
 public:
-    static BackupManifest parse(const QByteArray& bytes);
+    // The manifest `name` of `folder`, read a piece at a time; one that cannot be read, or is
+    // beyond its limit, vouches for nothing.
+    static BackupManifest read(const OpenFolder& folder, const QString& name);
+    static BackupManifest parse(QByteArrayView bytes);
     QByteArray serialize() const;
 
     struct Entry {
@@ -43,8 +47,27 @@ public:
     bool operator==(const BackupManifest&) const = default;
 
 private:
+    class Reader;
+
     bool tooNew(const Entry& entry) const;
 
     QHash<QString, Entry> entries_;
     qint64 startedNs_ = -1;
+};
+
+// Reads a manifest a piece at a time, as it comes from its file: only a line cut by a piece's end
+// is held whole.
+class BackupManifest::Reader {
+public:
+    explicit Reader(qint64 expectedBytes);
+    void take(QByteArrayView piece);
+    BackupManifest finish() &&;
+
+private:
+    void takeLine(QByteArrayView line);
+
+    BackupManifest manifest_;
+    QByteArray cut_;   // the start of a line the last piece ended within
+    QByteArray name_;  // one name's bytes, its room reused line after line
+    enum class State { Header, Lines, Unread } state_ = State::Header;
 };

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <utility>
 
 struct stat;
@@ -96,6 +97,12 @@ Stamp stampOf(const struct stat& status);
 // The whole content of an open file from its start, refused above `limit` by its `path` and size;
 // nothing beyond the limit is read, however large the file is or grows meanwhile.
 FileResult<QByteArray> readAll(const OpenFile& file, const QString& path, const FileLimit& limit);
+// Reads an open file from its start in pieces of `pieceSize`, one buffer taking each in turn,
+// and hands each to `each`: for a large file read once through, whose whole would cost more
+// memory than the reading. A plain file reads short only at its end. Refused above `limit`, as
+// readAll refuses, by the file's size or by what was read of it.
+FileStatus readInPieces(const OpenFile& file, const QString& path, const FileLimit& limit,
+                        qsizetype pieceSize, const std::function<void(QByteArrayView piece)>& each);
 // Reads the open `fd` from its start into `buffer`, whose size is the first read's room and which
 // grows up to one byte beyond `limit`; a plain file reads short only at its end. Returns how many
 // bytes of `buffer` it holds, or a refusal by the file's own size where it holds more than the

@@ -53,6 +53,30 @@ FileResult<QByteArray> readAll(const OpenFile& file, const QString& path, const 
     return bytes;
 }
 
+FileStatus readInPieces(const OpenFile& file, const QString& path, const FileLimit& limit,
+                        qsizetype pieceSize,
+                        const std::function<void(QByteArrayView piece)>& each) {
+    if (file.size() > limit.bytes)
+        return tooLarge(path, file.size(), limit);
+    QByteArray piece(pieceSize, Qt::Uninitialized);
+    for (qint64 offset = 0;;) {
+        // Never more than one byte beyond the limit, however the file grows meanwhile.
+        const qsizetype room = qsizetype(std::min<qint64>(pieceSize, limit.bytes + 1 - offset));
+        const ssize_t n = syscalls::pread(file.fd(), piece.data(), size_t(room), off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return FileError::fromErrno(path, kRead, errno);
+        offset += n;
+        if (offset > limit.bytes)
+            return tooLarge(path, offset, limit);
+        if (n > 0)
+            each(QByteArrayView(piece.constData(), n));
+        if (n < room)
+            return std::nullopt;
+    }
+}
+
 // A file that grew meanwhile fills the room, and reading goes on, but never past one byte beyond
 // the limit.
 FileResult<qsizetype> readFromStart(int fd, const QString& path, const FileLimit& limit,

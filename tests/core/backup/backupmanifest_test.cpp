@@ -1,6 +1,10 @@
 #include "core/backup/backupmanifest.h"
 
 #include "core/sys/filenames.h"
+#include "core/sys/openfolder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +44,27 @@ BackupManifest without(const QString& name) {
 TEST(BackupManifestTest, ReadsBackWhatItWrote) {
     const BackupManifest written = threeFiles();
     EXPECT_EQ(BackupManifest::parse(written.serialize()), written);
+}
+
+// A large folder's manifest is read from its file a piece at a time: lines cut by a piece's end
+// read as whole ones.
+TEST(BackupManifestTest, ReadsBackFromItsFileInPieces) {
+    BackupManifest written;
+    written.setStartedNs(1'797'215'267'658'909'625);
+    for (qint64 i = 0; i < 3000; ++i)
+        written.record(QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0')),
+                       {{440 + i, i * 1'000'000'007, 10'969'105 + i, i * 1'000'000'009},
+                        {440 + i, i * 2'000'000'011, 11'414'062 + i, i * 2'000'000'017}});
+    const QByteArray bytes = written.serialize();
+    ASSERT_GT(bytes.size(), 3 * 64 * 1024);
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral(".manifest")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    const FileResult<OpenFolder> opened = OpenFolder::open(folder.path());
+    ASSERT_TRUE(opened.ok());
+    EXPECT_EQ(BackupManifest::read(opened.value(), QStringLiteral(".manifest")), written);
+    EXPECT_EQ(BackupManifest::read(opened.value(), QStringLiteral("missing")), BackupManifest());
 }
 
 // A line that does not read as the manifest writes it vouches for nothing: its file is compared
