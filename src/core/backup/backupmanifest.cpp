@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -27,16 +28,39 @@ constexpr qsizetype kPiece = 64 * 1024;
 // of its copy, and the name's bytes in hex, so no name (whatever bytes it holds) can break the
 // line.
 QByteArray BackupManifest::serialize() const {
-    QList<QString> names = entries_.keys();
-    std::sort(names.begin(), names.end());
+    std::vector<QHash<QString, Entry>::const_iterator> files;
+    files.reserve(entries_.size());
+    for (auto file = entries_.cbegin(); file != entries_.cend(); ++file)
+        files.push_back(file);
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.key() < b.key(); });
+    // Written into room made once: the manifest of a large folder runs to megabytes.
+    constexpr qsizetype kLongestNumbers = kNumbers * 21;
     QByteArray out = kHeader + QByteArray::number(startedNs_) + '\n';
-    for (const QString& name : names) {
-        const Entry& entry = entries_[name];
+    qsizetype used = out.size();
+    const auto room = [&](qsizetype more) {
+        if (used + more > out.size())
+            out.resize(std::max(out.size() * 2, used + more));
+        return out.data() + used;
+    };
+    for (const auto& file : files) {
+        char* at = room(kLongestNumbers);
+        const Entry& entry = file.value();
         for (const filesystem::Stamp& stamp : {entry.file, entry.copy})
-            for (const qint64 number : {stamp.size, stamp.modifiedNs, stamp.inode, stamp.changedNs})
-                out += QByteArray::number(number) + ' ';
-        out += filenames::encode(name).toHex() + '\n';
+            for (const qint64 number : {stamp.size, stamp.modifiedNs, stamp.inode, stamp.changedNs}) {
+                at = std::to_chars(at, at + 20, number).ptr;
+                *at++ = ' ';
+            }
+        used = at - out.data();
+        const QByteArray name = filenames::encode(file.key());
+        at = room(name.size() * 2 + 1);
+        for (const char byte : name) {
+            *at++ = "0123456789abcdef"[(byte >> 4) & 0xF];
+            *at++ = "0123456789abcdef"[byte & 0xF];
+        }
+        *at++ = '\n';
+        used = at - out.data();
     }
+    out.truncate(used);
     return out;
 }
 

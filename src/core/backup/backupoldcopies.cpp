@@ -5,22 +5,22 @@
 // Under the backup lock, a staged copy belongs to a backup that died: no other is running.
 FileResult<QStringList> BackupRun::tidyAndFindGone(const OpenFolder& folder,
                                                    const QStringList& current, bool ownNamesStay) {
-    const FileResult<QList<OpenFolder::Entry>> entries = folder.entries();
-    if (!entries.ok())
-        return entries.error();
     const QSet<QString> wanted(current.cbegin(), current.cend());
-    QStringList gone;
-    for (const OpenFolder::Entry& entry : entries.value()) {
-        if (entry.type != OpenFolder::Entry::Type::PlainFile)
-            continue;
-        if (isStaged(entry.name)) {
-            if (FileStatus failed = folder.remove(entry.name))
-                fail(*failed);
-        } else if (!entry.name.startsWith(u'.') && !wanted.contains(entry.name) &&
-                   !(ownNamesStay && isBackupsOwnName(entry.name))) {
-            gone.append(entry.name);
-        }
-    }
+    QStringList staged, gone;
+    if (FileStatus failed = folder.forEachEntry([&](const OpenFolder::Entry& entry) {
+            if (entry.type != OpenFolder::Entry::Type::PlainFile)
+                return;
+            if (isStaged(entry.name))
+                staged.append(entry.name);
+            else if (!entry.name.startsWith(u'.') && !wanted.contains(entry.name) &&
+                     !(ownNamesStay && isBackupsOwnName(entry.name)))
+                gone.append(entry.name);
+        }))
+        return *failed;
+    // Removed once the listing is read through: removing while it is read may make it skip.
+    for (const QString& name : staged)
+        if (FileStatus failed = folder.remove(name))
+            fail(*failed);
     return gone;
 }
 

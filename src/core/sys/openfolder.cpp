@@ -155,11 +155,15 @@ FileStatus OpenFolder::eachEntry(
     return std::nullopt;
 }
 
+FileStatus OpenFolder::forEachEntry(const std::function<void(const Entry& entry)>& each) const {
+    return eachEntry([&](const char* name, Entry::Type type) {
+        each(Entry{filenames::decode(name), type});
+    });
+}
+
 FileResult<QList<OpenFolder::Entry>> OpenFolder::entries() const {
     QList<Entry> entries;
-    if (FileStatus failed = eachEntry([&](const char* name, Entry::Type type) {
-            entries.append({filenames::decode(name), type});
-        }))
+    if (FileStatus failed = forEachEntry([&](const Entry& entry) { entries.append(entry); }))
         return *failed;
     return entries;
 }

@@ -53,6 +53,9 @@ public:
     // Every entry but "." and "..", hidden ones included, each with what it is (not following
     // links: a link is Other).
     FileResult<QList<Entry>> entries() const;
+    // The same, each handed over as it is read: for a listing that need not be kept. A listing
+    // that breaks off midway is a failure, whatever was handed over before it.
+    FileStatus forEachEntry(const std::function<void(const Entry& entry)>& each) const;
     // The plain files that are not hidden. A link is no plain file: one named like a stock code
     // may point anywhere.
     FileResult<QStringList> visiblePlainFiles() const;
