@@ -11,6 +11,7 @@
 #include <QDateTime>
 
 #include <cerrno>
+#include <future>
 #include <utility>
 
 namespace {
@@ -86,7 +87,7 @@ BackupReport BackupRun::run() {
         fail(*failed);
         return report_;
     }
-    lastBackup_ = BackupManifest::read(*backup_, foldernames::kManifest);
+    std::future<BackupManifest> lastBackup = BackupManifest::read(*backup_, foldernames::kManifest);
     FileResult<QStringList> names = data_->visiblePlainFiles();
     if (!names.ok()) {
         fail(names.error());
@@ -146,6 +147,7 @@ BackupReport BackupRun::run() {
         return place;
     };
     const BackupPlace main = placeOf(*data_, *backup_, QString(), names.value());
+    lastBackup_ = lastBackup.get();
     const std::optional<BackupPlace> history =
         backupHistory_ ? std::optional(placeOf(*dataHistory_, *backupHistory_,
                                                foldernames::kHistory, historyNames))

@@ -6,6 +6,8 @@
 
 #include <fcntl.h>
 
+#include <future>
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -21,6 +23,9 @@ constexpr qint64 kCoarsestClockNs = 2'000'000'000;
 // A manifest is read a piece at a time: one of a large folder runs to megabytes, and is only
 // read through once.
 constexpr qsizetype kPiece = 64 * 1024;
+// Below this size a thread of its own costs more than reading the manifest saves; about five
+// thousand files.
+constexpr qint64 kWorthAThread = 512 * 1024;
 
 }  // namespace
 
@@ -153,15 +158,19 @@ BackupManifest BackupManifest::parse(QByteArrayView bytes) {
     return std::move(reader).finish();
 }
 
-BackupManifest BackupManifest::read(const OpenFolder& folder, const QString& name) {
-    const FileResult<filesystem::OpenFile> file = folder.openFile(name, O_RDONLY);
-    if (!file.ok())
-        return {};
-    Reader reader(file.value().size());
-    const FileStatus failed = filesystem::readInPieces(
-        file.value(), folder.pathOf(name), filelimits::kBackupManifest, kPiece,
-        [&reader](QByteArrayView piece) { reader.take(piece); });
-    return failed ? BackupManifest() : std::move(reader).finish();
+std::future<BackupManifest> BackupManifest::read(const OpenFolder& folder, const QString& name) {
+    FileResult<filesystem::OpenFile> opened = folder.openFile(name, O_RDONLY);
+    if (!opened.ok())
+        return std::async(std::launch::deferred, [] { return BackupManifest(); });
+    const bool large = opened.value().size() >= kWorthAThread;
+    return std::async(large ? std::launch::async : std::launch::deferred,
+                      [file = std::move(opened).value(), path = folder.pathOf(name)] {
+                          Reader reader(file.size());
+                          const FileStatus failed = filesystem::readInPieces(
+                              file, path, filelimits::kBackupManifest, kPiece,
+                              [&reader](QByteArrayView piece) { reader.take(piece); });
+                          return failed ? BackupManifest() : std::move(reader).finish();
+                      });
 }
 
 bool BackupManifest::tooNew(const Entry& entry) const {

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QString>
 
+#include <future>
+
 // What the last backup copied: for each file of the data folder, its stamp then (size,
 // modification time, inode and change time), and that of its copy. A file whose stamp and whose
 // copy's stamp are still those is not read again; any other is compared by content. It is kept as
@@ -21,8 +23,9 @@
 class BackupManifest {
 public:
     // The manifest `name` of `folder`, read a piece at a time; one that cannot be read, or is
-    // beyond its limit, vouches for nothing.
-    static BackupManifest read(const OpenFolder& folder, const QString& name);
+    // beyond its limit, vouches for nothing. A large one is read on a thread of its own while the
+    // caller goes on (the backup lists its folders meanwhile); a small one when it is asked for.
+    static std::future<BackupManifest> read(const OpenFolder& folder, const QString& name);
     static BackupManifest parse(QByteArrayView bytes);
     QByteArray serialize() const;
 

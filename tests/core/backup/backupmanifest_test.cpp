@@ -46,25 +46,26 @@ TEST(BackupManifestTest, ReadsBackWhatItWrote) {
     EXPECT_EQ(BackupManifest::parse(written.serialize()), written);
 }
 
-// A large folder's manifest is read from its file a piece at a time: lines cut by a piece's end
-// read as whole ones.
+// A large folder's manifest is read from its file a piece at a time, on a thread of its own: lines
+// cut by a piece's end read as whole ones.
 TEST(BackupManifestTest, ReadsBackFromItsFileInPieces) {
     BackupManifest written;
     written.setStartedNs(1'797'215'267'658'909'625);
-    for (qint64 i = 0; i < 3000; ++i)
+    for (qint64 i = 0; i < 6000; ++i)
         written.record(QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0')),
                        {{440 + i, i * 1'000'000'007, 10'969'105 + i, i * 1'000'000'009},
                         {440 + i, i * 2'000'000'011, 11'414'062 + i, i * 2'000'000'017}});
     const QByteArray bytes = written.serialize();
-    ASSERT_GT(bytes.size(), 3 * 64 * 1024);
+    ASSERT_GT(bytes.size(), 512 * 1024);
     QTemporaryDir folder;
     QFile file(folder.filePath(QStringLiteral(".manifest")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
     file.close();
     const FileResult<OpenFolder> opened = OpenFolder::open(folder.path());
     ASSERT_TRUE(opened.ok());
-    EXPECT_EQ(BackupManifest::read(opened.value(), QStringLiteral(".manifest")), written);
-    EXPECT_EQ(BackupManifest::read(opened.value(), QStringLiteral("missing")), BackupManifest());
+    EXPECT_EQ(BackupManifest::read(opened.value(), QStringLiteral(".manifest")).get(), written);
+    EXPECT_EQ(BackupManifest::read(opened.value(), QStringLiteral("missing")).get(),
+              BackupManifest());
 }
 
 // A line that does not read as the manifest writes it vouches for nothing: its file is compared
