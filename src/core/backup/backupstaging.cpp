@@ -129,11 +129,20 @@ void BackupRun::stage(const BackupPlace& place, const QString& name) {
     std::optional<QByteArray> copyBytes;
     bool same = false;
     if (copyStamp.ok()) {
-        if (content) {
+        if (stockFile) {
+            // Its copy is read whole: a stock file that looks damaged is told by its copy.
             const FileResult<QByteArray> copy = place.backup->read(name, limit);
             if (copy.ok()) {
                 copyBytes = copy.value();
                 same = copy.value() == *content;
+            }
+        } else if (content) {
+            const FileResult<filesystem::OpenFile> copy = place.backup->openFile(name, O_RDONLY);
+            // A copy that cannot be read is no copy to keep: it is replaced.
+            if (copy.ok()) {
+                const FileResult<bool> equal =
+                    sameContent(*content, copy.value(), place.backup->pathOf(name));
+                same = equal.ok() && equal.value();
             }
         } else {
             const FileResult<filesystem::OpenFile> copy = place.backup->openFile(name, O_RDONLY);

@@ -364,6 +364,24 @@ FileStatus OpenFolder::flushFileSystem() const {
     return std::nullopt;
 }
 
+FileResult<bool> sameContent(QByteArrayView bytes, const filesystem::OpenFile& file,
+                             const QString& path) {
+    if (file.size() != bytes.size())
+        return false;
+    constexpr qsizetype kSmallPiece = 64 * 1024;
+    QByteArray piece(kSmallPiece, Qt::Uninitialized);
+    for (qsizetype offset = 0;; offset += kSmallPiece) {
+        const FileResult<qsizetype> n = readPiece(file.fd(), path, piece.data(), kSmallPiece, offset);
+        if (!n.ok())
+            return n.error();
+        if (n.value() != std::min(kSmallPiece, bytes.size() - offset) ||
+            std::memcmp(piece.constData(), bytes.data() + offset, size_t(n.value())) != 0)
+            return false;
+        if (n.value() < kSmallPiece)
+            return true;
+    }
+}
+
 FileResult<bool> sameContent(const filesystem::OpenFile& a, const filesystem::OpenFile& b,
                              const QString& pathOfA, const QString& pathOfB) {
     QByteArray pieceA(kPiece, Qt::Uninitialized), pieceB(kPiece, Qt::Uninitialized);
