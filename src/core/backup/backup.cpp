@@ -153,6 +153,7 @@ BackupReport BackupRun::run() {
                                                foldernames::kHistory, historyNames))
                        : std::nullopt;
 
+    thisBackup_.reserve(names.value().size() + historyNames.size());
     progress_.stage(QStringLiteral("Backup In Progress..."));
     const int total = int(names.value().size() + (history ? historyNames.size() : 0));
     int done = 0;

@@ -178,9 +178,10 @@ bool BackupManifest::tooNew(const Entry& entry) const {
            entry.copy.changedNs >= startedNs_ - kCoarsestClockNs;
 }
 
-bool BackupManifest::unchanged(const QString& name, const Entry& now) const {
+const BackupManifest::Entry* BackupManifest::unchanged(const QString& name,
+                                                       const Entry& now) const {
     const auto found = entries_.constFind(name);
-    return found != entries_.constEnd() && *found == now && !tooNew(now);
+    return found != entries_.constEnd() && *found == now && !tooNew(now) ? &*found : nullptr;
 }
 
 bool BackupManifest::worthWritingOver(const BackupManifest& last) const {
@@ -190,6 +191,10 @@ bool BackupManifest::worthWritingOver(const BackupManifest& last) const {
         if (last.tooNew(entry) && !tooNew(entry))
             return true;
     return false;
+}
+
+void BackupManifest::reserve(qsizetype files) {
+    entries_.reserve(files);
 }
 
 void BackupManifest::record(const QString& name, const Entry& now) {

@@ -34,8 +34,12 @@ public:
         filesystem::Stamp copy;
         bool operator==(const Entry&) const = default;
     };
-    // Whether the file and its copy still stand as recorded, by stamps old enough to tell.
-    bool unchanged(const QString& name, const Entry& now) const;
+    // The entry of a file and its copy that still stand as recorded, by stamps old enough to
+    // tell, or null. It stays where it is while nothing is recorded into this manifest.
+    const Entry* unchanged(const QString& name, const Entry& now) const;
+    // Room for that many files, made once: a manifest of a large folder grown file by file
+    // would move every entry many times.
+    void reserve(qsizetype files);
     void record(const QString& name, const Entry& now);
 
     // When the backup began, in nanoseconds of the file system's clock; -1 where unknown, which

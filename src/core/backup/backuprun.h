@@ -64,8 +64,8 @@ private:
     FileResult<QStringList> tidyAndFindGone(const OpenFolder& folder, const QStringList& current,
                                             bool ownNamesStay);
     void moveAwayGone(const BackupPlace& place, const QStringList& gone);
-    QList<std::optional<BackupManifest::Entry>> vouchedCopies(const BackupPlace& place,
-                                                              const QStringList& names) const;
+    QList<const BackupManifest::Entry*> vouchedCopies(const BackupPlace& place,
+                                                      const QStringList& names) const;
     void backUp(const BackupPlace& place, const QStringList& names, int& done, int total);
     void stage(const BackupPlace& place, const QString& name);
     void putStagedInPlace();

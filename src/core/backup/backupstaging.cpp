@@ -36,28 +36,26 @@ constexpr qsizetype kFilesWorthAThread = 512;
 
 // A look at each data file is most of what a backup with little to copy does, so the files are
 // looked at in two halves at once; the threads only read what they share.
-QList<std::optional<BackupManifest::Entry>> BackupRun::vouchedCopies(
-    const BackupPlace& place, const QStringList& names) const {
+QList<const BackupManifest::Entry*> BackupRun::vouchedCopies(const BackupPlace& place,
+                                                            const QStringList& names) const {
     // The copy is looked at too: its change time is the one stamp nobody can set back, so a copy
     // written over in place, or removed and made again under the same inode, is never taken for
     // the one the manifest recorded.
-    const auto vouched = [&](const QString& name) -> std::optional<BackupManifest::Entry> {
+    const auto vouched = [&](const QString& name) -> const BackupManifest::Entry* {
         // The log is written in place: it is read under the writer lock whatever its stamp.
         if (name == foldernames::kLog || !place.copiesListed)
-            return std::nullopt;
+            return nullptr;
         const FileResult<filesystem::Stamp> stamp = place.data->stampOf(name);
         const FileResult<filesystem::Stamp> copyStamp = place.backup->stampOf(name);
         if (!stamp.ok() || !copyStamp.ok())
-            return std::nullopt;
-        const BackupManifest::Entry now{stamp.value(), copyStamp.value()};
-        return lastBackup_.unchanged(place.relative(name), now) ? std::optional(now)
-                                                                : std::nullopt;
+            return nullptr;
+        return lastBackup_.unchanged(place.relative(name), {stamp.value(), copyStamp.value()});
     };
-    QList<std::optional<BackupManifest::Entry>> all;
+    QList<const BackupManifest::Entry*> all;
     all.reserve(names.size());
-    for (QList<std::optional<BackupManifest::Entry>>& half :
+    for (QList<const BackupManifest::Entry*>& half :
          inTwoHalves(names.size(), kFilesWorthAThread, [&](qsizetype begin, qsizetype end) {
-             QList<std::optional<BackupManifest::Entry>> some;
+             QList<const BackupManifest::Entry*> some;
              some.reserve(end - begin);
              for (qsizetype i = begin; i < end; ++i)
                  some.append(vouched(names[i]));
@@ -70,7 +68,7 @@ QList<std::optional<BackupManifest::Entry>> BackupRun::vouchedCopies(
 // Copies the manifest vouches for are kept as they are; of the rest, only what differs from its
 // copy is written, unflushed, beside the copy it is to replace.
 void BackupRun::backUp(const BackupPlace& place, const QStringList& names, int& done, int total) {
-    const QList<std::optional<BackupManifest::Entry>> vouched = vouchedCopies(place, names);
+    const QList<const BackupManifest::Entry*> vouched = vouchedCopies(place, names);
     for (qsizetype i = 0; i < names.size(); ++i) {
         progress_.advance(++done, total);
         if (vouched[i]) {
