@@ -178,10 +178,13 @@ bool BackupManifest::tooNew(const Entry& entry) const {
            entry.copy.changedNs >= startedNs_ - kCoarsestClockNs;
 }
 
-const BackupManifest::Entry* BackupManifest::unchanged(const QString& name,
-                                                       const Entry& now) const {
+const BackupManifest::Entry* BackupManifest::entryOf(const QString& name) const {
     const auto found = entries_.constFind(name);
-    return found != entries_.constEnd() && *found == now && !tooNew(now) ? &*found : nullptr;
+    return found != entries_.constEnd() ? &*found : nullptr;
+}
+
+bool BackupManifest::vouchesFor(const Entry& recorded, const Entry& now) const {
+    return recorded == now && !tooNew(now);
 }
 
 bool BackupManifest::worthWritingOver(const BackupManifest& last) const {

@@ -34,9 +34,11 @@ public:
         filesystem::Stamp copy;
         bool operator==(const Entry&) const = default;
     };
-    // The entry of a file and its copy that still stand as recorded, by stamps old enough to
-    // tell, or null. It stays where it is while nothing is recorded into this manifest.
-    const Entry* unchanged(const QString& name, const Entry& now) const;
+    // The entry recorded for the file `name`, or null. It stays where it is while nothing is
+    // recorded into this manifest.
+    const Entry* entryOf(const QString& name) const;
+    // Whether a file and its copy still stand as `recorded`, by stamps old enough to tell.
+    bool vouchesFor(const Entry& recorded, const Entry& now) const;
     // Room for that many files, made once: a manifest of a large folder grown file by file
     // would move every entry many times.
     void reserve(qsizetype files);

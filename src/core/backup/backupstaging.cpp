@@ -45,11 +45,18 @@ QList<const BackupManifest::Entry*> BackupRun::vouchedCopies(const BackupPlace& 
         // The log is written in place: it is read under the writer lock whatever its stamp.
         if (name == foldernames::kLog || !place.copiesListed)
             return nullptr;
-        const FileResult<filesystem::Stamp> stamp = place.data->stampOf(name);
-        const FileResult<filesystem::Stamp> copyStamp = place.backup->stampOf(name);
-        if (!stamp.ok() || !copyStamp.ok())
+        // A file the manifest has no entry for, or one whose own stamp moved, is compared
+        // whatever its copy's stamp is: the copy is not looked at twice.
+        const BackupManifest::Entry* recorded = lastBackup_.entryOf(place.relative(name));
+        if (!recorded)
             return nullptr;
-        return lastBackup_.unchanged(place.relative(name), {stamp.value(), copyStamp.value()});
+        const FileResult<filesystem::Stamp> stamp = place.data->stampOf(name);
+        if (!stamp.ok() || stamp.value() != recorded->file)
+            return nullptr;
+        const FileResult<filesystem::Stamp> copyStamp = place.backup->stampOf(name);
+        return copyStamp.ok() && lastBackup_.vouchesFor(*recorded, {stamp.value(), copyStamp.value()})
+                   ? recorded
+                   : nullptr;
     };
     QList<const BackupManifest::Entry*> all;
     all.reserve(names.size());
@@ -107,11 +114,7 @@ void BackupRun::stage(const BackupPlace& place, const QString& name) {
         if (!opened.ok())
             return opened.error().errorNumber == ENOENT ? void() : fail(opened.error());
         file.emplace(std::move(opened).value());
-        struct stat st {};
-        if (syscalls::fstat(file->fd(), &st) != 0)
-            return fail(
-                FileError::fromErrno(place.data->pathOf(name), QStringLiteral("read"), errno));
-        stamp = filesystem::stampOf(st);
+        stamp = file->stamp();
         if (stamp->size > limit.bytes)
             return fail(filesystem::tooLarge(place.data->pathOf(name), stamp->size, limit));
     }

@@ -36,22 +36,35 @@ bool isFolder(const QString& path);
 enum class EntryType { Missing, PlainFile, Folder, Link, Other };
 FileResult<EntryType> entryType(const QString& path);
 
+// What tells one version of a plain file from another without reading it: its size and
+// modification time, which a tool can set back (touch -r) or a coarse clock can leave alone, and
+// its inode and change time, which nothing but the file system sets. Not following a link.
+struct Stamp {
+    qint64 size = -1;
+    qint64 modifiedNs = -1;
+    qint64 inode = -1;
+    qint64 changedNs = -1;
+    bool operator==(const Stamp&) const = default;
+};
+
 // An open plain file, closed when it goes out of scope.
 class OpenFile {
 public:
-    OpenFile(int fd, qint64 size) : fd_(fd), size_(size) {}
-    OpenFile(OpenFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)), size_(other.size_) {}
+    OpenFile(int fd, const Stamp& stamp) : fd_(fd), stamp_(stamp) {}
+    OpenFile(OpenFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)), stamp_(other.stamp_) {}
     OpenFile& operator=(OpenFile&&) = delete;
     OpenFile(const OpenFile&) = delete;
     ~OpenFile();
 
     int fd() const { return fd_; }
     // The size when it was opened.
-    qint64 size() const { return size_; }
+    qint64 size() const { return stamp_.size; }
+    // The file's stamp when it was opened.
+    const Stamp& stamp() const { return stamp_; }
 
 private:
     int fd_;
-    qint64 size_;
+    Stamp stamp_;
 };
 
 // Opens `path` with `flags` (O_RDONLY, O_RDWR, O_CREAT, ...) without blocking, and only when it is
@@ -81,16 +94,6 @@ FileResult<QStringList> readFieldsOfFile(const QString& path, const FileLimit& l
 FileStatus replaceFile(const QString& path, const QByteArray& content,
                        Access access = Access::Shared, const QString& workFolder = {});
 
-// What tells one version of a plain file from another without reading it: its size and
-// modification time, which a tool can set back (touch -r) or a coarse clock can leave alone, and
-// its inode and change time, which nothing but the file system sets. Not following a link.
-struct Stamp {
-    qint64 size = -1;
-    qint64 modifiedNs = -1;
-    qint64 inode = -1;
-    qint64 changedNs = -1;
-    bool operator==(const Stamp&) const = default;
-};
 FileResult<Stamp> stampOf(const QString& path);
 Stamp stampOf(const struct stat& status);
 

@@ -141,7 +141,7 @@ FileResult<OpenFile> openPlainFile(const QString& path, int flags, Links links) 
     const bool looked = syscalls::fstat(fd, &st) == 0;
     const int error = errno;
     if (looked && S_ISREG(st.st_mode))
-        return OpenFile(fd, qint64(st.st_size));
+        return OpenFile(fd, stampOf(st));
     ::close(fd);
     return looked ? notPlainFile(path, action, st.st_mode)
                   : FileError::fromErrno(path, action, error);

@@ -202,7 +202,7 @@ FileResult<filesystem::OpenFile> OpenFolder::openFile(const QString& name, int f
     const bool looked = syscalls::fstat(fd, &st) == 0;
     const int error = errno;
     if (looked && S_ISREG(st.st_mode))
-        return filesystem::OpenFile(fd, qint64(st.st_size));
+        return filesystem::OpenFile(fd, filesystem::stampOf(st));
     ::close(fd);
     return looked ? filesystem::notPlainFile(path, action, st.st_mode)
                   : FileError::fromErrno(path, action, error);
