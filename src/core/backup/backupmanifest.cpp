@@ -37,7 +37,8 @@ QByteArray BackupManifest::serialize() const {
     files.reserve(entries_.size());
     for (auto file = entries_.cbegin(); file != entries_.cend(); ++file)
         files.push_back(file);
-    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.key() < b.key(); });
+    std::sort(files.begin(), files.end(),
+              [](const auto& a, const auto& b) { return a.key() < b.key(); });
     // Written into room made once: the manifest of a large folder runs to megabytes.
     constexpr qsizetype kLongestNumbers = kNumbers * 21;
     QByteArray out = kHeader + QByteArray::number(startedNs_) + '\n';
@@ -51,7 +52,8 @@ QByteArray BackupManifest::serialize() const {
         char* at = room(kLongestNumbers);
         const Entry& entry = file.value();
         for (const filesystem::Stamp& stamp : {entry.file, entry.copy})
-            for (const qint64 number : {stamp.size, stamp.modifiedNs, stamp.inode, stamp.changedNs}) {
+            for (const qint64 number :
+                 {stamp.size, stamp.modifiedNs, stamp.inode, stamp.changedNs}) {
                 at = std::to_chars(at, at + 20, number).ptr;
                 *at++ = ' ';
             }

@@ -3,10 +3,9 @@
 #include "core/backup/stockdamage.h"
 #include "core/folder/datafolder.h"
 #include "core/folder/foldernames.h"
-#include "core/sys/filelimits.h"
-#include "core/sys/syscalls.h"
 #include "core/folder/stockname.h"
 #include "core/ports/twohalves.h"
+#include "core/sys/filelimits.h"
 
 #include <fcntl.h>
 
@@ -37,7 +36,7 @@ constexpr qsizetype kFilesWorthAThread = 512;
 // A look at each data file is most of what a backup with little to copy does, so the files are
 // looked at in two halves at once; the threads only read what they share.
 QList<const BackupManifest::Entry*> BackupRun::vouchedCopies(const BackupPlace& place,
-                                                            const QStringList& names) const {
+                                                             const QStringList& names) const {
     // The copy is looked at too: its change time is the one stamp nobody can set back, so a copy
     // written over in place, or removed and made again under the same inode, is never taken for
     // the one the manifest recorded.
@@ -54,13 +53,14 @@ QList<const BackupManifest::Entry*> BackupRun::vouchedCopies(const BackupPlace& 
         if (!stamp.ok() || stamp.value() != recorded->file)
             return nullptr;
         const FileResult<filesystem::Stamp> copyStamp = place.backup->stampOf(name);
-        return copyStamp.ok() && lastBackup_.vouchesFor(*recorded, {stamp.value(), copyStamp.value()})
+        return copyStamp.ok() &&
+                       lastBackup_.vouchesFor(*recorded, {stamp.value(), copyStamp.value()})
                    ? recorded
                    : nullptr;
     };
     QList<const BackupManifest::Entry*> all;
     all.reserve(names.size());
-    for (QList<const BackupManifest::Entry*>& half :
+    for (QList<const BackupManifest::Entry*>&half :
          inTwoHalves(names.size(), kFilesWorthAThread, [&](qsizetype begin, qsizetype end) {
              QList<const BackupManifest::Entry*> some;
              some.reserve(end - begin);
@@ -142,13 +142,13 @@ void BackupRun::stage(const BackupPlace& place, const QString& name) {
             // A copy that cannot be read is no copy to keep: it is replaced.
             if (copy.ok()) {
                 const FileResult<bool> equal =
-                    sameContent(*content, copy.value(), place.backup->pathOf(name));
+                    filesystem::sameContent(*content, copy.value(), place.backup->pathOf(name));
                 same = equal.ok() && equal.value();
             }
         } else {
             const FileResult<filesystem::OpenFile> copy = place.backup->openFile(name, O_RDONLY);
             if (copy.ok() && copy.value().size() == file->size()) {
-                const FileResult<bool> equal = sameContent(
+                const FileResult<bool> equal = filesystem::sameContent(
                     *file, copy.value(), place.data->pathOf(name), place.backup->pathOf(name));
                 if (!equal.ok())
                     return fail(equal.error(), name);

@@ -107,10 +107,9 @@ FileResult<QStringList> plainFileNames(const QString& folder) {
 
 FileResult<QStringList> visibleNames(const QString& folder) {
     QStringList names;
-    if (FileStatus failed =
-            forEachVisibleEntry(folder, [&](int, const char* name, unsigned char) {
-                names.append(filenames::decode(name));
-            }))
+    if (FileStatus failed = forEachVisibleEntry(folder, [&](int, const char* name, unsigned char) {
+            names.append(filenames::decode(name));
+        }))
         return *failed;
     return names;
 }

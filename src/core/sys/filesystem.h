@@ -100,6 +100,16 @@ Stamp stampOf(const struct stat& status);
 // The whole content of an open file from its start, refused above `limit` by its `path` and size;
 // nothing beyond the limit is read, however large the file is or grows meanwhile.
 FileResult<QByteArray> readAll(const OpenFile& file, const QString& path, const FileLimit& limit);
+// Reads up to `size` bytes of the open `fd` from `offset` into `into`, fewer only at the end of
+// the file.
+FileResult<qsizetype> readPiece(int fd, const QString& path, char* into, qsizetype size,
+                                qint64 offset);
+// Whether `file` holds `bytes`, read in pieces from its start, so that a large file is never
+// held whole a second time.
+FileResult<bool> sameContent(QByteArrayView bytes, const OpenFile& file, const QString& path);
+// Whether `a` and `b` hold the same bytes, read in pieces from their starts.
+FileResult<bool> sameContent(const OpenFile& a, const OpenFile& b, const QString& pathOfA,
+                             const QString& pathOfB);
 // Reads an open file from its start in pieces of `pieceSize`, one buffer taking each in turn,
 // and hands each to `each`: for a large file read once through, whose whole would cost more
 // memory than the reading. A plain file reads short only at its end. Refused above `limit`, as

@@ -53,6 +53,23 @@ FileResult<QByteArray> readAll(const OpenFile& file, const QString& path, const 
     return bytes;
 }
 
+FileResult<qsizetype> readPiece(int fd, const QString& path, char* into, qsizetype size,
+                                qint64 offset) {
+    qsizetype have = 0;
+    while (have < size) {
+        const ssize_t n =
+            syscalls::pread(fd, into + have, size_t(size - have), off_t(offset + have));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return FileError::fromErrno(path, kRead, errno);
+        if (n == 0)
+            break;
+        have += n;
+    }
+    return have;
+}
+
 FileStatus readInPieces(const OpenFile& file, const QString& path, const FileLimit& limit,
                         qsizetype pieceSize,
                         const std::function<void(QByteArrayView piece)>& each) {

@@ -34,31 +34,14 @@ FileError notAFolder(const QString& path, const QString& action, bool isLink) {
     return error;
 }
 
-// Reads up to `size` bytes from `offset`, fewer only at the end of the file.
-FileResult<qsizetype> readPiece(int fd, const QString& path, char* into, qsizetype size,
-                                qint64 offset) {
-    qsizetype have = 0;
-    while (have < size) {
-        const ssize_t n =
-            syscalls::pread(fd, into + have, size_t(size - have), off_t(offset + have));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return FileError::fromErrno(path, kRead, errno);
-        if (n == 0)
-            break;
-        have += n;
-    }
-    return have;
-}
-
 // Copies what is left of `from` from `offset` on into `to` at the same offset, through the
 // program's memory, a piece at a time.
 FileStatus copyThroughMemory(int from, int to, qint64 offset, const QString& fromPath,
                              const QString& toPath) {
     QByteArray piece(kPiece, Qt::Uninitialized);
     for (;;) {
-        const FileResult<qsizetype> n = readPiece(from, fromPath, piece.data(), kPiece, offset);
+        const FileResult<qsizetype> n =
+            filesystem::readPiece(from, fromPath, piece.data(), kPiece, offset);
         if (!n.ok())
             return n.error();
         if (n.value() == 0)
@@ -362,40 +345,4 @@ FileStatus OpenFolder::flushFileSystem() const {
     if (syscalls::syncfs(fd_) != 0)
         return FileError::fromErrno(path_, kWrite, errno);
     return std::nullopt;
-}
-
-FileResult<bool> sameContent(QByteArrayView bytes, const filesystem::OpenFile& file,
-                             const QString& path) {
-    if (file.size() != bytes.size())
-        return false;
-    constexpr qsizetype kSmallPiece = 64 * 1024;
-    QByteArray piece(kSmallPiece, Qt::Uninitialized);
-    for (qsizetype offset = 0;; offset += kSmallPiece) {
-        const FileResult<qsizetype> n = readPiece(file.fd(), path, piece.data(), kSmallPiece, offset);
-        if (!n.ok())
-            return n.error();
-        if (n.value() != std::min(kSmallPiece, bytes.size() - offset) ||
-            std::memcmp(piece.constData(), bytes.data() + offset, size_t(n.value())) != 0)
-            return false;
-        if (n.value() < kSmallPiece)
-            return true;
-    }
-}
-
-FileResult<bool> sameContent(const filesystem::OpenFile& a, const filesystem::OpenFile& b,
-                             const QString& pathOfA, const QString& pathOfB) {
-    QByteArray pieceA(kPiece, Qt::Uninitialized), pieceB(kPiece, Qt::Uninitialized);
-    for (qint64 offset = 0;; offset += kPiece) {
-        const FileResult<qsizetype> n = readPiece(a.fd(), pathOfA, pieceA.data(), kPiece, offset);
-        if (!n.ok())
-            return n.error();
-        const FileResult<qsizetype> m = readPiece(b.fd(), pathOfB, pieceB.data(), kPiece, offset);
-        if (!m.ok())
-            return m.error();
-        if (n.value() != m.value() ||
-            std::memcmp(pieceA.constData(), pieceB.constData(), size_t(n.value())) != 0)
-            return false;
-        if (n.value() < kPiece)
-            return true;
-    }
 }

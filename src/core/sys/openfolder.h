@@ -112,11 +112,3 @@ private:
     int fd_;
     QString path_;
 };
-
-// Whether `file` holds `bytes`, read in pieces from its start, so that a large file is never
-// held whole a second time.
-FileResult<bool> sameContent(QByteArrayView bytes, const filesystem::OpenFile& file,
-                             const QString& path);
-// Whether `a` and `b` hold the same bytes, read in pieces from their starts.
-FileResult<bool> sameContent(const filesystem::OpenFile& a, const filesystem::OpenFile& b,
-                             const QString& pathOfA, const QString& pathOfB);

@@ -12,7 +12,9 @@ namespace {
 
 const QString kPlain = QStringLiteral("ABC123");
 // A name in the older program's code page: its bytes are no valid UTF-8.
-const QString kCodePage = filenames::decode("\x8A\x9A" "01");
+const QString kCodePage = filenames::decode(
+    "\x8A\x9A"
+    "01");
 const QString kInHistory = QStringLiteral("History/2026-12-12");
 
 BackupManifest threeFiles() {
@@ -109,7 +111,8 @@ TEST(BackupManifestTest, AManifestWithoutItsStartVouchesForNothing) {
     const qsizetype headerEnd = bytes.indexOf('\n');
     for (const QByteArray& header :
          {QByteArray("RADU2-MANIFEST 1 1797215267658909625"), QByteArray("RADU2-MANIFEST 2 "),
-          QByteArray("RADU2-MANIFEST 2 17972152x"), QByteArray("RADU2-MANIFEST 2 1797215267658909625 ")}) {
+          QByteArray("RADU2-MANIFEST 2 17972152x"),
+          QByteArray("RADU2-MANIFEST 2 1797215267658909625 ")}) {
         const BackupManifest read = BackupManifest::parse(header + bytes.sliced(headerEnd));
         EXPECT_EQ(read, BackupManifest()) << header.constData();
     }
