@@ -164,9 +164,13 @@ std::future<BackupManifest> BackupManifest::read(const OpenFolder& folder, const
     FileResult<filesystem::OpenFile> opened = folder.openFile(name, O_RDONLY);
     if (!opened.ok())
         return std::async(std::launch::deferred, [] { return BackupManifest(); });
+    // Where no thread can be had, a large one is read when asked for too.
     const bool large = opened.value().size() >= kWorthAThread;
-    return std::async(large ? std::launch::async : std::launch::deferred,
-                      [file = std::move(opened).value(), path = folder.pathOf(name)] {
+    return std::async(large ? std::launch::async | std::launch::deferred : std::launch::deferred,
+                      [opened = std::move(opened).value(), path = folder.pathOf(name)]() mutable {
+                          // Closed once read, not when the run ends: a share that keeps a
+                          // file removed while open (NFS) would keep it as a hidden file.
+                          const filesystem::OpenFile file(std::move(opened));
                           Reader reader(file.size());
                           const FileStatus failed = filesystem::readInPieces(
                               file, path, filelimits::kBackupManifest, kPiece,

@@ -20,8 +20,9 @@ auto inTwoHalves(qsizetype count, qsizetype worthAThread, const Work& work)
         return results;
     }
     const qsizetype half = count / 2;
-    auto laterHalf =
-        std::async(std::launch::async, [&work, half, count] { return work(half, count); });
+    // Where no thread can be had, the later half is worked on after the first.
+    auto laterHalf = std::async(std::launch::async | std::launch::deferred,
+                                [&work, half, count] { return work(half, count); });
     results.push_back(work(0, half));
     results.push_back(laterHalf.get());
     return results;

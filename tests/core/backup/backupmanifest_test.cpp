@@ -3,6 +3,7 @@
 #include "core/sys/filenames.h"
 #include "core/sys/openfolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -48,26 +49,52 @@ TEST(BackupManifestTest, ReadsBackWhatItWrote) {
     EXPECT_EQ(BackupManifest::parse(written.serialize()), written);
 }
 
-// A large folder's manifest is read from its file a piece at a time, on a thread of its own: lines
-// cut by a piece's end read as whole ones.
-TEST(BackupManifestTest, ReadsBackFromItsFileInPieces) {
-    BackupManifest written;
-    written.setStartedNs(1'797'215'267'658'909'625);
-    for (qint64 i = 0; i < 6000; ++i)
-        written.record(QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0')),
-                       {{440 + i, i * 1'000'000'007, 10'969'105 + i, i * 1'000'000'009},
-                        {440 + i, i * 2'000'000'011, 11'414'062 + i, i * 2'000'000'017}});
-    const QByteArray bytes = written.serialize();
-    ASSERT_GT(bytes.size(), 512 * 1024);
+// The manifest as the next backup reads it from its file.
+BackupManifest readBack(const QByteArray& bytes) {
     QTemporaryDir folder;
     QFile file(folder.filePath(QStringLiteral(".manifest")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
     file.close();
     const FileResult<OpenFolder> opened = OpenFolder::open(folder.path());
-    ASSERT_TRUE(opened.ok());
-    EXPECT_EQ(BackupManifest::read(opened.value(), QStringLiteral(".manifest")).get(), written);
-    EXPECT_EQ(BackupManifest::read(opened.value(), QStringLiteral("missing")).get(),
+    EXPECT_TRUE(opened.ok());
+    return opened.ok() ? BackupManifest::read(opened.value(), QStringLiteral(".manifest")).get()
+                       : BackupManifest();
+}
+
+BackupManifest manyFiles(int count, const QString& first = {}) {
+    BackupManifest manifest;
+    manifest.setStartedNs(1'797'215'267'658'909'625);
+    if (!first.isEmpty())
+        manifest.record(first, {{1, 2, 3, 4}, {5, 6, 7, 8}});
+    for (qint64 i = 0; i < count; ++i)
+        manifest.record(QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0')),
+                        {{440 + i, i * 1'000'000'007, 10'969'105 + i, i * 1'000'000'009},
+                         {440 + i, i * 2'000'000'011, 11'414'062 + i, i * 2'000'000'017}});
+    return manifest;
+}
+
+// A large folder's manifest is read on a thread of its own.
+TEST(BackupManifestTest, ReadsBackALargeManifestFromItsFile) {
+    const BackupManifest written = manyFiles(6000);
+    ASSERT_GT(written.serialize().size(), 512 * 1024);
+    EXPECT_EQ(readBack(written.serialize()), written);
+    const FileResult<OpenFolder> none = OpenFolder::open(QDir::tempPath());
+    ASSERT_TRUE(none.ok());
+    EXPECT_EQ(BackupManifest::read(none.value(), QStringLiteral("no such manifest")).get(),
               BackupManifest());
+}
+
+// It is read a piece of 64 KiB at a time: a line's end may fall on either side of a piece's end.
+TEST(BackupManifestTest, ReadsLinesCutByTheEndOfAPiece) {
+    bool endOfPiece = false, startOfPiece = false;
+    for (int length = 1; length <= 130; ++length) {
+        const BackupManifest written = manyFiles(1000, QString(length, u'A'));
+        const QByteArray bytes = written.serialize();
+        endOfPiece = endOfPiece || bytes.at(64 * 1024 - 1) == '\n';
+        startOfPiece = startOfPiece || bytes.at(64 * 1024) == '\n';
+        ASSERT_EQ(readBack(bytes), written) << length;
+    }
+    EXPECT_TRUE(endOfPiece && startOfPiece);
 }
 
 // A line that does not read as the manifest writes it vouches for nothing: its file is compared
