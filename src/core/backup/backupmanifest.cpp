@@ -58,12 +58,8 @@ QByteArray BackupManifest::serialize() const {
                 *at++ = ' ';
             }
         used = at - out.data();
-        const QByteArray name = filenames::encode(file.key());
-        at = room(name.size() * 2 + 1);
-        for (const char byte : name) {
-            *at++ = "0123456789abcdef"[(byte >> 4) & 0xF];
-            *at++ = "0123456789abcdef"[byte & 0xF];
-        }
+        const QByteArray name = filenames::encode(file.key()).toHex();
+        at = std::copy(name.cbegin(), name.cend(), room(name.size() + 1));
         *at++ = '\n';
         used = at - out.data();
     }
@@ -136,12 +132,12 @@ void BackupManifest::Reader::takeLine(QByteArrayView line) {
     const char* at = line.data();
     const char* const end = at + line.size();
     if (state_ == State::Header) {
-        qint64 started = 0;
-        const auto [afterStart, error] =
-            line.startsWith(kHeader) ? std::from_chars(at + kHeader.size(), end, started)
-                                     : std::from_chars_result{at, std::errc::invalid_argument};
-        state_ = error == std::errc() && afterStart == end ? State::Lines : State::Unread;
-        manifest_.startedNs_ = started;
+        state_ = State::Unread;
+        if (!line.startsWith(kHeader))
+            return;
+        const auto [next, error] = std::from_chars(at + kHeader.size(), end, manifest_.startedNs_);
+        if (error == std::errc() && next == end)
+            state_ = State::Lines;
         return;
     }
     qint64 numbers[kNumbers];

@@ -79,6 +79,8 @@ FileStatus readInPieces(const OpenFile& file, const QString& path, const FileLim
     for (qint64 offset = 0;;) {
         // Never more than one byte beyond the limit, however the file grows meanwhile.
         const qsizetype room = qsizetype(std::min<qint64>(pieceSize, limit.bytes + 1 - offset));
+        // Not readPiece, which reads on after a short read to be sure of the end: a plain file
+        // reads short only at its end, so the end costs no further read.
         const ssize_t n = syscalls::pread(file.fd(), piece.data(), size_t(room), off_t(offset));
         if (n < 0 && errno == EINTR)
             continue;
