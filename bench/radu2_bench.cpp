@@ -113,10 +113,12 @@ int completeList(DataFolder& folder) {
     return madeLines(stockprintouts::fullStockList(listing(folder), NoClock()));
 }
 
-// The first `lines` lines by location, each counted one more than it holds.
+// The first `lines` lines of the listing, by location, each counted one more than it holds.
 stocktake::Count countedOneMore(DataFolder& folder, int lines) {
-    stocktake::Count count = stocktake::countOfLines(allLines(folder));
-    count.lines.resize(std::min<qsizetype>(lines, count.lines.size()));
+    const FileResult<stocktake::Count> listed = stocktake::countOfLines(folder, allLines(folder).mid(0, lines));
+    if (!listed.ok())
+        fail("list the lines to count");
+    stocktake::Count count = listed.value();
     for (stocktake::CountLine& line : count.lines)
         line.counted = numberText(stockline::quantityValue(line.expected) + 1);
     return count;
@@ -129,10 +131,10 @@ int stockTake(DataFolder& folder, const QString& folderPath, int lines) {
     if (stocktake::keepCount(install, count))
         fail("keep the count");
     const stocktake::ApplyReport report =
-        stocktake::applyCount(folder, count, QStringLiteral("12:00:00"), [&](qsizetype line, bool applied) {
-            return stocktake::markKeptLine(install, line,
-                                           applied ? stocktake::Mark::Applied : stocktake::Mark::Pending);
-        });
+        stocktake::applyCount(folder, count, QStringLiteral("12:00:00"),
+                              [&](qsizetype line, stocktake::Mark mark, const QByteArray& after) {
+                                  return stocktake::markKeptLine(install, line, mark, after);
+                              });
     if (report.failure || report.corrected != count.lines.size())
         fail("the stock take was not applied whole");
     return report.corrected;

@@ -13,8 +13,9 @@ packages=(
   libzint-dev
   # lists saved as Excel workbooks
   libxlsxwriter-dev
-  # tests and benchmarks
-  libgtest-dev libbenchmark-dev poppler-utils
+  # tests and benchmarks; Qt's private Gui headers let a test queue keys as the window system
+  # does while the program is busy
+  libgtest-dev libbenchmark-dev poppler-utils qt6-base-private-dev
   # reading printed labels' symbols back
   zbar-tools
   # reading saved workbooks back with a real reader

@@ -345,14 +345,23 @@ def trace_batch(desktop):
 
 
 def stock_take(desktop):
-    """A small stock take: the A locations listed, 5 counted where 6 stand, the variance sheet
-    printed through the queue, and the difference applied as an amendment."""
+    """A small blind stock take: the A locations listed with the expected figures hidden, the
+    pallet's location scanned and 5 counted where 6 stand, the variance sheet printed through the
+    queue. Another workstation issues from the pallet before the apply: the line is left and listed
+    again where it stands, counted again in place, and the difference applied as an amendment."""
     choose_from_stock_line_menu(desktop, "Stock Take...")
-    desktop.window("ORB V2.0 Stock Take")
+    window = desktop.window("ORB V2.0 Stock Take")
     desktop.expect_focus("text", "Locations To Count")
+    desktop.tab_to("check box", "Blind Count (Expected Figures Hidden)")
+    desktop.key("space")
+    desktop.tab_to("text", "Locations To Count")
     desktop.type("a0")
     desktop.key("Return")
     desktop.expect_focus("table", "Lines Counted")
+    desktop.type("A07")
+    desktop.key("Return")
+    status = desktop.control(window, "label", "Count Status")
+    desktop.wait("the scanned location's line", lambda: text_of(status).startswith("Counting A07"))
     desktop.type("5")
     desktop.key("Return")
     before = printed_sheets()
@@ -360,9 +369,29 @@ def stock_take(desktop):
     desktop.key("space")
     row = "A07        ab100      B4711      BLUE WIDGETS                6       5      -1 LESS"
     expect("variance sheet's line", [line for line in sheet_text(desktop, before) if line.startswith("A07")], [row])
+
+    # Another workstation issues 2 of the 6 meanwhile.
+    issued = b"ab100       B4711       BLUE WIDGETS                              4       A07\r\n"
+    with open(os.path.join(DATA, "AB100"), "wb") as file:
+        file.write(issued)
     desktop.tab_to("push button", "Apply Corrections")
     desktop.key("space")
-    expect_message(desktop, "Info", "Apply 1 Corrections To The Stock Files ?", ["Yes", "No"])
+    expect_message(desktop, "Info", "Apply 1 Corrections To The Stock Files ?\n1 Amended, 0 Amended To Zero, "
+                   "0 Found Lines Added", ["Yes", "No"])
+    desktop.key("Return")
+    expect_message(desktop, "Info", "0 Corrections Applied\n1 Lines Were Left As They Are, Changed Since They "
+                   "Were Counted; Their Lines Are Listed Again As They Stand, To Be Counted Where Marked RECOUNT:\n"
+                   "ab100       B4711       BLUE WIDGETS                              6       A07", ["OK"])
+    desktop.key("Return")
+    expect("stock file left as the other workstation made it", file_bytes("AB100"), issued)
+    # Counted again in place: the keyboard is on the line listed again.
+    desktop.expect_focus("table", "Lines Counted")
+    desktop.type("5")
+    desktop.key("Return")
+    desktop.tab_to("push button", "Apply Corrections")
+    desktop.key("space")
+    expect_message(desktop, "Info", "Apply 1 Corrections To The Stock Files ?\n1 Amended, 0 Amended To Zero, "
+                   "0 Found Lines Added", ["Yes", "No"])
     desktop.key("Return")
     expect_message(desktop, "Info", "1 Corrections Applied", ["OK"])
     desktop.key("Return")

@@ -15,9 +15,10 @@ QString describe(const ScriptedDialogs::Shown& dialog) {
              dialog.prompt, dialog.title,
              dialog.isInput && dialog.entry == Dialogs::Entry::Masked ? QStringLiteral(" (masked)")
                                                                      : QString())
-        .append(!dialog.isInput && dialog.buttons == Dialogs::Buttons::YesNo
+        .append(dialog.isInput || dialog.buttons == Dialogs::Buttons::Ok ? QString()
+                : dialog.buttons == Dialogs::Buttons::YesNo
                     ? QStringLiteral(" with Yes and No")
-                    : QString());
+                    : QStringLiteral(" with Yes and No, No the default"));
 }
 
 [[noreturn]] void endTest(const QString& why) {

@@ -7,7 +7,9 @@
 // a handler can be driven by a test that plays the user's answers back.
 class Dialogs {
 public:
-    enum class Buttons { Ok, YesNo };
+    // YesNoDefaultNo: a question whose Yes throws work away, so a Return typed or scanned
+    // without reading it keeps the work.
+    enum class Buttons { Ok, YesNo, YesNoDefaultNo };
     enum class Answer { Ok, Yes, No };
     enum class Entry { Plain, Masked };
 

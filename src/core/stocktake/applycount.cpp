@@ -3,76 +3,127 @@
 #include "core/folder/datafolder.h"
 #include "core/log/framing/logrecords.h"
 #include "core/stock/rewrite.h"
-#include "core/stock/stockchanges.h"
 #include "core/stock/stockline.h"
+#include "core/stocktake/correction.h"
+#include "core/stocktake/listedcontent.h"
+#include "core/text/textformat.h"
 
 namespace stocktake {
 namespace {
 
-QString codeOf(const QString& line) {
-    return stockline::stockCodeField(line).trimmed().toString();
+bool isCorrection(const CountLine& line) {
+    const Variance kind = varianceOf(line).kind;
+    return !line.applied && !line.counted.isEmpty() && kind != Variance::Equal &&
+           kind != Variance::NotCounted;
 }
 
-// The amendment of the line to the counted figure: "Amend Stock Item", or "Stock Item Amended
-// To Zero" with the line left out of its file.
-FileResult<DataFolder::Outcome> amendToCount(DataFolder& folder, const CountLine& line,
-                                             const QString& timeOfDay) {
-    const stockchange::Amend amend = stockchange::amend(line.expected, line.counted, QString());
-    const LineRule rule{LineRule::Scope::FirstMatch,
-                        amend.keepsLine ? std::optional(amend.amendedLine) : std::nullopt};
-    return rewriteStockFile(folder, codeOf(line.expected), line.expected, rule,
-                            transactionlog::record(amend.kind, amend.amendedLine, timeOfDay));
+// The stock file's content once `line` is corrected, from its content as listed; nothing where
+// the line to amend is not in it.
+std::optional<QByteArray> corrected(const QByteArray& current, const CountLine& line,
+                                    const Correction& correction) {
+    if (line.isFound())
+        return withLineAdded(current, correction.detail);
+    const std::optional<QStringList> lines = applyLineRule(
+        readFileFields(current), line.expected, {LineRule::Scope::FirstMatch, correction.line});
+    if (!lines)
+        return std::nullopt;
+    return crlfLines(*lines);
 }
 
-// A found line, added as Add to Stock adds one, with the counted figure as its quantity.
-FileResult<DataFolder::Outcome> addFound(DataFolder& folder, const CountLine& line,
-                                         const QString& timeOfDay) {
-    const QString added = stockline::build(
-        stockline::stockCodeField(line.found).trimmed().toString(),
-        stockline::batchField(line.found).trimmed().toString(),
-        stockline::description(line.found).trimmed(), line.counted,
-        stockline::location(line.found).trimmed().toString());
-    const QByteArray record = transactionlog::record(transactionlog::kAddition, added, timeOfDay);
-    return folder.commitStockChange(codeOf(added), [&](const QByteArray& current) {
-        return std::optional(DataFolder::StockChange{withLineAdded(current, added), record});
-    });
+enum class Result { Made, MadeBefore, Changed, Failed };
+
+// One correction, committed under the writer lock only where the code's file reads as `listed`.
+Result applyLine(DataFolder& folder, CountLine& line, qsizetype index, const QByteArray& listed,
+                 const QString& timeOfDay, const MarkLine& marked, QByteArray& after,
+                 std::optional<FileError>& failure) {
+    const Correction correction = correctionOf(line);
+    bool madeBefore = false;
+    const FileResult<DataFolder::Outcome> outcome = folder.commitStockChange(
+        stockline::stockCodeField(line.line()).trimmed().toString(),
+        [&](const QByteArray& current) -> std::optional<DataFolder::StockChange> {
+            const QByteArray now = contentDigest(current);
+            if (line.pending && now == line.pendingAfter) {
+                madeBefore = true;
+                return std::nullopt;
+            }
+            if (listed.isEmpty() || now != listed)
+                return std::nullopt;
+            const std::optional<QByteArray> content = corrected(current, line, correction);
+            if (!content)
+                return std::nullopt;
+            after = contentDigest(*content);
+            if (FileStatus failed = marked(index, Mark::Pending, after)) {
+                failure = *failed;
+                return std::nullopt;
+            }
+            line.pending = true;
+            line.pendingAfter = after;
+            return DataFolder::StockChange{
+                *content, transactionlog::record(correction.kind, correction.detail, timeOfDay)};
+        });
+    if (!outcome.ok()) {
+        failure = outcome.error();
+        return Result::Failed;
+    }
+    if (failure)
+        return Result::Failed;
+    if (madeBefore) {
+        after = line.pendingAfter;
+        return Result::MadeBefore;
+    }
+    return outcome.value() == DataFolder::Outcome::Committed ? Result::Made : Result::Changed;
 }
 
 }  // namespace
 
+Planned plannedCorrections(const Count& count) {
+    Planned planned;
+    for (const CountLine& line : count.lines) {
+        if (!isCorrection(line))
+            continue;
+        if (line.isFound())
+            ++planned.added;
+        else if (varianceOf(line).kind == Variance::Missing)
+            ++planned.amendedToZero;
+        else
+            ++planned.amended;
+    }
+    return planned;
+}
+
 ApplyReport applyCount(DataFolder& folder, Count& count, const QString& timeOfDay,
-                       const std::function<FileStatus(qsizetype line, bool applied)>& marked) {
+                       const MarkLine& marked, const GoOn& goOn) {
     ApplyReport report;
+    const int total = plannedCorrections(count).total();
+    int done = 0;
     for (qsizetype index = 0; index < count.lines.size(); ++index) {
         CountLine& line = count.lines[index];
-        const Variance kind = varianceOf(line).kind;
-        if (line.applied || line.counted.isEmpty() || kind == Variance::Equal ||
-            kind == Variance::NotCounted)
+        if (!isCorrection(line))
             continue;
-        if (line.pending) {
-            report.changedSinceCounted.append(line.line());
-            continue;
-        }
-        if (FileStatus failed = marked(index, false)) {
-            report.failure = *failed;
+        if (goOn && !goOn(done, total)) {
+            report.cancelled = true;
             return report;
         }
-        line.pending = true;
-        const FileResult<DataFolder::Outcome> outcome =
-            line.isFound() ? addFound(folder, line, timeOfDay)
-                           : amendToCount(folder, line, timeOfDay);
-        if (!outcome.ok()) {
-            report.failure = outcome.error();
-            return report;
-        }
-        if (outcome.value() == DataFolder::Outcome::Refused) {
-            line.pending = false;  // refused: certainly not made
-            report.changedSinceCounted.append(line.line());
-            continue;
+        ++done;
+        const QString key = codeKey(line.line());
+        QByteArray after;
+        switch (applyLine(folder, line, index, count.listedAs.value(key), timeOfDay, marked, after,
+                          report.failure)) {
+            case Result::Failed:
+                return report;
+            case Result::Changed:
+                report.changedSinceCounted.append(line.line());
+                continue;
+            case Result::Made:
+            case Result::MadeBefore:
+                break;
         }
         line.applied = true;
+        line.pending = false;
+        line.pendingAfter.clear();
+        count.listedAs.insert(key, after);
         ++report.corrected;
-        if (FileStatus failed = marked(index, true)) {
+        if (FileStatus failed = marked(index, Mark::Applied, after)) {
             report.failure = *failed;
             return report;
         }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/stocktake/count.h"
+#include "core/stocktake/countfile.h"
 #include "core/sys/fileerror.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -18,19 +20,38 @@ namespace stocktake {
 
 struct ApplyReport {
     int corrected = 0;
-    // Lines another workstation issued, moved or amended since they were listed, or whose
-    // correction an earlier apply may or may not have made: left as they are, for a recount.
+    // Lines whose stock file is no longer as it was listed (another workstation issued, moved,
+    // amended or counted there since), or whose correction a crash left undecided while the file
+    // changed: left as they are, for a recount.
     QStringList changedSinceCounted;
     // The correction that could not be made; those after it were not tried.
     std::optional<FileError> failure;
+    bool cancelled = false;  // stopped between two corrections by the user
 };
 
-// Applies every correction of `count` not applied before. Before each one `marked` is told the
-// line is pending and after it that it is applied, so the count kept says so at once (a count
-// applied twice corrects nothing twice); where `marked` fails, nothing more is applied. A line
-// pending from an earlier apply cut short is never applied again: it is left for a recount.
-// `timeOfDay` goes into the log records.
+// How many corrections of each kind applying `count` would make now.
+struct Planned {
+    int amended = 0;
+    int amendedToZero = 0;
+    int added = 0;
+    int total() const { return amended + amendedToZero + added; }
+};
+Planned plannedCorrections(const Count& count);
+
+// Told of each mark a line gets: about to be committed, leaving its file with the content whose
+// digest is `after`; committed so.
+using MarkLine = std::function<FileStatus(qsizetype line, Mark mark, const QByteArray& after)>;
+// Asked between two corrections whether to go on; and told how far the apply has got.
+using GoOn = std::function<bool(int done, int total)>;
+
+// Applies every correction of `count` not applied before, each only where its code's stock file
+// still reads as listed (Count::listedAs), and brings the digest forward with each one made.
+// Under the writer lock, before each commit, `marked` is told the line is pending, and after it
+// that it is applied, so the count kept says so at once; where `marked` fails, nothing more is
+// applied. A line pending from an apply cut short is made where its file is still as listed,
+// taken as made where the file reads as the correction leaves it, and left for a recount where it
+// reads otherwise. `timeOfDay` goes into the log records.
 ApplyReport applyCount(DataFolder& folder, Count& count, const QString& timeOfDay,
-                       const std::function<FileStatus(qsizetype line, bool applied)>& marked);
+                       const MarkLine& marked, const GoOn& goOn = {});
 
 }  // namespace stocktake

@@ -1,6 +1,7 @@
 #include "core/stocktake/count.h"
 
 #include "core/stock/stockline.h"
+#include "core/text/codepage.h"
 #include "core/text/numbers.h"
 
 #include <QHash>
@@ -28,6 +29,10 @@ LineVariance varianceOf(const CountLine& line) {
     return variance;
 }
 
+QString codeKey(const QString& stockLine) {
+    return codepage::toUpper(stockline::stockCodeField(stockLine).trimmed().toString());
+}
+
 QList<CodeTotal> totalsByCode(const Count& count) {
     QList<CodeTotal> totals;
     QHash<QString, qsizetype> where;  // a count of many codes is totalled at every figure
@@ -44,12 +49,14 @@ QList<CodeTotal> totalsByCode(const Count& count) {
         if (!line.counted.isEmpty()) {
             total->counted += variance.counted;
             total->difference += variance.difference;
+        } else {
+            total->whole = false;
         }
     }
     return totals;
 }
 
-std::optional<QString> refusalOfFigure(const QString& figure) {
+std::optional<QString> refusalOfCountedFigure(const QString& figure) {
     static const QRegularExpression kFigure(QStringLiteral("^(\\d+(\\.\\d*)?|\\.\\d+)$"));
     if (figure.size() > 6 || !kFigure.match(figure).hasMatch())
         return QStringLiteral("Invalid Quantity");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -10,14 +12,23 @@
 namespace stocktake {
 
 struct CountLine {
-    QString expected;  // the stock line as listed; empty for a found line
-    QString found;     // a found line as adding it writes it; empty for an expected line
-    QString counted;   // the figure typed or scanned; empty while not counted
+    QString expected;      // the stock line as listed; empty for a found line
+    QString found;         // a found line as adding it writes it; empty for an expected line
+    QString counted;       // the figure typed or scanned; empty while not counted
     bool applied = false;  // its correction is committed to the data folder
-    // Its correction was about to be committed when the count was last kept: whether it was is
-    // not known, so it is never made again but left for a recount.
+    // Its correction was about to be committed when the count was last kept, and would leave the
+    // stock file with the content whose digest is `pendingAfter`: the next apply tells from the
+    // file whether it was made (the file reads so), not made (the file is still as listed), or
+    // cannot be told (anything else: left for a recount).
     bool pending = false;
+    QByteArray pendingAfter;
     bool operator==(const CountLine&) const = default;
+
+    // A line listed, not counted yet; a pallet found where none was listed, with its figure.
+    static CountLine listed(const QString& line) { return {line, {}, {}, false, false, {}}; }
+    static CountLine foundPallet(const QString& line, const QString& figure) {
+        return {{}, line, figure, false, false, {}};
+    }
 
     bool isFound() const { return expected.isEmpty(); }
     // The stock line the count is about: the one expected, or the one found.
@@ -27,8 +38,20 @@ struct CountLine {
 struct Count {
     QString locations;  // what was counted, as the user named it: "A", "A01-A20", "Lines Shown"
     QList<CountLine> lines;
+    // The digest (see listedcontent.h) of each stock file as its lines were listed, by the key of
+    // the code (codeKey), brought forward as this count's own corrections change the file. A
+    // correction is made only where the file still reads so: a line's text alone cannot tell a
+    // pallet from an identical one beside it, nor a count already applied at another workstation.
+    QHash<QString, QByteArray> listedAs;
+    bool blind = false;  // the expected figures are hidden while counting
     bool operator==(const Count&) const = default;
+
+    static Count of(const QString& locations) { return {locations, {}, {}, false}; }
 };
+
+// The key a stock code's lines are known by in a count: the code field without its blanks, in
+// upper case, as every workstation finds the code's file.
+QString codeKey(const QString& stockLine);
 
 // How a line's count stands against what was expected.
 enum class Variance {
@@ -54,12 +77,14 @@ struct CodeTotal {
     double expected = 0;
     double counted = 0;     // of the lines counted
     double difference = 0;  // of the lines counted
+    bool whole = true;      // every line of the code is counted: its totals are the code's
 };
 QList<CodeTotal> totalsByCode(const Count& count);
 
-// The refusal of a typed figure: a count is a quantity as the quantity box takes one (at most 6
-// characters, a number of units, a decimal point allowed), never a sign or a word a reading
+// The refusal of a counted figure. It is stricter than the quantity box, which takes any text of
+// six characters (the older program's files hold such quantities): a count is a plain number of
+// units, a decimal point allowed, at most 6 characters, never a sign or a word that a reading
 // would take for 0. Nothing when it is accepted.
-std::optional<QString> refusalOfFigure(const QString& figure);
+std::optional<QString> refusalOfCountedFigure(const QString& figure);
 
 }  // namespace stocktake

@@ -14,7 +14,9 @@
 namespace stocktake {
 namespace {
 
-const QByteArray kHeading = QByteArrayLiteral("RADU2-STOCKTAKE 1");
+const QByteArray kHeading = QByteArrayLiteral("RADU2-STOCKTAKE 2");
+const QByteArray kFirstHeading = QByteArrayLiteral("RADU2-STOCKTAKE 1");
+constexpr qsizetype kDigestSize = 32;
 
 QByteArray encoded(const QString& text) {
     return QUrl::toPercentEncoding(text);
@@ -25,23 +27,39 @@ QString decoded(const QByteArray& field) {
 }
 
 FileError notAStockTake(const QString& path, const QString& why) {
-    return FileError::other(path, QStringLiteral("read"),
-                            QStringLiteral("It Is Not A Stock Take Of This Program (") + why +
-                                u')');
+    return FileError::other(
+        path, QStringLiteral("read"),
+        QStringLiteral("It Is Not A Stock Take Of This Program (") + why + u')');
+}
+
+std::optional<QByteArray> digestOf(const QByteArray& hex) {
+    const QByteArray digest = QByteArray::fromHex(hex);
+    if (digest.size() != kDigestSize || digest.toHex() != hex)
+        return std::nullopt;
+    return digest;
+}
+
+QByteArray markLine(const char* kind, qsizetype index, const QByteArray& digest) {
+    return kind + QByteArray::number(index) + ' ' + digest.toHex() + "\r\n";
 }
 
 }  // namespace
 
 QByteArray countBytes(const Count& count) {
-    QByteArray bytes = kHeading + "\r\nL " + encoded(count.locations) + "\r\n";
+    QByteArray bytes = kHeading + "\r\nL " + encoded(count.locations) + "\r\nB " +
+                       (count.blind ? "1" : "0") + "\r\n";
     for (const CountLine& line : count.lines) {
         bytes += line.isFound() ? "F " : "E ";
         bytes += line.applied ? "1 " : "0 ";
         bytes += encoded(line.line()) + ' ' + encoded(line.counted) + "\r\n";
     }
+    QStringList keys = count.listedAs.keys();
+    keys.sort();  // one content for one count, whatever the hash's order
+    for (const QString& key : keys)
+        bytes += "S " + encoded(key) + ' ' + count.listedAs.value(key).toHex() + "\r\n";
     for (qsizetype i = 0; i < count.lines.size(); ++i)
         if (count.lines[i].pending && !count.lines[i].applied)
-            bytes += "P " + QByteArray::number(i) + "\r\n";
+            bytes += markLine("P ", i, count.lines[i].pendingAfter);
     return bytes;
 }
 
@@ -55,30 +73,65 @@ FileResult<Count> parseCount(const QByteArray& bytes, const QString& path) {
             return notAStockTake(path, QStringLiteral("a line without its CR LF"));
         line.chop(1);
     }
-    if (lines.size() < 2 || lines[0] != kHeading || !lines[1].startsWith("L ") ||
+    const bool first = lines.value(0) == kFirstHeading;
+    if (lines.size() < 2 || (lines[0] != kHeading && !first) || !lines[1].startsWith("L ") ||
         lines[1].count(' ') != 1)
         return notAStockTake(path, QStringLiteral("no heading"));
-    Count count{decoded(lines[1].mid(2)), {}};
+    Count count = Count::of(decoded(lines[1].mid(2)));
+    bool blindRead = false;
     for (qsizetype i = 2; i < lines.size(); ++i) {
         const QList<QByteArray> fields = lines[i].split(' ');
-        if (fields.value(0) == "A" || fields.value(0) == "P") {
+        const QByteArray& kind = fields.value(0);
+        const auto refused = [&] {
+            return notAStockTake(path, QStringLiteral("line %1").arg(i + 1));
+        };
+        if (kind == "A" || kind == "P") {
             bool number = false;
             const qsizetype index = fields.value(1).toLongLong(&number);
-            if (fields.size() != 2 || !number || index < 0 || index >= count.lines.size())
-                return notAStockTake(path, QStringLiteral("line %1").arg(i + 1));
-            (fields[0] == "A" ? count.lines[index].applied : count.lines[index].pending) = true;
+            // A pending line of the first form has no digest, and keeps none when kept again.
+            const bool unknown = first || (kind == "P" && fields.value(2).isEmpty());
+            const std::optional<QByteArray> after =
+                unknown ? std::optional(QByteArray()) : digestOf(fields.value(2));
+            if (fields.size() != (first ? 2 : 3) || !number || index < 0 ||
+                index >= count.lines.size() || !after)
+                return refused();
+            CountLine& line = count.lines[index];
+            if (kind == "P") {
+                line.pending = true;
+                line.pendingAfter = *after;
+            } else {
+                line.applied = true;
+                if (!first)  // the file as this count's correction left it
+                    count.listedAs.insert(codeKey(line.line()), *after);
+            }
             continue;
         }
-        const bool found = fields.value(0) == "F";
-        if (fields.size() != 4 || (!found && fields[0] != "E") ||
-            (fields[1] != "0" && fields[1] != "1"))
-            return notAStockTake(path, QStringLiteral("line %1").arg(i + 1));
+        if (kind == "S" && !first) {
+            const std::optional<QByteArray> digest = digestOf(fields.value(2));
+            if (fields.size() != 3 || fields[1].isEmpty() || !digest)
+                return refused();
+            count.listedAs.insert(decoded(fields[1]), *digest);
+            continue;
+        }
+        if (kind == "B" && !first) {
+            if (fields.size() != 2 || (fields[1] != "0" && fields[1] != "1") || blindRead)
+                return refused();
+            count.blind = fields[1] == "1";
+            blindRead = true;
+            continue;
+        }
+        const bool found = kind == "F";
+        if (fields.size() != 4 || (!found && kind != "E") || (fields[1] != "0" && fields[1] != "1"))
+            return refused();
         const QString stockLine = decoded(fields[2]);
         const QString counted = decoded(fields[3]);
-        if (stockLine.isEmpty() || (!counted.isEmpty() && refusalOfFigure(counted)))
-            return notAStockTake(path, QStringLiteral("line %1").arg(i + 1));
-        count.lines.append({found ? QString() : stockLine, found ? stockLine : QString(), counted,
-                            fields[1] == "1"});
+        if (stockLine.isEmpty() || (!counted.isEmpty() && refusalOfCountedFigure(counted)))
+            return refused();
+        CountLine line =
+            found ? CountLine::foundPallet(stockLine, counted) : CountLine::listed(stockLine);
+        line.counted = counted;
+        line.applied = fields[1] == "1";
+        count.lines.append(line);
     }
     return count;
 }
@@ -103,14 +156,14 @@ FileStatus keepCount(const InstallFolder& install, const Count& count) {
                                    filesystem::Access::Private);
 }
 
-FileStatus markKeptLine(const InstallFolder& install, qsizetype index, Mark mark) {
+FileStatus markKeptLine(const InstallFolder& install, qsizetype index, Mark mark,
+                        const QByteArray& after) {
     const QString path = install.stockTake();
     const FileResult<filesystem::OpenFile> file = filesystem::openPlainFile(path, O_WRONLY);
     if (!file.ok())
         return file.error();
     if (FileStatus written = filesystem::writeAllAt(
-            file.value().fd(), path,
-            (mark == Mark::Applied ? "A " : "P ") + QByteArray::number(index) + "\r\n",
+            file.value().fd(), path, markLine(mark == Mark::Applied ? "A " : "P ", index, after),
             file.value().size()))
         return written;
     if (syscalls::fsync(file.value().fd()) != 0)

@@ -3,12 +3,16 @@
 #include "core/stocktake/count.h"
 #include "core/sys/fileerror.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class DataFolder;
 
-// Which stock lines a stock take expects to find.
+// Which stock lines a stock take expects to find, each code's lines taken from one reading of its
+// stock file together with that file's digest (see Count::listedAs).
 namespace stocktake {
 
 // The lines the data folder holds in `locations`: a range ("A01-A20", as location labels take
@@ -19,9 +23,27 @@ struct Listed {
     Count count;
     QString refusal;
 };
-FileResult<Listed> countOfLocations(const DataFolder& folder, const QString& locations);
+FileResult<Listed> countOfLocations(DataFolder& folder, const QString& locations);
 
-// A count of the lines the stock line list shows (the lines the count sheet prints).
-Count countOfLines(const QStringList& shownLines);
+// A count of the lines the stock line list shows (the lines the count sheet prints). A code
+// whose file no longer holds every line shown of it keeps no digest: its corrections are left
+// for a recount.
+FileResult<Count> countOfLines(DataFolder& folder, const QStringList& shownLines);
+
+// Adds a pallet found where the count had none, with the figure counted, in location order. Its
+// code's file is compared when the correction is made as it reads now, where the count did not
+// list the code. Refused, with the reason, where the stock files already hold a line of the code
+// in that location that the count does not: it was added since the count was listed.
+FileResult<std::optional<QString>> addFoundLine(DataFolder& folder, Count& count,
+                                                const QString& foundLine, const QString& figure);
+
+// Lists again, in place, the lines of the codes `keys` (see codeKey) in the locations the count
+// holds them in: the lines not applied give way to the lines the file holds now, not counted; a
+// found line not applied stays unless the file now holds it. Returns the lines listed again.
+FileResult<QStringList> listAgain(DataFolder& folder, Count& count, const QSet<QString>& keys);
+
+// The lines in the order the count sheet lists them: location by location, so the counter walks
+// the aisle once; lines of one location keep their order.
+void sortByLocation(QList<CountLine>& lines);
 
 }  // namespace stocktake

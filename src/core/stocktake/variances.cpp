@@ -27,24 +27,25 @@ QString signedFigure(double value) {
 
 QString markOf(Variance kind) {
     switch (kind) {
-    case Variance::More:
-        return QStringLiteral("MORE");
-    case Variance::Less:
-        return QStringLiteral("LESS");
-    case Variance::Missing:
-        return QStringLiteral("MISSING");
-    case Variance::Found:
-        return QStringLiteral("FOUND");
-    case Variance::Equal:
-    case Variance::NotCounted:
-        break;
+        case Variance::More:
+            return QStringLiteral("MORE");
+        case Variance::Less:
+            return QStringLiteral("LESS");
+        case Variance::Missing:
+            return QStringLiteral("MISSING");
+        case Variance::Found:
+            return QStringLiteral("FOUND");
+        case Variance::Equal:
+        case Variance::NotCounted:
+            break;
     }
     return {};
 }
 
 QString rowHeading() {
-    return QStringLiteral("Loc        Part No.   Batch      Description          Expected Counted"
-                          "    Diff");
+    return QStringLiteral(
+        "Loc        Part No.   Batch      Description          Expected Counted"
+        "    Diff");
 }
 
 QString totalsHeading() {
@@ -67,15 +68,18 @@ QString rowOf(const CountLine& line) {
 }
 
 QString rowOf(const CodeTotal& total) {
-    return (cell(total.stockCode, kKey) + QString(3 * (kKey + 1) + kDescription + 1 - (kKey + 1), u' ') +
-            figure(total.expected) + figure(total.counted) + signedFigure(total.difference))
+    return (cell(total.stockCode, kKey) +
+            QString(3 * (kKey + 1) + kDescription + 1 - (kKey + 1), u' ') + figure(total.expected) +
+            figure(total.counted) + signedFigure(total.difference) +
+            (total.whole ? QString() : QStringLiteral(" PARTLY COUNTED")))
         .trimmed();
 }
 
 Printout varianceSheet(const Count& count, const QDate& printedOn) {
     Printout sheet = Printout::titledAndDated(
         QStringLiteral("Stock Take Variances"), 10, 30, QStringLiteral("STOCK TAKE VARIANCES"),
-        {Printout::Line{}, {QStringLiteral("LOCATIONS COUNTED: ") + count.locations, true},
+        {Printout::Line{},
+         {QStringLiteral("LOCATIONS COUNTED: ") + count.locations, true},
          Printout::Line{}},
         printedOn.toString(QStringLiteral("dd/MM/yyyy")));
     sheet.add(rowHeading());

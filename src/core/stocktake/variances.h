@@ -17,7 +17,8 @@ QString markOf(Variance kind);
 // counted and difference right-aligned in 8 columns each, then the mark; 86 characters at most.
 QString rowOf(const CountLine& line);
 QString rowHeading();
-// A stock code's totals, the figures under the same columns, and their heading.
+// A stock code's totals, the figures under the same columns, "PARTLY COUNTED" after them where
+// a line of the code is not counted yet; and their heading.
 QString rowOf(const CodeTotal& total);
 QString totalsHeading();
 

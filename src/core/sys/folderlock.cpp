@@ -10,10 +10,25 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 namespace {
 
 constexpr off_t kLockedByte = off_t(1) << 30;
+// Shared-locked by every taker waiting for the lock.
+constexpr off_t kWaitingByte = kLockedByte + 1;
+// How long a taker lets marked waiters go first: far longer than a waiter sleeps between its
+// tries, so a live waiter gets in; short, so a waiter stopped while marked costs little.
+constexpr std::chrono::milliseconds kWaitersFirst{250};
+constexpr int kLongestSleepMs = 8;
+
+// Lets the takers marked as waiting on `fd`'s file have the lock first, until none is marked or
+// `until` passes. A mark that cannot be looked at is taken as none.
+void letWaitersFirst(int fd, std::chrono::steady_clock::time_point until) {
+    while (syscalls::lockHeldElsewhere(fd, kWaitingByte) == 1 &&
+           std::chrono::steady_clock::now() < until)
+        QThread::msleep(1);
+}
 
 }  // namespace
 
@@ -21,13 +36,21 @@ FileResult<FolderLock> FolderLock::take(const OpenFolder& folder, const QString&
                                         std::chrono::milliseconds wait, const FileError& whenHeld,
                                         const std::function<void()>& waiting) {
     const QString path = folder.pathOf(fileName);
-    const auto deadline = std::chrono::steady_clock::now() + wait;
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + wait;
     int backoffMs = 1;
     bool toldWaiting = false;
+    // This taker's mark while it waits, on a descriptor of its own: closed, when the lock is had
+    // or given up, it lets go of the mark.
+    std::optional<filesystem::OpenFile> waitMark;
+    bool first = true;
     for (;;) {
         FileResult<filesystem::OpenFile> opened = folder.openFile(fileName, O_RDWR | O_CREAT);
         if (!opened.ok())
             return opened.error();
+        if (first)
+            letWaitersFirst(opened.value().fd(), start + std::min(wait, kWaitersFirst));
+        first = false;
         if (syscalls::lockByte(opened.value().fd(), kLockedByte) == 0) {
             // The lock is only worth having on the file that stands at the name now: one replaced
             // meanwhile is locked by whoever opened the new one.
@@ -47,10 +70,17 @@ FileResult<FolderLock> FolderLock::take(const OpenFolder& folder, const QString&
             return FileError::fromErrno(path, QStringLiteral("lock"), error);
         if (std::chrono::steady_clock::now() >= deadline)
             return whenHeld;
+        if (!waitMark) {
+            FileResult<filesystem::OpenFile> mark = folder.openFile(fileName, O_RDWR);
+            // Without a mark this taker only waits less politely served.
+            if (mark.ok() &&
+                syscalls::lockByte(mark.value().fd(), kWaitingByte, syscalls::LockKind::Shared) == 0)
+                waitMark.emplace(std::move(mark).value());
+        }
         if (!toldWaiting && waiting)
             waiting();
         toldWaiting = true;
         QThread::msleep(backoffMs + QRandomGenerator::global()->bounded(backoffMs));
-        backoffMs = std::min(backoffMs * 2, 32);
+        backoffMs = std::min(backoffMs * 2, kLongestSleepMs);
     }
 }

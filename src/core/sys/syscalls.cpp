@@ -352,15 +352,28 @@ ssize_t copyFileRange(int fromFd, off_t& fromOffset, int toFd, off_t& toOffset, 
     return n;
 }
 
-int lockByte(int fd, off_t offset) {
+int lockByte(int fd, off_t offset, LockKind kind) {
     if (faultHere(Call::LockByte))
+        return -1;
+    struct flock lock {};
+    lock.l_type = kind == LockKind::Exclusive ? F_WRLCK : F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = offset;
+    lock.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &lock);
+}
+
+int lockHeldElsewhere(int fd, off_t offset) {
+    if (faultHere(Call::ProbeLock))
         return -1;
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = offset;
     lock.l_len = 1;
-    return ::fcntl(fd, F_OFD_SETLK, &lock);
+    if (::fcntl(fd, F_OFD_GETLK, &lock) != 0)
+        return -1;
+    return lock.l_type == F_UNLCK ? 0 : 1;
 }
 
 int stat(const QByteArray& path, struct stat* status) {

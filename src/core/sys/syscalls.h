@@ -57,8 +57,13 @@ ssize_t copyFileRange(int fromFd, off_t& fromOffset, int toFd, off_t& toOffset, 
 // A file in memory with no name in any folder (memfd), for a library that can only write to a
 // path: it is given "/proc/self/fd/N". Closed on exec.
 int anonymousFile(const char* name);
-// Takes an exclusive open-file-description lock of one byte at `offset`, without waiting.
-int lockByte(int fd, off_t offset);
+// Takes an open-file-description lock of one byte at `offset`, exclusive or shared, without
+// waiting.
+enum class LockKind { Exclusive, Shared };
+int lockByte(int fd, off_t offset, LockKind kind = LockKind::Exclusive);
+// Whether another open file holds a lock on the byte at `offset` that an exclusive lock through
+// `fd` would meet: 1 if so, 0 if not, -1 on failure.
+int lockHeldElsewhere(int fd, off_t offset);
 
 // The calls a fault plan can aim at, one for each call of the seam; Any aims at all of them.
 enum class Call {
@@ -91,6 +96,7 @@ enum class Call {
     Chmod,
     Close,
     AnonymousFile,
+    ProbeLock,
 };
 
 // Test seam: from now on, the `failAt`-th call (counting from 1) fails with `error`, or kills

@@ -4,11 +4,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QRegularExpression>
-#include <QTimer>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 
@@ -27,10 +27,10 @@ Dialogs::Answer QtDialogs::message(const QString& prompt, Buttons buttons, const
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(titleOrDefault(title));
     box.setText(displayed(prompt));
-    if (buttons == Buttons::YesNo) {
+    if (buttons != Buttons::Ok) {
         box.setIcon(QMessageBox::Question);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(buttons == Buttons::YesNo ? QMessageBox::Yes : QMessageBox::No);
         return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
     }
     box.setStandardButtons(QMessageBox::Ok);
@@ -77,10 +77,9 @@ QString QtDialogs::saveFileName(const QString& title, const QString& proposedPat
         return QRegularExpression(QStringLiteral("\\*\\.(\\w+)\\)")).match(filter).captured(1);
     };
     dialog.setDefaultSuffix(endingOf(filters.value(0)));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog, endingOf](const QString& filter) {
-                         dialog.setDefaultSuffix(endingOf(filter));
-                     });
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog, endingOf](const QString& filter) { dialog.setDefaultSuffix(endingOf(filter)); });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();

@@ -29,19 +29,53 @@ void CountModel::setCount(stocktake::Count count) {
     endResetModel();
 }
 
-void CountModel::addFound(const QString& foundLine, const QString& figure) {
-    const int row = int(count_.lines.size());
-    beginInsertRows({}, row, row);
-    count_.lines.append({{}, foundLine, figure, false});
-    endInsertRows();
-    Q_EMIT figureTaken();
-}
-
-void CountModel::markApplied(stocktake::Count count, const QStringList& changedSinceCounted) {
+void CountModel::replaceCount(stocktake::Count count, const QStringList& recount) {
     beginResetModel();
     count_ = std::move(count);
-    recount_ = QSet<QString>(changedSinceCounted.begin(), changedSinceCounted.end());
+    recount_.unite(QSet<QString>(recount.begin(), recount.end()));
+    typingRow_ = -1;
     endResetModel();
+}
+
+void CountModel::rowChanged(int row) {
+    if (row >= 0 && row < count_.lines.size())
+        Q_EMIT dataChanged(index(row, 0), index(row, Mark));
+}
+
+void CountModel::setFigure(int row, const QString& figure) {
+    count_.lines[row].counted = figure;
+    recount_.remove(count_.lines[row].line());
+    rowChanged(row);
+}
+
+void CountModel::setTyping(int row, const QString& text) {
+    const int before = typingRow_;
+    typingRow_ = text.isEmpty() ? -1 : row;
+    typing_ = text;
+    rowChanged(before);
+    rowChanged(row);
+}
+
+void CountModel::setBlind(bool blind) {
+    beginResetModel();
+    count_.blind = blind;
+    endResetModel();
+}
+
+int CountModel::lineScanned(const QString& text, int from) const {
+    using Field = QString (*)(const QString&);
+    const Field fields[] = {
+        [](const QString& l) { return stockline::location(l).trimmed().toString(); },
+        [](const QString& l) { return stockline::batchField(l).trimmed().toString(); },
+        [](const QString& l) { return stockline::stockCodeField(l).trimmed().toString(); }};
+    const int rows = int(count_.lines.size());
+    for (const Field field : fields)
+        for (int step = 0; step < rows; ++step) {
+            const int row = (std::max(from, 0) + step) % rows;
+            if (field(count_.lines[row].line()).compare(text, Qt::CaseInsensitive) == 0)
+                return row;
+        }
+    return -1;
 }
 
 int CountModel::rowCount(const QModelIndex& parent) const {
@@ -57,26 +91,27 @@ QString CountModel::text(int row, int column) const {
     const QString& stock = line.line();
     const stocktake::LineVariance variance = stocktake::varianceOf(line);
     switch (column) {
-    case Location:
-        return stockline::location(stock).trimmed().toString();
-    case StockCode:
-        return stockline::stockCodeField(stock).trimmed().toString();
-    case Batch:
-        return stockline::batchField(stock).trimmed().toString();
-    case Description:
-        return stockline::description(stock).trimmed();
-    case Expected:
-        return line.isFound() ? QString() : numberText(variance.expected);
-    case Counted:
-        return line.counted;
-    case Difference:
-        return line.counted.isEmpty() ? QString() : signedText(variance.difference);
-    default:
-        if (line.applied)
-            return QStringLiteral("APPLIED");
-        if (recount_.contains(stock))
-            return QStringLiteral("RECOUNT");
-        return stocktake::markOf(variance.kind);
+        case Location:
+            return stockline::location(stock).trimmed().toString();
+        case StockCode:
+            return stockline::stockCodeField(stock).trimmed().toString();
+        case Batch:
+            return stockline::batchField(stock).trimmed().toString();
+        case Description:
+            return stockline::description(stock).trimmed();
+        case Expected:
+            return line.isFound() || count_.blind ? QString() : numberText(variance.expected);
+        case Counted:
+            return row == typingRow_ ? typing_ : line.counted;
+        case Difference:
+            return line.counted.isEmpty() || count_.blind ? QString()
+                                                          : signedText(variance.difference);
+        default:
+            if (line.applied)
+                return QStringLiteral("APPLIED");
+            if (recount_.contains(stock))
+                return QStringLiteral("RECOUNT");
+            return count_.blind ? QString() : stocktake::markOf(variance.kind);
     }
 }
 
@@ -85,60 +120,36 @@ QVariant CountModel::data(const QModelIndex& index, int role) const {
         return {};
     const stocktake::CountLine& line = count_.lines[index.row()];
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole:
-    case Qt::AccessibleTextRole:
-        return text(index.row(), index.column());
-    case Qt::FontRole:
-        return fixedPitchListFont();
-    case Qt::TextAlignmentRole:
-        return index.column() >= Expected && index.column() <= Difference
-                   ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
-                   : QVariant();
-    case Qt::BackgroundRole: {
-        if (line.applied)
-            return QBrush(kApplied);
-        if (recount_.contains(line.line()))
-            return QBrush(kRecount);
-        const stocktake::Variance kind = stocktake::varianceOf(line).kind;
-        if (kind != stocktake::Variance::Equal && kind != stocktake::Variance::NotCounted)
-            return QBrush(kDifference);
-        return {};
-    }
-    default:
-        return {};
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+        case Qt::AccessibleTextRole:
+            return text(index.row(), index.column());
+        case Qt::FontRole:
+            return fixedPitchListFont();
+        case Qt::TextAlignmentRole:
+            return index.column() >= Expected && index.column() <= Difference
+                       ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                       : QVariant();
+        case Qt::BackgroundRole: {
+            if (line.applied)
+                return QBrush(kApplied);
+            if (recount_.contains(line.line()))
+                return QBrush(kRecount);
+            const stocktake::Variance kind = stocktake::varianceOf(line).kind;
+            if (!count_.blind && kind != stocktake::Variance::Equal &&
+                kind != stocktake::Variance::NotCounted)
+                return QBrush(kDifference);
+            return {};
+        }
+        default:
+            return {};
     }
 }
 
 QVariant CountModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const char* const kHeadings[] = {"Location", "Stock Code", "Batch",   "Description",
-                                            "Expected", "Counted",    "Diff",    "Variance"};
+    static const char* const kHeadings[] = {"Location", "Stock Code", "Batch", "Description",
+                                            "Expected", "Counted",    "Diff",  "Variance"};
     return QString::fromLatin1(kHeadings[section]);
-}
-
-Qt::ItemFlags CountModel::flags(const QModelIndex& index) const {
-    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    if (index.column() == Counted && !count_.lines[index.row()].applied)
-        flags |= Qt::ItemIsEditable;
-    return flags;
-}
-
-bool CountModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || index.column() != Counted || count_.lines[index.row()].applied)
-        return false;
-    const QString figure = value.toString().trimmed();
-    // A figure rubbed out is a line not counted.
-    if (!figure.isEmpty()) {
-        if (const std::optional<QString> refusal = stocktake::refusalOfFigure(figure)) {
-            Q_EMIT figureRefused(*refusal);
-            return false;
-        }
-    }
-    count_.lines[index.row()].counted = figure;
-    recount_.remove(count_.lines[index.row()].line());
-    Q_EMIT dataChanged(this->index(index.row(), 0), this->index(index.row(), Mark));
-    Q_EMIT figureTaken();
-    return true;
 }

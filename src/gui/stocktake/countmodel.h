@@ -6,7 +6,8 @@
 #include <QSet>
 
 // A count as the Stock Take window's table shows it: one row a line, its counted figure the one
-// cell a user types into; a line with a difference, found or missing stands out.
+// cell a user types into; a line with a difference, found or missing stands out, unless the count
+// is blind.
 class CountModel final : public QAbstractTableModel {
     Q_OBJECT
 
@@ -17,25 +18,30 @@ public:
 
     const stocktake::Count& count() const { return count_; }
     void setCount(stocktake::Count count);
-    void addFound(const QString& foundLine, const QString& figure);
-    // After an apply: the count with its applied lines marked, and the lines to count again.
-    void markApplied(stocktake::Count count, const QStringList& changedSinceCounted);
+    // The count changed as a whole (an apply, a found line, lines listed again): `recount` are the
+    // lines to count again, marked until counted; the others marked so before stay marked.
+    void replaceCount(stocktake::Count count, const QStringList& recount = {});
+    // The figure of a line, checked by the caller; empty rubs it out.
+    void setFigure(int row, const QString& figure);
+    // What is being typed for a line, shown in its figure cell until handed in.
+    void setTyping(int row, const QString& text);
+    // Blind: the expected figures and the differences are not shown.
+    void setBlind(bool blind);
+    // The line a scanned text names: the first from `from` on (round to it again) whose location,
+    // else whose batch, else whose stock code reads as the text, in any letter case; -1 if none.
+    int lineScanned(const QString& text, int from) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-
-Q_SIGNALS:
-    // A figure was taken into the count (to be kept at once), or refused with the message.
-    void figureTaken();
-    void figureRefused(const QString& message);
 
 private:
     QString text(int row, int column) const;
+    void rowChanged(int row);
 
     stocktake::Count count_;
     QSet<QString> recount_;
+    int typingRow_ = -1;
+    QString typing_;
 };

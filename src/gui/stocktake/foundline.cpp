@@ -40,7 +40,7 @@ std::optional<FoundLine> askFoundLine(Dialogs& dialogs) {
     const std::optional<QString> counted = ask(dialogs, QStringLiteral("Quantity Counted:"), 6);
     if (!counted)
         return std::nullopt;
-    if (const std::optional<QString> refusal = stocktake::refusalOfFigure(*counted)) {
+    if (const std::optional<QString> refusal = stocktake::refusalOfCountedFigure(*counted)) {
         dialogs.inform(*refusal, messagetitle::info());
         return std::nullopt;
     }

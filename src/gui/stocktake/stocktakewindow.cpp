@@ -15,10 +15,12 @@
 #include "gui/stocktake/counttable.h"
 #include "gui/stocktake/foundline.h"
 #include "gui/widgets/buttonfaces.h"
+#include "gui/widgets/progressbox.h"
 #include "gui/widgets/waitbox.h"
 #include "gui/widgets/windowsetup.h"
 #include "gui/window/viewonlyrefusal.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -37,18 +39,24 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
     return made;
 }
 
+QFont bold(const QWidget& widget) {
+    QFont font = widget.font();
+    font.setBold(true);
+    return font;
+}
+
 int uncounted(const stocktake::Count& count) {
     return int(std::count_if(count.lines.begin(), count.lines.end(),
                              [](const stocktake::CountLine& l) { return l.counted.isEmpty(); }));
 }
 
-int corrections(const stocktake::Count& count) {
-    int total = 0;
-    for (const stocktake::CountLine& line : count.lines) {
-        const stocktake::Variance kind = stocktake::varianceOf(line).kind;
-        total += !line.applied && !line.counted.isEmpty() && kind != stocktake::Variance::Equal;
-    }
-    return total;
+// A list of lines short enough for a message box: the first of them, and how many more.
+QString someLines(const QStringList& lines) {
+    constexpr qsizetype kShown = 20;
+    QString text = lines.mid(0, kShown).join(QStringLiteral("\r\n"));
+    if (lines.size() > kShown)
+        text += QStringLiteral("\r\n... And %1 More").arg(lines.size() - kShown);
+    return text;
 }
 
 }  // namespace
@@ -65,7 +73,11 @@ StockTakeWindow::StockTakeWindow(DataFolder& folder, const WorkstationState& sta
       locationsBox_(new QLineEdit(this)),
       model_(new CountModel(this)),
       table_(new CountTable(this)),
-      totals_(new QStringListModel(this)) {
+      totals_(new QStringListModel(this)),
+      totalsList_(new QListView(this)),
+      totalsLabel_(new QLabel(QStringLiteral("Totals By Stock Code"), this)),
+      blindBox_(new QCheckBox(QStringLiteral("&Blind Count (Expected Figures Hidden)"), this)),
+      status_(new QLabel(this)) {
     setWindowTitle(QStringLiteral("ORB V2.0 Stock Take"));
     locationsBox_->setObjectName(QStringLiteral("locationsBox"));
     locationsBox_->setAccessibleName(QStringLiteral("Locations To Count"));
@@ -77,27 +89,38 @@ StockTakeWindow::StockTakeWindow(DataFolder& folder, const WorkstationState& sta
     // Tab leaves the table for the buttons, as everywhere else; the arrows move within it.
     table_->setTabKeyNavigation(false);
     table_->setEntryColumn(CountModel::Counted);
-    table_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
-                            QAbstractItemView::EditKeyPressed);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setStretchLastSection(true);
-    auto* totalsList = new QListView(this);
-    totalsList->setObjectName(QStringLiteral("totalsList"));
-    totalsList->setAccessibleName(QStringLiteral("Totals By Stock Code"));
-    totalsList->setModel(totals_);
-    totalsList->setFont(fixedPitchListFont());
-    totalsList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    totalsList_->setObjectName(QStringLiteral("totalsList"));
+    totalsList_->setAccessibleName(QStringLiteral("Totals By Stock Code"));
+    totalsList_->setModel(totals_);
+    totalsList_->setFont(fixedPitchListFont());
+    totalsList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    blindBox_->setObjectName(QStringLiteral("blindBox"));
+    blindBox_->setToolTip(
+        QStringLiteral("Counters See Only What They Count; Print Variances Shows All"));
+    status_->setObjectName(QStringLiteral("countStatus"));
+    status_->setAccessibleName(QStringLiteral("Count Status"));
+    status_->setFont(bold(*status_));
 
     using buttonfaces::kGeneralCommands;
     using buttonfaces::kStockCommands;
-    QPushButton* list = button(this, "listLocationsButton", QStringLiteral("List Locations"), kGeneralCommands);
-    QPushButton* shown = button(this, "listShownButton", QStringLiteral("List Lines Shown"), kGeneralCommands);
-    QPushButton* found = button(this, "addFoundButton", QStringLiteral("Add Found Line..."), kStockCommands);
-    QPushButton* print = button(this, "printVariancesButton", QStringLiteral("Print Variances"), kGeneralCommands);
-    QPushButton* save = button(this, "saveVariancesButton", QStringLiteral("Save Variances..."), kGeneralCommands);
-    QPushButton* apply = button(this, "applyButton", QStringLiteral("Apply Corrections"), kStockCommands);
-    QPushButton* discard = button(this, "discardButton", QStringLiteral("Discard Count"), kGeneralCommands);
+    QPushButton* list =
+        button(this, "listLocationsButton", QStringLiteral("List Locations"), kGeneralCommands);
+    QPushButton* shown =
+        button(this, "listShownButton", QStringLiteral("List Lines Shown"), kGeneralCommands);
+    QPushButton* found =
+        button(this, "addFoundButton", QStringLiteral("Add Found Line..."), kStockCommands);
+    QPushButton* print =
+        button(this, "printVariancesButton", QStringLiteral("Print Variances"), kGeneralCommands);
+    QPushButton* save =
+        button(this, "saveVariancesButton", QStringLiteral("Save Variances..."), kGeneralCommands);
+    QPushButton* apply =
+        button(this, "applyButton", QStringLiteral("Apply Corrections"), kStockCommands);
+    QPushButton* discard =
+        button(this, "discardButton", QStringLiteral("Discard Count"), kGeneralCommands);
     QPushButton* close = button(this, "closeButton", QStringLiteral("Close"), kGeneralCommands);
     close->setToolTip(QStringLiteral("Return To ORB, The Count Is Kept"));
 
@@ -105,9 +128,7 @@ StockTakeWindow::StockTakeWindow(DataFolder& folder, const WorkstationState& sta
         QStringLiteral("Type The Locations To Count (A Range Such As A01-A20, Or Their First "
                        "Letters), Then The Quantity Counted On Each Line"),
         this);
-    QFont bold = instruction->font();
-    bold.setBold(true);
-    instruction->setFont(bold);
+    instruction->setFont(bold(*instruction));
     auto* locationsLabel = new QLabel(QStringLiteral("&Locations"), this);
     locationsLabel->setBuddy(locationsBox_);
 
@@ -118,17 +139,20 @@ StockTakeWindow::StockTakeWindow(DataFolder& folder, const WorkstationState& sta
     grid->addWidget(list, 1, 4, 1, 2);
     grid->addWidget(shown, 1, 6, 1, 2);
     grid->addWidget(table_, 2, 0, 1, 8);
-    grid->addWidget(new QLabel(QStringLiteral("Totals By Stock Code"), this), 3, 0, 1, 8);
-    grid->addWidget(totalsList, 4, 0, 1, 8);
+    grid->addWidget(totalsLabel_, 3, 0, 1, 8);
+    grid->addWidget(totalsList_, 4, 0, 1, 8);
     int column = 0;
     for (QPushButton* b : {found, print, save, apply, discard})
         grid->addWidget(b, 5, column++);
     grid->addWidget(close, 5, 7);
+    grid->addWidget(status_, 6, 0, 1, 5);
+    grid->addWidget(blindBox_, 6, 5, 1, 3);
     grid->setRowStretch(2, 4);
     grid->setRowStretch(4, 1);
     resize(900, 600);
     prepareModelessWindow(*this);
-    QWidget* order[] = {locationsBox_, list, shown, table_, totalsList, found, print, save, apply, discard, close};
+    QWidget* order[] = {locationsBox_, list, shown, table_,  totalsList_, found,
+                        print,         save, apply, discard, close,       blindBox_};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -144,13 +168,11 @@ StockTakeWindow::StockTakeWindow(DataFolder& folder, const WorkstationState& sta
         mainWindow_.raise();
         this->close();
     });
-    // Queued: a message box must not open while the table's editor is still committing.
-    connect(model_, &CountModel::figureTaken, this, &StockTakeWindow::figureTaken,
-            Qt::QueuedConnection);
-    connect(
-        model_, &CountModel::figureRefused, this,
-        [this](const QString& message) { services_.dialogs.inform(message, messagetitle::info()); },
-        Qt::QueuedConnection);
+    // Direct: each key is handled, to the end, in the order it came.
+    connect(table_, &CountTable::typing, model_, &CountModel::setTyping);
+    connect(table_, &CountTable::entered, this, &StockTakeWindow::entered);
+    connect(table_, &CountTable::rubbedOut, this, &StockTakeWindow::rubbedOut);
+    connect(blindBox_, &QCheckBox::toggled, this, &StockTakeWindow::setBlind);
     locationsBox_->setFocus();
     continueKeptCount();
 }
@@ -159,7 +181,8 @@ StockTakeWindow::~StockTakeWindow() = default;
 
 // A count left by a closed window or a crash is offered again; it goes only when the user says.
 void StockTakeWindow::continueKeptCount() {
-    const FileResult<std::optional<stocktake::Count>> kept = stocktake::readKeptCount(services_.install);
+    const FileResult<std::optional<stocktake::Count>> kept =
+        stocktake::readKeptCount(services_.install);
     if (!kept.ok()) {
         services_.dialogs.inform(kept.error().message(), messagetitle::orbError());
         return;
@@ -167,31 +190,37 @@ void StockTakeWindow::continueKeptCount() {
     if (!kept.value())
         return;
     const stocktake::Count& count = *kept.value();
-    const QString question = QStringLiteral("Continue The Stock Take Of %1 (%2 Of %3 Lines Counted) ?")
-                                 .arg(count.locations)
-                                 .arg(count.lines.size() - uncounted(count))
-                                 .arg(count.lines.size());
+    const QString question =
+        QStringLiteral("Continue The Stock Take Of %1 (%2 Of %3 Lines Counted) ?")
+            .arg(count.locations)
+            .arg(count.lines.size() - uncounted(count))
+            .arg(count.lines.size());
     if (services_.dialogs.message(question, Dialogs::Buttons::YesNo, messagetitle::info()) ==
             Dialogs::Answer::No &&
-        services_.dialogs.message(QStringLiteral("Discard The Figures Counted So Far ?"),
-                                  Dialogs::Buttons::YesNo, messagetitle::info()) == Dialogs::Answer::Yes) {
+        discardAsked()) {
         if (FileStatus gone = stocktake::discardKeptCount(services_.install))
             services_.dialogs.inform(gone->message(), messagetitle::orbError());
         return;
     }
     locationsBox_->setText(count.locations);
+    blindBox_->setChecked(count.blind);
     model_->setCount(count);
     showTotals();
+    // Where a fresh count puts it: the next scan is a figure, never more of the locations.
+    table_->setFocus();
     toFirstUncounted();
+}
+
+// Yes throws the figures away: No is the default, so a stray Return keeps them.
+bool StockTakeWindow::discardAsked() {
+    return services_.dialogs.message(QStringLiteral("Discard The Figures Counted So Far ?"),
+                                     Dialogs::Buttons::YesNoDefaultNo,
+                                     messagetitle::info()) == Dialogs::Answer::Yes;
 }
 
 bool StockTakeWindow::mayReplaceCount() {
     const stocktake::Count& count = model_->count();
-    if (uncounted(count) == count.lines.size())
-        return true;
-    return services_.dialogs.message(QStringLiteral("Discard The Figures Counted So Far ?"),
-                                     Dialogs::Buttons::YesNo,
-                                     messagetitle::info()) == Dialogs::Answer::Yes;
+    return uncounted(count) == count.lines.size() || discardAsked();
 }
 
 void StockTakeWindow::listLocations() {
@@ -221,8 +250,12 @@ void StockTakeWindow::listLocations() {
 void StockTakeWindow::listLinesShown() {
     if (!mayReplaceCount())
         return;
-    showCount(QStringLiteral("The Stock Line List Shows No Lines"),
-              stocktake::countOfLines(shownLines_()));
+    FileResult<stocktake::Count> listed = stocktake::countOfLines(folder_, shownLines_());
+    if (!listed.ok()) {
+        reportListingFailure(services_.dialogs, listed.error());
+        return;
+    }
+    showCount(QStringLiteral("The Stock Line List Shows No Lines"), std::move(listed).value());
 }
 
 void StockTakeWindow::showCount(const QString& emptyMessage, stocktake::Count count) {
@@ -232,9 +265,11 @@ void StockTakeWindow::showCount(const QString& emptyMessage, stocktake::Count co
         return;
     }
     locationsBox_->setText(count.locations);
+    count.blind = blindBox_->isChecked();
     model_->setCount(std::move(count));
     keep();
     showTotals();
+    tell({}, false);
     table_->setFocus();
     toFirstUncounted();
 }
@@ -242,26 +277,81 @@ void StockTakeWindow::showCount(const QString& emptyMessage, stocktake::Count co
 // The figure a user types or scans next: the first line not counted yet, else the first.
 void StockTakeWindow::toFirstUncounted() {
     const QList<stocktake::CountLine>& lines = model_->count().lines;
-    const auto first = std::find_if(lines.begin(), lines.end(),
-                                    [](const stocktake::CountLine& l) { return l.counted.isEmpty(); });
-    const int row = first == lines.end() ? 0 : int(first - lines.begin());
+    const auto first = std::find_if(lines.begin(), lines.end(), [](const stocktake::CountLine& l) {
+        return l.counted.isEmpty();
+    });
+    toRow(first == lines.end() ? 0 : int(first - lines.begin()));
+}
+
+void StockTakeWindow::toRow(int row) {
     if (row < model_->rowCount())
         table_->setCurrentIndex(model_->index(row, CountModel::Counted));
+}
+
+// A figure for the line, or a scan of a location, batch or stock code that moves to its line. A
+// refusal is told in the window, not in a message box: a box would take the next scan's Return
+// and lose its figure.
+void StockTakeWindow::entered(int row, const QString& text) {
+    if (text.isEmpty()) {
+        toRow(row + 1);
+        return;
+    }
+    const std::optional<QString> refusal = stocktake::refusalOfCountedFigure(text);
+    if (!refusal) {
+        if (model_->count().lines[row].applied) {
+            tell(QStringLiteral("This Line Is Applied; Its Figure Stands"), true);
+            return;
+        }
+        model_->setFigure(row, text);
+        keep();
+        showTotals();
+        tell({}, false);
+        toRow(row + 1);
+        return;
+    }
+    const int scanned = model_->lineScanned(text, row);
+    if (scanned < 0) {
+        tell(QStringLiteral("%1: %2").arg(*refusal, text), true);
+        return;
+    }
+    toRow(scanned);
+    tell(QStringLiteral("Counting %1")
+             .arg(stocktake::rowOf(model_->count().lines[scanned]).left(32).trimmed()),
+         false);
+}
+
+void StockTakeWindow::rubbedOut(int row) {
+    if (model_->count().lines[row].applied || model_->count().lines[row].counted.isEmpty())
+        return;
+    model_->setFigure(row, {});
+    keep();
+    showTotals();
+}
+
+void StockTakeWindow::setBlind(bool blind) {
+    if (model_->count().blind != blind) {
+        model_->setBlind(blind);
+        keep();
+    }
+    table_->setColumnHidden(CountModel::Expected, blind);
+    table_->setColumnHidden(CountModel::Difference, blind);
+    totalsLabel_->setVisible(!blind);
+    totalsList_->setVisible(!blind);
+}
+
+void StockTakeWindow::tell(const QString& status, bool refusal) {
+    status_->setText(status);
+    status_->setStyleSheet(refusal ? QStringLiteral("color: #c00000") : QString());
 }
 
 void StockTakeWindow::keep() {
     const FileStatus kept = stocktake::keepCount(services_.install, model_->count());
     // Told once, not at every figure: the count on screen stands all the same.
     if (kept && !keepFailed_)
-        services_.dialogs.inform(kept->message() +
-                                     QStringLiteral("\r\nThe Count Is Not Kept If ORB Closes"),
-                                 messagetitle::orbError());
+        services_.dialogs.inform(
+            kept->message() + QStringLiteral("\r\nThe Count Is Not Kept If ORB Closes"),
+            messagetitle::orbError());
     keepFailed_ = kept.has_value();
-}
-
-void StockTakeWindow::figureTaken() {
-    keep();
-    showTotals();
 }
 
 void StockTakeWindow::showTotals() {
@@ -273,8 +363,27 @@ void StockTakeWindow::showTotals() {
 
 void StockTakeWindow::addFoundLine() {
     const std::optional<FoundLine> found = askFoundLine(services_.dialogs);
-    if (found)
-        model_->addFound(found->line, found->counted);
+    if (!found)
+        return;
+    stocktake::Count count = model_->count();
+    const FileResult<std::optional<QString>> refusal =
+        stocktake::addFoundLine(folder_, count, found->line, found->counted);
+    if (!refusal.ok()) {
+        reportListingFailure(services_.dialogs, refusal.error());
+        return;
+    }
+    if (refusal.value()) {
+        services_.dialogs.inform(*refusal.value(), messagetitle::info());
+        return;
+    }
+    model_->replaceCount(std::move(count));
+    keep();
+    showTotals();
+    const QList<stocktake::CountLine>& lines = model_->count().lines;
+    for (int row = 0; row < lines.size(); ++row)
+        if (lines[row].found == found->line && !lines[row].applied)
+            toRow(row);
+    table_->setFocus();
 }
 
 void StockTakeWindow::printVariances() {
@@ -291,13 +400,19 @@ void StockTakeWindow::applyCorrections() {
     if (refusedInViewOnlyMode(state_, services_.dialogs))
         return;
     stocktake::Count count = model_->count();
-    const int wanted = corrections(count);
-    if (wanted == 0) {
-        services_.dialogs.inform(QStringLiteral("There Is Nothing To Correct"), messagetitle::info());
+    const stocktake::Planned planned = stocktake::plannedCorrections(count);
+    if (planned.total() == 0) {
+        services_.dialogs.inform(QStringLiteral("There Is Nothing To Correct"),
+                                 messagetitle::info());
         return;
     }
     if (services_.dialogs.message(
-            QStringLiteral("Apply %1 Corrections To The Stock Files ?").arg(wanted),
+            QStringLiteral("Apply %1 Corrections To The Stock Files ?\r\n%2 Amended, %3 Amended To "
+                           "Zero, %4 Found Lines Added")
+                .arg(planned.total())
+                .arg(planned.amended)
+                .arg(planned.amendedToZero)
+                .arg(planned.added),
             Dialogs::Buttons::YesNo, messagetitle::info()) == Dialogs::Answer::No)
         return;
     // The marks of what is applied go into the count kept: it must be this count.
@@ -308,41 +423,54 @@ void StockTakeWindow::applyCorrections() {
     }
     stocktake::ApplyReport report;
     {
-        WaitBox wait(QStringLiteral("Applying Corrections......Please Wait."));
+        ProgressBox progress(QStringLiteral("Applying Corrections......Please Wait."));
         report = stocktake::applyCount(
-            folder_, count, services_.clock.timeOfDay(), [this](qsizetype line, bool applied) {
-                return stocktake::markKeptLine(services_.install, line,
-                                               applied ? stocktake::Mark::Applied
-                                                       : stocktake::Mark::Pending);
-            });
+            folder_, count, services_.clock.timeOfDay(),
+            [this](qsizetype line, stocktake::Mark mark, const QByteArray& after) {
+                return stocktake::markKeptLine(services_.install, line, mark, after);
+            },
+            [&progress](int done, int total) { return progress.carryOn(done, total); });
     }
     raise();
     activateWindow();
-    model_->markApplied(count, report.changedSinceCounted);
+    // The lines whose files changed since they were listed are listed again where they stand,
+    // to be counted again in place.
+    QSet<QString> changedCodes;
+    for (const QString& line : report.changedSinceCounted)
+        changedCodes.insert(stocktake::codeKey(line));
+    const FileResult<QStringList> listedAgain = stocktake::listAgain(folder_, count, changedCodes);
+    model_->replaceCount(count, listedAgain.ok() ? listedAgain.value() : QStringList());
     keep();
     showTotals();
+    table_->setFocus();
     toFirstUncounted();
     QString message = QStringLiteral("%1 Corrections Applied").arg(report.corrected);
+    if (report.cancelled)
+        message += QStringLiteral("\r\nCancelled: %1 Corrections Not Applied; Apply Again To Go On")
+                       .arg(stocktake::plannedCorrections(count).total());
     if (!report.changedSinceCounted.isEmpty())
-        message += QStringLiteral("\r\n%1 Lines Were Left As They Are, Changed Since They Were "
-                                  "Counted; List Their Locations Again To Count Them:\r\n")
+        message += QStringLiteral(
+                       "\r\n%1 Lines Were Left As They Are, Changed Since They Were "
+                       "Counted; Their Lines Are Listed Again As They Stand, To Be Counted Where "
+                       "Marked RECOUNT:\r\n")
                        .arg(report.changedSinceCounted.size()) +
-                   report.changedSinceCounted.join(QStringLiteral("\r\n"));
-    if (report.failure)
-        message += QStringLiteral("\r\n") + report.failure->message();
-    services_.dialogs.inform(message, report.failure ? messagetitle::orbError() : messagetitle::info());
+                   someLines(report.changedSinceCounted);
+    const std::optional<FileError> failure =
+        report.failure ? report.failure
+                       : (!listedAgain.ok() ? std::optional(listedAgain.error()) : std::nullopt);
+    if (failure)
+        message += QStringLiteral("\r\n") + failure->message();
+    services_.dialogs.inform(message, failure ? messagetitle::orbError() : messagetitle::info());
 }
 
 void StockTakeWindow::discardCount() {
-    if (model_->rowCount() == 0 ||
-        services_.dialogs.message(QStringLiteral("Discard The Figures Counted So Far ?"),
-                                  Dialogs::Buttons::YesNo,
-                                  messagetitle::info()) == Dialogs::Answer::No)
+    if (model_->rowCount() == 0 || !discardAsked())
         return;
     if (FileStatus gone = stocktake::discardKeptCount(services_.install))
         services_.dialogs.inform(gone->message(), messagetitle::orbError());
     model_->setCount({});
     showTotals();
+    tell({}, false);
     locationsBox_->clear();
     locationsBox_->setFocus();
 }

@@ -13,8 +13,10 @@ WaitBox::WaitBox(const QString& text)
     box_->adjustSize();
     centreOnScreen(*box_);
     box_->show();
-    // Painted now: the work that follows does not return to the event loop.
-    QApplication::processEvents();
+    // Painted now: the work that follows does not return to the event loop. Keys typed or
+    // scanned meanwhile stay queued for whatever has the focus once the work is done: handed out
+    // here, they would reach the box that started the work.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 WaitBox::~WaitBox() = default;

@@ -9,6 +9,7 @@
 #include "core/stocktake/applycount.h"
 #include "core/stocktake/countfile.h"
 #include "core/stocktake/countset.h"
+#include "core/stocktake/listedcontent.h"
 #include "core/stocktake/variances.h"
 #include "core/text/textformat.h"
 #include "support/utf8.h"
@@ -56,11 +57,16 @@ struct Aisle {
         const char* figures[] = {"10", "12", "7", "0", ""};
         for (int i = 0; i < 5; ++i)
             count.lines[i].counted = u8(figures[i]);
-        count.lines.append({{}, stockline::build(u8("NEW1"), u8("B7"), u8("FOUND BOX"), u8("5"), u8("a06")),
-                            u8("5"), false});
+        const auto refused = addFoundLine(
+            folder, count, stockline::build(u8("NEW1"), u8("B7"), u8("FOUND BOX"), u8("5"), u8("a06")), u8("5"));
+        EXPECT_EQ(refused.value(), std::nullopt);
         return count;
     }
 };
+
+FileStatus noMark(qsizetype, Mark, const QByteArray&) {
+    return std::nullopt;
+}
 
 class StockTakeTest : public ::testing::Test {
 protected:
@@ -113,7 +119,10 @@ TEST_F(StockTakeTest, ApplyingMakesEachDifferenceWithItsRecordAndTouchesNothingE
     int told = 0;
     DataFolder folder(data);
     const ApplyReport report =
-        applyCount(folder, count, u8("09:00:00"), [&](qsizetype, bool applied) -> FileStatus { told += applied; return std::nullopt; });
+        applyCount(folder, count, u8("09:00:00"), [&](qsizetype, Mark mark, const QByteArray&) -> FileStatus {
+            told += mark == Mark::Applied;
+            return std::nullopt;
+        });
     EXPECT_EQ(report.corrected, 4);
     EXPECT_EQ(told, 4);
     EXPECT_TRUE(report.changedSinceCounted.isEmpty());
@@ -132,7 +141,7 @@ TEST_F(StockTakeTest, ApplyingMakesEachDifferenceWithItsRecordAndTouchesNothingE
 
     // Applied once is applied: a second press corrects nothing twice.
     const QByteArray log = file("eod");
-    const ApplyReport again = applyCount(folder, count, u8("09:00:00"), [](qsizetype, bool) -> FileStatus { return std::nullopt; });
+    const ApplyReport again = applyCount(folder, count, u8("09:00:00"), noMark);
     EXPECT_EQ(again.corrected, 0);
     EXPECT_TRUE(again.changedSinceCounted.isEmpty());
     EXPECT_EQ(file("eod"), log);
@@ -147,7 +156,7 @@ TEST_F(StockTakeTest, ALineAnotherWorkstationChangedSinceTheCountIsLeftForARecou
                   .value(),
               DataFolder::Outcome::Committed);
     DataFolder folder(data);
-    const ApplyReport report = applyCount(folder, count, u8("09:00:00"), [](qsizetype, bool) -> FileStatus { return std::nullopt; });
+    const ApplyReport report = applyCount(folder, count, u8("09:00:00"), noMark);
     EXPECT_EQ(report.changedSinceCounted, QStringList{aisle.more});
     EXPECT_EQ(report.corrected, 3);
     EXPECT_EQ(file("P1"), crlfLines({aisle.equal, issuedMeanwhile}));
@@ -155,23 +164,101 @@ TEST_F(StockTakeTest, ALineAnotherWorkstationChangedSinceTheCountIsLeftForARecou
     EXPECT_FALSE(file("eod").contains("12      A02"));
 }
 
-// A crash between a correction's commit and its mark leaves the line pending: the next apply
-// never makes it again (a found pallet would be added twice) but names it for a recount.
-TEST_F(StockTakeTest, ALineLeftPendingByACrashIsNeverAppliedTwice) {
+// A count applied at a second workstation after the first (each keeps its own copy): its files no
+// longer read as listed, so nothing is corrected twice, found pallets included, even where two
+// identical pallets stand side by side and one line's text would still match.
+TEST_F(StockTakeTest, TheSameCountAppliedAtASecondWorkstationCorrectsNothingAgain) {
+    const QString twin = line("P4", "B8", "49", "A07");
+    writeBytes(data + u8("P4"), crlfLines({twin, twin}));
     Count count = aisle.counted(data);
-    count.lines[5].pending = true;  // the found line, committed or not
+    ASSERT_EQ(count.lines[6].expected, twin);
+    ASSERT_EQ(count.lines[7].expected, twin);
+    count.lines[6].counted = u8("49");
+    count.lines[7].counted = u8("48");
+    Count atSecond = count;
+    DataFolder first(data);
+    EXPECT_EQ(applyCount(first, count, u8("09:00:00"), noMark).corrected, 5);
+    const QByteArray stock = file("P1") + file("P2") + file("P3") + file("P4") + file("NEW1");
+    const QByteArray log = file("eod");
+    EXPECT_EQ(file("P4"), crlfLines({line("P4", "B8", "48", "A07"), twin}));
+
+    DataFolder second(data);
+    const ApplyReport report = applyCount(second, atSecond, u8("09:00:00"), noMark);
+    EXPECT_EQ(report.corrected, 0);
+    EXPECT_EQ(report.changedSinceCounted,
+              (QStringList{aisle.more, aisle.less, aisle.missing, atSecond.lines[5].found, twin}));
+    EXPECT_EQ(file("P1") + file("P2") + file("P3") + file("P4") + file("NEW1"), stock);
+    EXPECT_EQ(file("eod"), log);
+}
+
+// A kill during an apply leaves a line pending: where its file still reads as listed the
+// correction was never made and is made now, once; where the file reads as the correction leaves
+// it, it was made and is not made again; anything else is left for a recount.
+TEST_F(StockTakeTest, ALinePendingAfterAKillIsSettledFromItsFile) {
+    Count count = aisle.counted(data);
     DataFolder folder(data);
-    const ApplyReport report =
-        applyCount(folder, count, u8("09:00:00"), [](qsizetype, bool) -> FileStatus { return std::nullopt; });
-    EXPECT_EQ(report.corrected, 3);
-    EXPECT_EQ(report.changedSinceCounted, QStringList{count.lines[5].found});
-    EXPECT_FALSE(QFile::exists(data + u8("NEW1")));
+    QByteArray after;
+    // The found pallet's commit is cut short by the kill: marked pending, nothing written.
+    count.lines[5].pending = true;
+    count.lines[5].pendingAfter = contentDigest(crlfLines({count.lines[5].found}));
+    ApplyReport report = applyCount(folder, count, u8("09:00:00"), noMark);
+    EXPECT_EQ(report.corrected, 4);
+    EXPECT_TRUE(report.changedSinceCounted.isEmpty());
+    EXPECT_EQ(file("NEW1"), crlfLines({count.lines[5].found}));
+    EXPECT_EQ(file("eod").count("Addition To Stock"), 1);
+
+    // The same kill after the commit: the file reads as the correction left it.
+    Count made = aisle.counted(data);  // listed now, with NEW1 standing
+    made.lines.last().pending = true;
+    made.lines.last().pendingAfter = contentDigest(file("NEW1"));
+    const QByteArray log = file("eod");
+    report = applyCount(folder, made, u8("09:00:00"), noMark);
+    EXPECT_TRUE(made.lines.last().applied);
+    EXPECT_EQ(file("eod").count("Addition To Stock"), log.count("Addition To Stock"));
+    EXPECT_EQ(file("NEW1"), crlfLines({count.lines[5].found}));
+}
+
+// What changed since it was listed is listed again where it stands, the figures of its lines
+// dropped, and can then be counted and applied in place.
+TEST_F(StockTakeTest, ALineChangedSinceCountedIsListedAgainAndCountedInPlace) {
+    Count count = aisle.counted(data);
+    DataFolder other(data);
+    const QString issuedMeanwhile = line("P1", "B2", "4", "A02");
+    ASSERT_EQ(rewriteStockFile(other, u8("P1"), aisle.more, {LineRule::Scope::FirstMatch, issuedMeanwhile}, {})
+                  .value(),
+              DataFolder::Outcome::Committed);
+    DataFolder folder(data);
+    const ApplyReport report = applyCount(folder, count, u8("09:00:00"), noMark);
+    const auto listed = listAgain(folder, count, {codeKey(aisle.more)});
+    EXPECT_EQ(listed.value(), QStringList{issuedMeanwhile});
+    // A01's line stands as listed: its figure stays.
+    EXPECT_EQ(count.lines[0].counted, u8("10"));
+    EXPECT_EQ(count.lines[0].expected, aisle.equal);
+    EXPECT_EQ(count.lines[1], CountLine::listed(issuedMeanwhile));
+    count.lines[1].counted = u8("3");
+    EXPECT_EQ(applyCount(folder, count, u8("09:00:00"), noMark).corrected, 1);
+    EXPECT_EQ(file("P1"), crlfLines({aisle.equal, line("P1", "B2", "3", "A02")}));
+}
+
+// A pallet of a code the count did not list, found where the stock files already hold it (added
+// by another workstation since the listing): refused, since adding it would make it twice.
+TEST_F(StockTakeTest, AFoundPalletTheFilesAlreadyHoldIsRefused) {
+    DataFolder folder(data);
+    Count count = countOfLocations(folder, u8("A01-A02")).value().count;
+    const QString pallet = stockline::build(u8("P3"), u8("B9"), u8("BOX"), u8("5"), u8("A05"));
+    EXPECT_EQ(addFoundLine(folder, count, pallet, u8("5")).value(),
+              u8("P3 At A05 Was Added Since The Count Was Listed; List The Locations Again To Count It"));
+    EXPECT_EQ(count.lines.size(), 2);
+    // In another location it is a pallet found, listed in location order.
+    const QString elsewhere = stockline::build(u8("P3"), u8("B9"), u8("BOX"), u8("5"), u8("A015"));
+    EXPECT_EQ(addFoundLine(folder, count, elsewhere, u8("5")).value(), std::nullopt);
+    EXPECT_EQ(count.lines[1], CountLine::foundPallet(elsewhere, u8("5")));
 }
 
 TEST_F(StockTakeTest, AMarkThatCannotBeKeptStopsTheApplyBeforeItsCorrection) {
     Count count = aisle.counted(data);
     DataFolder folder(data);
-    const ApplyReport report = applyCount(folder, count, u8("09:00:00"), [](qsizetype, bool) -> FileStatus {
+    const ApplyReport report = applyCount(folder, count, u8("09:00:00"), [](qsizetype, Mark, const QByteArray&) -> FileStatus {
         return FileError::fromErrno(u8("stocktake"), u8("write"), ENOSPC);
     });
     EXPECT_EQ(report.corrected, 0);
@@ -205,7 +292,7 @@ TEST_P(EveryFilePointOfAStockTake, LeavesEachLineCorrectedWithItsRecordOrUntouch
              Count count = std::move(listed).value().count;
              for (CountLine& l : count.lines)
                  l.counted = u8(l.expected == aisle.more ? "12" : l.expected == aisle.less ? "7" : "0");
-             const ApplyReport report = applyCount(folder, count, u8("09:00:00"), [](qsizetype, bool) -> FileStatus { return std::nullopt; });
+             const ApplyReport report = applyCount(folder, count, u8("09:00:00"), noMark);
              return !report.failure && report.corrected == 3;
          },
          [&](const QString& data, const FaultedRun& run, long point) {
@@ -230,11 +317,12 @@ TEST_P(EveryFilePointOfAStockTake, LeavesEachLineCorrectedWithItsRecordOrUntouch
 
 INSTANTIATE_TEST_SUITE_P(Modes, EveryFilePointOfAStockTake, kFaultModes, faultModeName);
 
-TEST(StockTakeFigures, OnlyAQuantityAsTheQuantityBoxTakesOneIsACount) {
+// Stricter than the quantity box, which takes any text: a count is a plain number of units.
+TEST(StockTakeFigures, OnlyAPlainNumberOfUnitsIsACountedFigure) {
     for (const char* good : {"0", "12", "999999", "2.5", ".5", "10."})
-        EXPECT_FALSE(refusalOfFigure(u8(good))) << good;
+        EXPECT_FALSE(refusalOfCountedFigure(u8(good))) << good;
     for (const char* bad : {"", "-3", "1e5", "abc", "1234567", "1,5", " 4", "+2"})
-        EXPECT_EQ(refusalOfFigure(u8(bad)), u8("Invalid Quantity")) << bad;
+        EXPECT_EQ(refusalOfCountedFigure(u8(bad)), u8("Invalid Quantity")) << bad;
 }
 
 TEST(StockTakeFile, AKeptCountReadsBackAsItWasAndAnythingElseIsRefused) {
@@ -243,42 +331,67 @@ TEST(StockTakeFile, AKeptCountReadsBackAsItWasAndAnythingElseIsRefused) {
     const auto none = readKeptCount(install);
     ASSERT_TRUE(none.ok()) << none.error().message().toStdString();
     EXPECT_EQ(none.value(), std::nullopt);
-    const Count count{u8("A01-A20"),
-                      {{line("P1", "B 1", "10", "A01"), {}, u8("12"), true},
-                       {{}, stockline::build(u8("N%1"), u8("B\r\n"), u8("€ 100%"), u8("5"), u8("a06")), u8("5"), false},
-                       {line("P2", "B3", "7", "A03"), {}, {}, false}}};
+    Count count = Count::of(u8("A01-A20"));
+    count.lines = {CountLine::listed(line("P1", "B 1", "10", "A01")),
+                   CountLine::foundPallet(stockline::build(u8("N%1"), u8("B\r\n"), u8("€ 100%"), u8("5"), u8("a06")), u8("5")),
+                   CountLine::listed(line("P2", "B3", "7", "A03"))};
+    count.lines[0].counted = u8("12");
+    count.lines[0].applied = true;
+    count.blind = true;
+    const QByteArray p1 = contentDigest("P1"), p2 = contentDigest("P2"), later = contentDigest("later");
+    count.listedAs = {{u8("P1"), p1}, {u8("P2"), p2}};
     ASSERT_FALSE(keepCount(install, count));
     const auto kept = readKeptCount(install);
     ASSERT_TRUE(kept.ok()) << kept.error().message().toStdString();
     EXPECT_EQ(kept.value(), count);
-    EXPECT_TRUE(fileBytes(install.stockTake()).startsWith("RADU2-STOCKTAKE 1\r\nL A01-A20\r\nE 1 "));
-    ASSERT_FALSE(markKeptLine(install, 2, Mark::Pending));
-    ASSERT_FALSE(markKeptLine(install, 2, Mark::Applied));
-    ASSERT_FALSE(markKeptLine(install, 1, Mark::Pending));
+    const QByteArray bytes = fileBytes(install.stockTake());
+    EXPECT_TRUE(bytes.startsWith("RADU2-STOCKTAKE 2\r\nL A01-A20\r\nB 1\r\nE 1 ")) << bytes.constData();
+    EXPECT_TRUE(bytes.endsWith("S P1 " + p1.toHex() + "\r\nS P2 " + p2.toHex() + "\r\n")) << bytes.constData();
+    ASSERT_FALSE(markKeptLine(install, 2, Mark::Pending, later));
+    ASSERT_FALSE(markKeptLine(install, 2, Mark::Applied, later));
+    ASSERT_FALSE(markKeptLine(install, 1, Mark::Pending, later));
     Count marked = count;
     marked.lines[2].pending = marked.lines[2].applied = true;
+    marked.lines[2].pendingAfter = later;
     marked.lines[1].pending = true;
+    marked.lines[1].pendingAfter = later;
+    marked.listedAs[u8("P2")] = later;  // the file as the correction left it
     EXPECT_EQ(readKeptCount(install).value(), marked);
     // Kept again whole, the line still pending stays so.
     ASSERT_FALSE(keepCount(install, marked));
     marked.lines[2].pending = false;
+    marked.lines[2].pendingAfter.clear();
     EXPECT_EQ(readKeptCount(install).value(), marked);
     ASSERT_FALSE(discardKeptCount(install));
     EXPECT_EQ(readKeptCount(install).value(), std::nullopt);
 
-    for (const char* bad : {"RADU2-STOCKTAKE 1\r\nL A\r\nE 0 x", "RADU2-STOCKTAKE 2\r\nL A\r\n",
-                            "RADU2-STOCKTAKE 1\r\nL A\r\nE 2 x 1\r\n", "RADU2-STOCKTAKE 1\r\nL A\r\nE 0 x -1\r\n",
-                            "RADU2-STOCKTAKE 1\r\nL A\r\nX 0 x 1\r\n", "RADU2-STOCKTAKE 1\r\nL A\r\nE 0  1\r\n",
-                            "RADU2-STOCKTAKE 1\r\nL A\r\nE 0 x 1\r\nA 1\r\n", "RADU2-STOCKTAKE 1\r\nL A\r\nA 0\r\n",
-                            "RADU2-STOCKTAKE 1\r\nL A\r\nE 0 x 1\r\nP -1\r\n"})
-        EXPECT_FALSE(parseCount(QByteArray(bad), u8("stocktake")).ok()) << bad;
+    // A count kept by the first form still reads: without digests, nothing of it is corrected
+    // until it is listed again.
+    const Count first = parseCount("RADU2-STOCKTAKE 1\r\nL A\r\nE 0 x 1\r\nP 0\r\n", u8("stocktake")).value();
+    EXPECT_TRUE(first.lines[0].pending);
+    EXPECT_TRUE(first.listedAs.isEmpty());
+
+    const QByteArray digest = p1.toHex();
+    const QList<QByteArray> bad = {QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nE 0 x"), QByteArray("RADU2-STOCKTAKE 3\r\nL A\r\n"),
+                                  QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nE 2 x 1\r\n"), QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nE 0 x -1\r\n"),
+                                  QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nX 0 x 1\r\n"), QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nE 0  1\r\n"),
+                                  QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nE 0 x 1\r\nA 1\r\n"), QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nA 0\r\n"),
+                                  QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nE 0 x 1\r\nP -1\r\n"),
+                                  "RADU2-STOCKTAKE 2\r\nL A\r\nE 0 x 1\r\nA 0\r\n",
+                                  "RADU2-STOCKTAKE 2\r\nL A\r\nE 0 x 1\r\nA 0 " + digest.left(62) + "\r\n",
+                                  "RADU2-STOCKTAKE 2\r\nL A\r\nS P1 " + digest.toUpper() + "\r\n",
+                                  "RADU2-STOCKTAKE 2\r\nL A\r\nS  " + digest + "\r\n",
+                                  QByteArray("RADU2-STOCKTAKE 2\r\nL A\r\nB 1\r\nB 0\r\n"),
+                                  QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nB 1\r\n")};
+    for (const QByteArray& each : bad)
+        EXPECT_FALSE(parseCount(each, u8("stocktake")).ok()) << each.constData();
 }
 
 TEST(StockTakeSheet, PrintsEveryLineWithItsVarianceAndTheTotalsOfEachCode) {
-    const Count count{u8("A"),
-                      {{line("P1", "B1", "10", "A01"), {}, u8("12"), false},
-                       {line("P1", "B2", "4", "A02"), {}, {}, false},
-                       {{}, stockline::build(u8("N1"), u8("B7"), u8("FOUND BOX"), u8("5"), u8("a06")), u8("5"), false}}};
+    Count count = Count::of(u8("A"));
+    count.lines = {CountLine::listed(line("P1", "B1", "10", "A01")), CountLine::listed(line("P1", "B2", "4", "A02")),
+                   CountLine::foundPallet(stockline::build(u8("N1"), u8("B7"), u8("FOUND BOX"), u8("5"), u8("a06")), u8("5"))};
+    count.lines[0].counted = u8("12");
     QStringList printed;
     for (const Printout::Line& l : varianceSheet(count, {2026, 12, 13}).lines)
         printed.append(l.text);
@@ -291,7 +404,7 @@ TEST(StockTakeSheet, PrintsEveryLineWithItsVarianceAndTheTotalsOfEachCode) {
                   u8("A06        N1         B7         FOUND BOX                           5      +5 FOUND"),
                   {},
                   u8("Totals By Stock Code"),
-                  u8("P1                                                          14      12      +2"),
+                  u8("P1                                                          14      12      +2 PARTLY COUNTED"),
                   u8("N1                                                           0       5      +5")}));
 }
 

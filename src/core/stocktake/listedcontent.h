@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/sys/fileerror.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+class DataFolder;
+
+// What a count compares before it corrects: the whole stock file of a code as its lines were
+// listed, kept as a digest so a count of ten thousand lines stays small.
+namespace stocktake {
+
+// The SHA-256 of a stock file's bytes; a code without a file has the digest of no bytes.
+QByteArray contentDigest(QByteArrayView bytes);
+
+// The bytes of the stock file of `code` as they stand, found as a change finds them: empty when
+// the code has no file, nothing where several files read as the code (no change may touch them).
+FileResult<std::optional<QByteArray>> currentContent(DataFolder& folder, const QString& code);
+
+}  // namespace stocktake
