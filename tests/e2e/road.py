@@ -360,8 +360,8 @@ def stock_take(desktop):
     desktop.expect_focus("table", "Lines Counted")
     desktop.type("A07")
     desktop.key("Return")
-    status = desktop.control(window, "label", "Count Status")
-    desktop.wait("the scanned location's line", lambda: text_of(status).startswith("Counting A07"))
+    desktop.wait("the scanned location's line in the status line",
+                 lambda: any(name.startswith("Counting A07") for name in names_of(window, "label")))
     desktop.type("5")
     desktop.key("Return")
     before = printed_sheets()

@@ -102,7 +102,7 @@ StockTakeWindow::StockTakeWindow(DataFolder& folder, const WorkstationState& sta
     blindBox_->setToolTip(
         QStringLiteral("Counters See Only What They Count; Print Variances Shows All"));
     status_->setObjectName(QStringLiteral("countStatus"));
-    status_->setAccessibleName(QStringLiteral("Count Status"));
+    // Its name is its text, so a screen reader reads what it says.
     status_->setFont(bold(*status_));
 
     using buttonfaces::kGeneralCommands;
