@@ -52,7 +52,7 @@ int printList(DataFolder& folder) {
 }
 
 int saveList(DataFolder& folder, const QString& path) {
-    sheets::NoProgress quiet;
+    NoProgress quiet;
     const sheets::SaveOutcome saved = sheets::saveTable(
         stocktables::fullStockList(benchsupport::allLines(folder)), path, QString(), quiet);
     if (saved.kind != sheets::SaveOutcome::Kind::Saved)

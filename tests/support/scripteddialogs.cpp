@@ -60,6 +60,24 @@ ScriptedDialogs& ScriptedDialogs::expectSaveFileName(const QString& title,
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::cancelProgressAt(qsizetype done) {
+    cancelAt_ = done;
+    return *this;
+}
+
+std::unique_ptr<Progress> ScriptedDialogs::progress(const QString& label) {
+    class Cancelling final : public Progress {
+    public:
+        explicit Cancelling(qsizetype at) : at_(at) {}
+        bool carryOn(qsizetype done, qsizetype) override { return at_ < 0 || done < at_; }
+
+    private:
+        qsizetype at_;
+    };
+    progressShown.append(label);
+    return std::make_unique<Cancelling>(cancelAt_);
+}
+
 ScriptedDialogs& ScriptedDialogs::whenShown(std::function<void()> check) {
     expected_.last().check = std::move(check);
     return *this;

@@ -30,6 +30,11 @@ public:
                                  Entry entry = Entry::Masked);
     ScriptedDialogs& expectSaveFileName(const QString& title, const QString& proposedPath,
                                         const QString& answer);
+    // Long work shown with a progress bar is cancelled once it has done `done` steps; the
+    // labels of the progress bars shown are kept in `progressShown`.
+    ScriptedDialogs& cancelProgressAt(qsizetype done);
+    QStringList progressShown;
+
     // Runs `check` when the last expected dialog is shown, to look at the program at that moment.
     ScriptedDialogs& whenShown(std::function<void()> check);
 
@@ -41,6 +46,7 @@ public:
                   Entry entry) override;
     QString saveFileName(const QString& title, const QString& proposedPath,
                          const QStringList& filters) override;
+    std::unique_ptr<Progress> progress(const QString& label) override;
 
 private:
     struct Expected {
@@ -54,5 +60,6 @@ private:
 
     QList<Expected> expected_;
     qsizetype played_ = 0;
+    qsizetype cancelAt_ = -1;
     QList<Shown> shown_;
 };

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/ports/progress.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 // Everything that asks the user something or tells the user something goes through here, so that
 // a handler can be driven by a test that plays the user's answers back.
@@ -32,6 +36,10 @@ public:
     // chosen, its name ending as the kind chosen, or the empty string on Cancel.
     virtual QString saveFileName(const QString& title, const QString& proposedPath,
                                  const QStringList& filters) = 0;
+
+    // A progress bar with a Cancel button for long work, shown while the returned object lives,
+    // and only once the work takes more than a moment.
+    virtual std::unique_ptr<Progress> progress(const QString& label) = 0;
 
     // The same message with an OK button, the common case.
     void inform(const QString& prompt, const QString& title = {}) {

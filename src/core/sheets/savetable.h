@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/sheets/progress.h"
+#include "core/ports/progress.h"
 #include "core/sheets/table.h"
 
 #include <QDate>

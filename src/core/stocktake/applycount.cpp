@@ -92,7 +92,7 @@ Planned plannedCorrections(const Count& count) {
 }
 
 ApplyReport applyCount(DataFolder& folder, Count& count, const QString& timeOfDay,
-                       const MarkLine& marked, const GoOn& goOn) {
+                       const MarkLine& marked, Progress* progress) {
     ApplyReport report;
     const int total = plannedCorrections(count).total();
     int done = 0;
@@ -100,7 +100,7 @@ ApplyReport applyCount(DataFolder& folder, Count& count, const QString& timeOfDa
         CountLine& line = count.lines[index];
         if (!isCorrection(line))
             continue;
-        if (goOn && !goOn(done, total)) {
+        if (progress && !progress->carryOn(done, total)) {
             report.cancelled = true;
             return report;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ports/progress.h"
 #include "core/stocktake/count.h"
 #include "core/stocktake/countfile.h"
 #include "core/sys/fileerror.h"
@@ -41,8 +42,6 @@ Planned plannedCorrections(const Count& count);
 // Told of each mark a line gets: about to be committed, leaving its file with the content whose
 // digest is `after`; committed so.
 using MarkLine = std::function<FileStatus(qsizetype line, Mark mark, const QByteArray& after)>;
-// Asked between two corrections whether to go on; and told how far the apply has got.
-using GoOn = std::function<bool(int done, int total)>;
 
 // Applies every correction of `count` not applied before, each only where its code's stock file
 // still reads as listed (Count::listedAs), and brings the digest forward with each one made.
@@ -50,8 +49,9 @@ using GoOn = std::function<bool(int done, int total)>;
 // that it is applied, so the count kept says so at once; where `marked` fails, nothing more is
 // applied. A line pending from an apply cut short is made where its file is still as listed,
 // taken as made where the file reads as the correction leaves it, and left for a recount where it
-// reads otherwise. `timeOfDay` goes into the log records.
+// reads otherwise. `timeOfDay` goes into the log records. `progress`, where given, is told of each
+// correction and may stop the apply between two.
 ApplyReport applyCount(DataFolder& folder, Count& count, const QString& timeOfDay,
-                       const MarkLine& marked, const GoOn& goOn = {});
+                       const MarkLine& marked, Progress* progress = nullptr);
 
 }  // namespace stocktake

@@ -1,5 +1,7 @@
 #include "gui/qt/qtdialogs.h"
 
+#include "gui/widgets/progressbox.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -83,4 +85,8 @@ QString QtDialogs::saveFileName(const QString& title, const QString& proposedPat
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+std::unique_ptr<Progress> QtDialogs::progress(const QString& label) {
+    return std::make_unique<ProgressBox>(label);
 }

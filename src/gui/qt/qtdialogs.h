@@ -10,4 +10,5 @@ public:
                   Entry entry) override;
     QString saveFileName(const QString& title, const QString& proposedPath,
                          const QStringList& filters) override;
+    std::unique_ptr<Progress> progress(const QString& label) override;
 };

@@ -3,7 +3,6 @@
 #include "core/ports/clock.h"
 #include "core/ports/dialogs.h"
 #include "core/sheets/savetable.h"
-#include "gui/widgets/progressbox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,9 +34,9 @@ void saveList(const sheets::Table& table, const QString& dataFolder, Dialogs& di
         return;
     sheets::SaveOutcome outcome;
     {
-        ProgressBox progress(QStringLiteral("Saving ") + table.name +
-                             QStringLiteral("......Please Wait."));
-        outcome = sheets::saveTable(table, path, dataFolder, progress);
+        const std::unique_ptr<Progress> progress = dialogs.progress(
+            QStringLiteral("Saving ") + table.name + QStringLiteral("......Please Wait."));
+        outcome = sheets::saveTable(table, path, dataFolder, *progress);
     }
     dialogs.inform(outcome.message, outcome.kind == sheets::SaveOutcome::Kind::Failed
                                         ? messagetitle::orbError()

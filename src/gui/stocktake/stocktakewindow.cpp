@@ -15,7 +15,6 @@
 #include "gui/stocktake/counttable.h"
 #include "gui/stocktake/foundline.h"
 #include "gui/widgets/buttonfaces.h"
-#include "gui/widgets/progressbox.h"
 #include "gui/widgets/waitbox.h"
 #include "gui/widgets/windowsetup.h"
 #include "gui/window/viewonlyrefusal.h"
@@ -423,13 +422,14 @@ void StockTakeWindow::applyCorrections() {
     }
     stocktake::ApplyReport report;
     {
-        ProgressBox progress(QStringLiteral("Applying Corrections......Please Wait."));
+        const std::unique_ptr<Progress> progress =
+            services_.dialogs.progress(QStringLiteral("Applying Corrections......Please Wait."));
         report = stocktake::applyCount(
             folder_, count, services_.clock.timeOfDay(),
             [this](qsizetype line, stocktake::Mark mark, const QByteArray& after) {
                 return stocktake::markKeptLine(services_.install, line, mark, after);
             },
-            [&progress](int done, int total) { return progress.carryOn(done, total); });
+            progress.get());
     }
     raise();
     activateWindow();

@@ -11,11 +11,10 @@ ProgressBox::ProgressBox(const QString& label)
     dialog_.setAutoReset(false);
 }
 
-bool ProgressBox::carryOn(qsizetype rowsDone, qsizetype rowCount) {
-    // A worksheet holds at most 1,048,576 rows, and a .csv is counted in the same steps.
-    const int most = int(std::min<qsizetype>(rowCount, INT_MAX));
+bool ProgressBox::carryOn(qsizetype done, qsizetype total) {
+    const int most = int(std::min<qsizetype>(total, INT_MAX));
     if (dialog_.maximum() != most)
         dialog_.setMaximum(std::max(most, 1));
-    dialog_.setValue(int(std::min<qsizetype>(rowsDone, most)));  // also lets the Cancel through
+    dialog_.setValue(int(std::min<qsizetype>(done, most)));  // also lets the Cancel through
     return !dialog_.wasCanceled();
 }

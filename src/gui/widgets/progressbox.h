@@ -1,16 +1,16 @@
 #pragma once
 
-#include "core/sheets/progress.h"
+#include "core/ports/progress.h"
 
 #include <QProgressDialog>
 #include <QString>
 
-// A modal progress bar with a Cancel button over the active window, for a long save. It shows
+// A modal progress bar with a Cancel button over the active window, for long work. It shows
 // only when the work takes longer than a moment.
-class ProgressBox final : public sheets::Progress {
+class ProgressBox final : public Progress {
 public:
     explicit ProgressBox(const QString& label);
-    bool carryOn(qsizetype rowsDone, qsizetype rowCount) override;
+    bool carryOn(qsizetype done, qsizetype total) override;
 
 private:
     QProgressDialog dialog_;

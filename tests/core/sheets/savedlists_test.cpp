@@ -42,7 +42,7 @@ class SavedListsTest : public ::testing::Test {
 protected:
     QString pathOf(const QString& name) const { return dir.filePath(name); }
     SaveOutcome save(const sheets::Table& table, const QString& name) {
-        sheets::NoProgress quiet;
+        NoProgress quiet;
         return sheets::saveTable(table, pathOf(name), QString(), quiet);
     }
     QStringList entries() const {
@@ -223,7 +223,7 @@ TEST_F(SavedListsTest, ANameAsLongAsTheFileSystemTakesIsSavedAndAFolderInTheWayI
 TEST_F(SavedListsTest, TheDataFolderIsRefusedByWhateverPathLeadsToIt) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(u8("Data")));
     ASSERT_TRUE(QFile::link(pathOf(u8("Data")), pathOf(u8("alias"))));
-    sheets::NoProgress quiet;
+    NoProgress quiet;
     const SaveOutcome saved = sheets::saveTable(stocktables::fullStockList(awkwardLines()),
                                                 pathOf(u8("alias/list.csv")), pathOf(u8("Data/")), quiet);
     EXPECT_EQ(saved.kind, SaveOutcome::Kind::Failed);
@@ -254,7 +254,7 @@ TEST_F(SavedListsTest, TextInAColumnOfTimesIsGuardedToo) {
 }
 
 TEST_F(SavedListsTest, AFolderThatIsNotThereIsNamed) {
-    sheets::NoProgress quiet;
+    NoProgress quiet;
     const SaveOutcome saved = sheets::saveTable(stocktables::fullStockList(awkwardLines()),
                                                 pathOf(u8("gone/list.xlsx")), QString(), quiet);
     EXPECT_EQ(saved.message, QStringLiteral("The Folder ") + pathOf(u8("gone/")) +
@@ -263,7 +263,7 @@ TEST_F(SavedListsTest, AFolderThatIsNotThereIsNamed) {
     EXPECT_TRUE(entries().isEmpty());
 }
 
-class StopAtSecondReport final : public sheets::Progress {
+class StopAtSecondReport final : public Progress {
 public:
     bool carryOn(qsizetype done, qsizetype total) override {
         reports.append({done, total});

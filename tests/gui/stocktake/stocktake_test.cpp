@@ -253,6 +253,32 @@ TEST_F(StockTakeWindowTest, ACorrectionCutShortByAKillIsMadeOnceOnTheNextApply) 
     EXPECT_EQ(fileBytes(dataFile(u8("eod"))).count("Amend Stock Item"), 1);
 }
 
+// Cancel on the progress bar stops the apply between two corrections: what was applied stays
+// applied with its record, and applying again goes on from there, each line corrected once.
+TEST_F(StockTakeWindowTest, AnApplyCancelledHalfWayGoesOnFromThereWhenAppliedAgain) {
+    StockTakeWindow& take = countAisle();
+    dialogs.cancelProgressAt(1)
+        .expectQuestion(u8("Apply 2 Corrections To The Stock Files ?\r\n1 Amended, 1 Amended To Zero, 0 Found Lines Added"),
+                        u8("Info"), Dialogs::Answer::Yes)
+        .expectMessage(u8("1 Corrections Applied\r\nCancelled: 1 Corrections Not Applied; Apply Again To Go On"), u8("Info"));
+    QTest::mouseClick(&child<QPushButton>(take, "applyButton"), Qt::LeftButton);
+    EXPECT_EQ(dialogs.progressShown, QStringList{u8("Applying Corrections......Please Wait.")});
+    EXPECT_EQ(fileBytes(dataFile(u8("eod"))),
+              transactionlog::record(transactionlog::kAmend, line("P1", "B2", "7", "A02"), u8("08:30:00")));
+    EXPECT_TRUE(QFile::exists(dataFile(u8("P2"))));
+
+    dialogs.cancelProgressAt(-1)
+        .expectQuestion(u8("Apply 1 Corrections To The Stock Files ?\r\n0 Amended, 1 Amended To Zero, 0 Found Lines Added"),
+                        u8("Info"), Dialogs::Answer::Yes)
+        .expectMessage(u8("1 Corrections Applied"), u8("Info"));
+    QTest::mouseClick(&child<QPushButton>(take, "applyButton"), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.allPlayed());
+    EXPECT_EQ(fileBytes(dataFile(u8("eod"))),
+              transactionlog::record(transactionlog::kAmend, line("P1", "B2", "7", "A02"), u8("08:30:00")) +
+                  transactionlog::record(transactionlog::kAmendedToZero, line("P2", "B3", "0", "A03"), u8("08:30:00")));
+    EXPECT_FALSE(QFile::exists(dataFile(u8("P2"))));
+}
+
 // A blind count hides what is expected; a scanned location moves to its line, and the figure
 // after it lands there.
 TEST_F(StockTakeWindowTest, ABlindCountHidesTheExpectedFiguresAndAScannedLocationFindsItsLine) {

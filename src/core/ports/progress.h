@@ -2,13 +2,12 @@
 
 #include <QtGlobal>
 
-namespace sheets {
-
-// Told how far a long save has come; returns false when the user asked to stop.
+// Told how far long work has come (a save of many rows, an apply of many corrections); returns
+// false once the user asked to stop.
 class Progress {
 public:
     virtual ~Progress() = default;
-    virtual bool carryOn(qsizetype rowsDone, qsizetype rowCount) = 0;
+    virtual bool carryOn(qsizetype done, qsizetype total) = 0;
 };
 
 // Progress that nobody watches.
@@ -16,5 +15,3 @@ class NoProgress final : public Progress {
 public:
     bool carryOn(qsizetype, qsizetype) override { return true; }
 };
-
-}  // namespace sheets
