@@ -76,6 +76,7 @@ class NoPrinter final : public Printer {
 public:
     PrintResult print(const Printout&) override { return {}; }
     PrintResult printLabels(const LabelPrintout&) override { return {}; }
+    QStringList printerNames() const override { return {}; }
 };
 
 class NoDesktop final : public Desktop {

@@ -5,7 +5,7 @@
 
 #include <QList>
 
-// Keeps every printout it is given, and answers with the outcome a test sets.
+// Keeps every printout it is given, and answers with the outcome and the printers a test sets.
 class RecordingPrinter final : public Printer {
 public:
     PrintResult print(const Printout& printout) override {
@@ -18,7 +18,10 @@ public:
         return answer;
     }
 
+    QStringList printerNames() const override { return names; }
+
     QList<Printout> printed;
     QList<LabelPrintout> printedLabels;
     PrintResult answer;
+    QStringList names;  // the system's printers, as a test sets them
 };

@@ -40,5 +40,20 @@ struct LabelPrintout {
     QString name;  // what it is, e.g. "Pallet Label"; names the PDF file when no printer exists
     LabelPaper paper;
     QList<Label> labels;
+    QString printer{};  // the printer's name; empty: the system's default printer
+    // The place of the first label on the first sheet: 1 the top left, counted along the rows,
+    // so a sheet some of whose labels were used before is used up before a fresh one.
+    int startAt = 1;
     bool operator==(const LabelPrintout&) const = default;
 };
+
+// A roll has one label a page.
+inline int labelsPerPage(const LabelPaper& paper) {
+    return paper.kind == LabelPaper::Kind::Roll ? 1 : paper.columns * paper.rows;
+}
+
+// The place the label after `labels` goes to: the next one of their last sheet, or the first of a
+// fresh sheet where they filled it.
+inline int placeAfter(const LabelPrintout& labels) {
+    return int((labels.startAt - 1 + labels.labels.size()) % labelsPerPage(labels.paper)) + 1;
+}

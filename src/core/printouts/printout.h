@@ -33,7 +33,9 @@ struct Printout {
 
     // Every line, `lines` then the body's.
     qsizetype lineCount() const { return lines.size() + body.count; }
-    Line lineAt(qsizetype i) const { return i < lines.size() ? lines[i] : body.lineAt(i - lines.size()); }
+    Line lineAt(qsizetype i) const {
+        return i < lines.size() ? lines[i] : body.lineAt(i - lines.size());
+    }
     // Every line at once: for printouts known to be short, and for checking them.
     QList<Line> allLines() const;
 
@@ -74,6 +76,9 @@ class Printer {
 public:
     virtual ~Printer() = default;
     virtual PrintResult print(const Printout& printout) = 0;
-    // Labels, each symbol drawn as vector bars at the printer's resolution.
+    // Labels, each symbol drawn as vector bars at the printer's resolution, on the printer they
+    // name. One that is not installed prints nothing and fails, naming it.
     virtual PrintResult printLabels(const LabelPrintout& labels) = 0;
+    // The names of the system's printers, for a choice of where labels go.
+    virtual QStringList printerNames() const = 0;
 };

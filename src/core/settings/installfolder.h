@@ -23,7 +23,7 @@ public:
     QString pathFile() const;  // "orbpath": where the data folder is
     QString siteFile() const;  // "data1": reserved line, site access code, lock password
     QString modeFile() const;  // "data2": present exactly when the workstation is view-only
-    QString labelSettings() const;  // "labels": the label paper, and whether to print on adding
+    QString labelSettings() const;  // "labels": paper, printer, next label, print on adding
     QString stockTake() const;      // "stocktake": the count in progress, kept off the share
 
     // Files that ship with the program; a copy placed in this folder wins over the shipped one.

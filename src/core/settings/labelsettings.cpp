@@ -12,6 +12,8 @@
 // The file holds one "Name=value" line for each setting, in the order written here. A line that
 // is not one of them, or a value out of its range, is refused by its number rather than taken
 // for the default: labels printed on the wrong paper waste a sheet of labels each time.
+// The file is only ever read whole and written whole: a setting added later is simply missing
+// from the files written before it, and takes its default.
 
 namespace {
 
@@ -23,12 +25,18 @@ const QString kRows = QStringLiteral("Rows");
 const QString kPageWidth = QStringLiteral("PageWidth");
 const QString kPageHeight = QStringLiteral("PageHeight");
 const QString kPrintOnAdd = QStringLiteral("PrintOnAdd");
+const QString kPrinter = QStringLiteral("Printer");
+const QString kNextLabel = QStringLiteral("NextLabel");
 
 const QString kSheet = QStringLiteral("Sheet");
 const QString kRoll = QStringLiteral("Roll");
 const QString kYes = QStringLiteral("Yes");
 const QString kNo = QStringLiteral("No");
 
+// Every size, of a label and of a page, is at least this: a label holds a line of text under the
+// bars of a symbol, and a size below it is a slip (0.01 for 10) that would print pages nothing can
+// be read on. Whether a symbol fits a label's width is checked when it prints, by its length.
+constexpr double kSmallestMm = 10;
 constexpr double kLargestMm = 1000;
 constexpr int kMostInGrid = 50;
 
@@ -42,17 +50,17 @@ std::optional<double> parseMillimetres(const QString& value) {
     if (!pattern.match(value).hasMatch())
         return std::nullopt;
     const double mm = value.toDouble();
-    if (mm <= 0 || mm > kLargestMm)
+    if (mm < kSmallestMm || mm > kLargestMm)
         return std::nullopt;
     return mm;
 }
 
-std::optional<int> parseCount(const QString& value) {
-    static const QRegularExpression pattern(QStringLiteral("^[0-9]{1,2}$"));
+std::optional<int> parseCount(const QString& value, int most) {
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]{1,4}$"));
     if (!pattern.match(value).hasMatch())
         return std::nullopt;
     const int count = value.toInt();
-    if (count < 1 || count > kMostInGrid)
+    if (count < 1 || count > most)
         return std::nullopt;
     return count;
 }
@@ -65,7 +73,7 @@ struct Field {
 };
 
 Field mmField(double LabelPaper::*member) {
-    return {QStringLiteral("a size in millimetres above 0, at most %1").arg(kLargestMm),
+    return {QStringLiteral("a size in millimetres from %1 to %2").arg(kSmallestMm).arg(kLargestMm),
             [member](const QString& value, LabelSettings& settings) {
                 const std::optional<double> mm = parseMillimetres(value);
                 if (mm)
@@ -77,14 +85,15 @@ Field mmField(double LabelPaper::*member) {
 Field countField(int LabelPaper::*member) {
     return {QStringLiteral("a whole number from 1 to %1").arg(kMostInGrid),
             [member](const QString& value, LabelSettings& settings) {
-                const std::optional<int> count = parseCount(value);
+                const std::optional<int> count = parseCount(value, kMostInGrid);
                 if (count)
                     settings.paper.*member = *count;
                 return count.has_value();
             }};
 }
 
-// The kind is read first, since its defaults are what the other lines change.
+// The kind is read before these, since its defaults are what the other lines change; the next
+// label after them, since the paper tells how many places a page has.
 const std::map<QString, Field>& fields() {
     static const std::map<QString, Field> all = {
         {kLabelWidth, mmField(&LabelPaper::labelWidthMm)},
@@ -114,7 +123,23 @@ struct Setting {
     QString value;
 };
 
+// One of the fields, or a setting read on its own: the kind, the next label, the printer.
+bool isLabelSetting(const QString& name) {
+    return name == kKind || name == kPrinter || name == kNextLabel || fields().contains(name);
+}
+
 }  // namespace
+
+std::optional<QString> labelPaperRefusal(const LabelPaper& paper) {
+    if (paper.columns * paper.labelWidthMm <= paper.pageWidthMm &&
+        paper.rows * paper.labelHeightMm <= paper.pageHeightMm)
+        return std::nullopt;
+    return QStringLiteral("%1 x %2 labels of %3 x %4 mm do not fit on a page of %5 x %6 mm")
+        .arg(paper.columns)
+        .arg(paper.rows)
+        .arg(millimetres(paper.labelWidthMm), millimetres(paper.labelHeightMm),
+             millimetres(paper.pageWidthMm), millimetres(paper.pageHeightMm));
+}
 
 FileResult<LabelSettings> parseLabelSettings(const QByteArray& bytes, const QString& path) {
     std::map<QString, Setting> settingsRead;
@@ -125,7 +150,7 @@ FileResult<LabelSettings> parseLabelSettings(const QByteArray& bytes, const QStr
             continue;
         const qsizetype equals = line.indexOf(u'=');
         const QString name = line.first(std::max<qsizetype>(equals, 0));
-        if (equals < 0 || (name != kKind && !fields().contains(name)))
+        if (equals < 0 || !isLabelSetting(name))
             return garbled(path, index, line, QStringLiteral("is not a label setting"));
         if (settingsRead.contains(name))
             return garbled(path, index, line, QStringLiteral("gives %1 a second time").arg(name));
@@ -140,7 +165,8 @@ FileResult<LabelSettings> parseLabelSettings(const QByteArray& bytes, const QStr
                            QStringLiteral("does not give %1 or %2").arg(kSheet, kRoll));
         kind = setting.value == kRoll ? LabelPaper::Kind::Roll : LabelPaper::Kind::Sheet;
     }
-    LabelSettings settings{defaultLabelPaper(kind), false};
+    LabelSettings settings;
+    settings.paper = defaultLabelPaper(kind);
     for (const auto& [name, field] : fields()) {
         const auto read = settingsRead.find(name);
         if (read != settingsRead.end() && !field.read(read->second.value, settings))
@@ -149,20 +175,24 @@ FileResult<LabelSettings> parseLabelSettings(const QByteArray& bytes, const QStr
     }
 
     LabelPaper& paper = settings.paper;
-    if (paper.kind == LabelPaper::Kind::Roll) {  // one label a page, the page the label
-        paper.columns = paper.rows = 1;
-        paper.pageWidthMm = paper.labelWidthMm;
-        paper.pageHeightMm = paper.labelHeightMm;
-    } else if (paper.columns * paper.labelWidthMm > paper.pageWidthMm ||
-               paper.rows * paper.labelHeightMm > paper.pageHeightMm) {
-        return FileError::other(
-            path, QStringLiteral("read"),
-            QStringLiteral("%1 x %2 labels of %3 x %4 mm do not fit on a page of %5 x %6 mm")
-                .arg(paper.columns)
-                .arg(paper.rows)
-                .arg(millimetres(paper.labelWidthMm), millimetres(paper.labelHeightMm),
-                     millimetres(paper.pageWidthMm), millimetres(paper.pageHeightMm)));
+    if (paper.kind == LabelPaper::Kind::Roll)
+        paper = rollOfLabels(paper.labelWidthMm, paper.labelHeightMm);
+    if (const std::optional<QString> refusal = labelPaperRefusal(paper))
+        return FileError::other(path, QStringLiteral("read"), *refusal);
+
+    if (const auto read = settingsRead.find(kNextLabel); read != settingsRead.end()) {
+        const Setting& setting = read->second;
+        const std::optional<int> place = parseCount(setting.value, labelsPerPage(paper));
+        if (!place)
+            return garbled(path, setting.index, setting.line,
+                           QStringLiteral("does not give a place on the page, from 1 to %1")
+                               .arg(labelsPerPage(paper)));
+        settings.nextLabel = *place;
     }
+    // Any name: the printers a workstation has come and go, and one that is gone is told when
+    // labels are printed, naming it.
+    if (const auto read = settingsRead.find(kPrinter); read != settingsRead.end())
+        settings.printer = read->second.value;
     return settings;
 }
 
@@ -178,16 +208,22 @@ QByteArray labelSettingsBytes(const LabelSettings& settings) {
         line(kPageWidth, millimetres(paper.pageWidthMm)),
         line(kPageHeight, millimetres(paper.pageHeightMm)),
         line(kPrintOnAdd, settings.printOnAdd ? kYes : kNo),
+        line(kPrinter, settings.printer),
+        line(kNextLabel, QString::number(settings.nextLabel)),
     });
 }
 
 LabelPaper defaultLabelPaper(LabelPaper::Kind kind) {
     if (kind == LabelPaper::Kind::Roll)
-        return {LabelPaper::Kind::Roll, 62, 29, 1, 1, 62, 29};
+        return rollOfLabels(62, 29);
     // The common sheets of address labels where the locale's paper is US Letter, and A4.
     if (QLocale().measurementSystem() == QLocale::ImperialUSSystem)
         return {LabelPaper::Kind::Sheet, 66.7, 25.4, 3, 10, 215.9, 279.4};
     return {LabelPaper::Kind::Sheet, 70, 37, 3, 8, 210, 297};
+}
+
+LabelPaper rollOfLabels(double widthMm, double heightMm) {
+    return {LabelPaper::Kind::Roll, widthMm, heightMm, 1, 1, widthMm, heightMm};
 }
 
 FileResult<LabelSettings> readLabelSettings(const InstallFolder& install) {

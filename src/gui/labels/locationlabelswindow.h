@@ -6,16 +6,19 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class DataFolder;
+struct LabelSettings;
 
 namespace Ui {
 class LocationLabelsWindow;
 }
 
 // "ORB V2.0 Location Labels": labels for the racks, for a typed range of locations or for every
-// location that holds stock, on this workstation's label paper, which it shows and keeps. It only
-// reads the data folder, so every workstation may use it. It stands beside the main window.
+// location that holds stock, on this workstation's label paper and printer, from the place of its
+// next label, all of which it shows and keeps. It only reads the data folder, so every
+// workstation may use it. It stands beside the main window.
 class LocationLabelsWindow final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LocationLabelsWindow)
@@ -29,11 +32,29 @@ public:
     void savePaper();
     void closeWindow();
 
+protected:
+    // Coming back to the window shows where the next label goes now: pallet labels printed
+    // meanwhile have used the sheet on.
+    void changeEvent(QEvent* event) override;
+
 private:
+    void print(const QStringList& locations);
+    void showSettings(const LabelSettings& settings);
     void showPaper(const LabelPaper& paper);
-    // The paper as the boxes show it; the page of a sheet is the one kept, as it is not shown.
-    LabelPaper shownPaper() const;
+    void showPrinter(const QString& printer);
+    // The settings as the boxes show them; the page of a sheet is the one kept, as it is not
+    // shown. Whether pallet labels print on adding is not this window's, and stays unset.
+    LabelSettings shownSettings() const;
+    // The other kind of paper chosen: its own sizes, from the next label kept for them, or the
+    // first of a fresh sheet.
+    void showKindChosen();
     void showSheetOrRoll();
+    void showStartAt(int place);
+    // The next label kept in the settings, where they hold `paper`.
+    std::optional<int> keptNextLabel(const LabelPaper& paper) const;
+    // The user's choice of where the next label goes, kept at once where the paper shown is the
+    // one kept: it is the sheet in the printer, which pallet labels use too.
+    void keepStartAt(int place);
 
     std::unique_ptr<Ui::LocationLabelsWindow> ui_;
     DataFolder& folder_;

@@ -1,8 +1,8 @@
 #include "gui/labels/palletlabels.h"
 
-#include "core/printouts/palletlabel.h"
 #include "core/ports/dialogs.h"
-#include "core/printouts/sendtoprinter.h"
+#include "core/printouts/palletlabel.h"
+#include "core/printouts/workstationlabels.h"
 #include "core/settings/labelsettings.h"
 #include "gui/widgets/sortedlistbox.h"
 
@@ -37,8 +37,8 @@ void PalletLabels::printAdded(const QString& line) {
 
 void PalletLabels::print(const QString& line) {
     if (const std::optional<LabelSettings> stored = settings())
-        sendLabelsToPrinter(services_.printer, services_.dialogs,
-                            palletlabel::printout(line, services_.clock, stored->paper));
+        workstationlabels::print(
+            services_, palletlabel::printout(line, services_.clock, stored->paper), *stored);
 }
 
 // Read afresh each time: the location labels window may have changed the paper meanwhile.

@@ -33,8 +33,13 @@ QString newPdfPath(const QString& printoutName) {
 
 namespace printjob {
 
-PrintResult run(const QString& name, const SetUp& setUp, const Draw& draw) {
-    const QPrinterInfo target = QPrinterInfo::defaultPrinter();
+PrintResult run(const QString& name, const QString& printerName, const SetUp& setUp,
+                const Draw& draw) {
+    const QPrinterInfo target = printerName.isEmpty() ? QPrinterInfo::defaultPrinter()
+                                                      : QPrinterInfo::printerInfo(printerName);
+    if (target.isNull() && !printerName.isEmpty())
+        return {PrintResult::Outcome::Failed,
+                QStringLiteral("The printer \"%1\" is not installed.").arg(printerName)};
     QPrinter printer(QPrinter::HighResolution);
     PrintResult result;
     if (target.isNull()) {

@@ -30,20 +30,32 @@ QPageLayout pageLayout(const LabelPaper& paper) {
                        QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
 }
 
-// Lays the labels out in millimetres from the page's top left corner.
+// Where a sheet's grid begins: it stands centred on the page. A roll's label is its page.
+QPointF gridOrigin(const LabelPaper& paper) {
+    if (paper.kind == LabelPaper::Kind::Roll)
+        return {};
+    return {(paper.pageWidthMm - paper.columns * paper.labelWidthMm) / 2,
+            (paper.pageHeightMm - paper.rows * paper.labelHeightMm) / 2};
+}
+
+// Lays the labels out in millimetres from the page's top left corner, the first at its place.
 struct Layout {
+    const LabelPaper& paper;
     int perPage;
+    int skipped;  // the places of the first page used before
     QPointF origin;
 
-    explicit Layout(const LabelPaper& paper)
-        : perPage(paper.kind == LabelPaper::Kind::Roll ? 1 : paper.columns * paper.rows),
-          origin(paper.kind == LabelPaper::Kind::Roll
-                     ? QPointF()
-                     : QPointF((paper.pageWidthMm - paper.columns * paper.labelWidthMm) / 2,
-                               (paper.pageHeightMm - paper.rows * paper.labelHeightMm) / 2)) {}
+    explicit Layout(const LabelPrintout& labels)
+        : paper(labels.paper),
+          perPage(labelsPerPage(labels.paper)),
+          skipped(labels.startAt - 1),
+          origin(gridOrigin(labels.paper)) {}
 
-    QRectF labelMm(const LabelPaper& paper, qsizetype index) const {
-        const int onPage = int(index % perPage);
+    // Whether label `index` begins a page after the first.
+    bool beginsPage(qsizetype index) const { return index > 0 && (skipped + index) % perPage == 0; }
+
+    QRectF labelMm(qsizetype index) const {
+        const int onPage = int((skipped + index) % perPage);
         const int columns = paper.kind == LabelPaper::Kind::Roll ? 1 : paper.columns;
         return QRectF(origin.x() + (onPage % columns) * paper.labelWidthMm,
                       origin.y() + (onPage / columns) * paper.labelHeightMm, paper.labelWidthMm,
@@ -119,13 +131,14 @@ PrintResult QtPrinter::printLabels(const LabelPrintout& labels) {
         printer.setPageLayout(pageLayout(paper));
     };
     return printjob::run(
-        labels.name, setUp, [&](QPrinter& printer, QPainter& painter) -> std::optional<QString> {
+        labels.name, labels.printer, setUp,
+        [&](QPrinter& printer, QPainter& painter) -> std::optional<QString> {
             const double pixelsPerMm = printer.resolution() / 25.4;
-            const Layout layout(paper);
+            const Layout layout(labels);
             for (qsizetype index = 0; index < labels.labels.size(); ++index) {
-                if (index > 0 && index % layout.perPage == 0 && !printer.newPage())
+                if (layout.beginsPage(index) && !printer.newPage())
                     return QStringLiteral("The printer stopped.");
-                const QRectF mm = layout.labelMm(paper, index);
+                const QRectF mm = layout.labelMm(index);
                 const QRectF rect(mm.topLeft() * pixelsPerMm, mm.size() * pixelsPerMm);
                 if (std::optional<QString> failed =
                         drawLabel(painter, labels.labels[index], rect, pixelsPerMm))

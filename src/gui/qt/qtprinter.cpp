@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 namespace {
 
@@ -20,7 +21,7 @@ QFont printFont(const Printout& printout, bool bold) {
 
 PrintResult QtPrinter::print(const Printout& printout) {
     return printjob::run(
-        printout.name, {}, [&](QPrinter& printer, QPainter& painter) -> std::optional<QString> {
+        printout.name, {}, {}, [&](QPrinter& printer, QPainter& painter) -> std::optional<QString> {
             // The printable part of the paper the printer (or, for a PDF, the locale) has by
             // default.
             const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
@@ -42,4 +43,8 @@ PrintResult QtPrinter::print(const Printout& printout) {
             }
             return std::nullopt;
         });
+}
+
+QStringList QtPrinter::printerNames() const {
+    return QPrinterInfo::availablePrinterNames();
 }

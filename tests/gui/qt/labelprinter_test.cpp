@@ -91,9 +91,11 @@ const QStringList kCodes = {
 };
 
 // A sheet of 26 labels, so a third of a second A4 sheet is used: each a code over a text line.
-LabelPrintout sheetOfLabels() {
+// Started at `startAt`, the first sheet's labels before it are left as they are.
+LabelPrintout sheetOfLabels(int startAt = 1) {
     LabelPrintout printout;
     printout.name = QStringLiteral("Location Labels");
+    printout.startAt = startAt;
     for (int n = 0; n < 26; ++n) {
         const QString code = n < kCodes.size() ? kCodes[n] : QStringLiteral("LOC-%1").arg(n);
         printout.labels.append(
@@ -142,11 +144,17 @@ QList<PrintedLabel> expectedLabels(const LabelPrintout& printout) {
     return expected;
 }
 
+// The place of label `index` counted from the first sheet's first label.
+int placeOf(const LabelPrintout& printout, int index) {
+    return printout.startAt - 1 + index;
+}
+
 // Where label `index` sits on its page, in millimetres: a sheet's grid stands centred on the page.
-QRectF labelPlaceMm(const LabelPaper& paper, int index) {
+QRectF labelPlaceMm(const LabelPrintout& printout, int index) {
+    const LabelPaper& paper = printout.paper;
     if (paper.kind == LabelPaper::Kind::Roll)
         return QRectF(0, 0, paper.labelWidthMm, paper.labelHeightMm);
-    const int onPage = index % (paper.columns * paper.rows);
+    const int onPage = placeOf(printout, index) % (paper.columns * paper.rows);
     const double left = (paper.pageWidthMm - paper.columns * paper.labelWidthMm) / 2;
     const double top = (paper.pageHeightMm - paper.rows * paper.labelHeightMm) / 2;
     return QRectF(left + onPage % paper.columns * paper.labelWidthMm,
@@ -154,8 +162,11 @@ QRectF labelPlaceMm(const LabelPaper& paper, int index) {
                   paper.labelHeightMm);
 }
 
-int pageOf(const LabelPaper& paper, int index) {
-    return paper.kind == LabelPaper::Kind::Roll ? index : index / (paper.columns * paper.rows);
+int pageOf(const LabelPrintout& printout, int index) {
+    const LabelPaper& paper = printout.paper;
+    return paper.kind == LabelPaper::Kind::Roll
+               ? index
+               : placeOf(printout, index) / (paper.columns * paper.rows);
 }
 
 // The dark dots within 1 mm of the label's edges: the margin keeps everything clear of them.
@@ -172,15 +183,16 @@ int darkDotsAtTheEdges(const QImage& label) {
 }
 
 // Each label of the PDF read at its place: the symbols a scanner finds in it and the words in it.
-QList<PrintedLabel> readLabels(const QString& pdf, const LabelPaper& paper, int count) {
+QList<PrintedLabel> readLabels(const QString& pdf, const LabelPrintout& printout) {
     QTemporaryDir work;
     const QList<QImage> pages = rasterise(pdf, work);
     const PdfText pdfText = readPdf(pdf);
     QList<PrintedLabel> labels;
-    for (int index = 0; index < count && pageOf(paper, index) < pages.size(); ++index) {
-        const QRectF mm = labelPlaceMm(paper, index);
+    for (int index = 0; index < printout.labels.size() && pageOf(printout, index) < pages.size();
+         ++index) {
+        const QRectF mm = labelPlaceMm(printout, index);
         const double dotsPerMm = kDotsPerInch / kMmPerInch;
-        const QImage& page = pages[pageOf(paper, index)];
+        const QImage& page = pages[pageOf(printout, index)];
         // The last label of a row or column ends at the page's edge, which may fall inside a dot.
         const QImage label = page.copy(QRectF(mm.topLeft() * dotsPerMm, mm.size() * dotsPerMm)
                                            .toRect()
@@ -189,7 +201,7 @@ QList<PrintedLabel> readLabels(const QString& pdf, const LabelPaper& paper, int 
         const QRectF points(mm.topLeft() * 72 / kMmPerInch, mm.size() * 72 / kMmPerInch);
         QStringList words;
         for (const Word& word : pdfText.words)
-            if (word.page == pageOf(paper, index) + 1 &&
+            if (word.page == pageOf(printout, index) + 1 &&
                 points.contains(QRectF(word.x, word.y, word.right - word.x, word.bottom - word.y)))
                 words.append(word.text);
         labels.append({symbolsIn(label, work), words.join(u' ')});
@@ -197,9 +209,10 @@ QList<PrintedLabel> readLabels(const QString& pdf, const LabelPaper& paper, int 
     return labels;
 }
 
+// A sheet started at its 20th label: the first sheet's last five, then 21 of a second sheet.
 TEST(LabelPrinter, PrintsLabelsThatScanAsTheirTextOnASheetAndOnARollAsAPdf) {
     ASSERT_TRUE(toolsArePresent());
-    for (const LabelPrintout& printout : {sheetOfLabels(), rollOfLabels()}) {
+    for (const LabelPrintout& printout : {sheetOfLabels(), sheetOfLabels(20), rollOfLabels()}) {
         SCOPED_TRACE(printout.name.toStdString());
         TempHome home;
         const PrintResult result = printWithoutPrinters(printout);
@@ -208,25 +221,27 @@ TEST(LabelPrinter, PrintsLabelsThatScanAsTheirTextOnASheetAndOnARollAsAPdf) {
             home.path(QStringLiteral("Documents/") + printout.name + u' ')));
 
         const PdfText pdf = readPdf(result.detail);
-        const bool roll = printout.paper.kind == LabelPaper::Kind::Roll;
-        EXPECT_EQ(pdf.pages, roll ? printout.labels.size() : 2);
+        EXPECT_EQ(pdf.pages, pageOf(printout, int(printout.labels.size()) - 1) + 1);
         EXPECT_NEAR(pdf.pageWidth, printout.paper.pageWidthMm * 72 / kMmPerInch, 0.5);
         EXPECT_NEAR(pdf.pageHeight, printout.paper.pageHeightMm * 72 / kMmPerInch, 0.5);
-        EXPECT_EQ(readLabels(result.detail, printout.paper, int(printout.labels.size())),
-                  expectedLabels(printout));
+        EXPECT_EQ(readLabels(result.detail, printout), expectedLabels(printout));
     }
 }
 
 // In the QtPrinter suite with the other tests that need the CUPS queue. The road labels take in a
 // warehouse: Qt, CUPS and the default queue, a cups-pdf printer (see scripts/start-cups.sh) that
-// writes each job as a PDF into the job's user's PDF folder.
+// writes each job as a PDF into the job's user's PDF folder. The roll goes to the queue by its
+// name, as to a label printer chosen for the labels, among the printers the program lists.
 TEST(QtPrinter, PrintsLabelsThatScanThroughTheDefaultCupsQueue) {
     ASSERT_TRUE(toolsArePresent());
     qunsetenv("CUPS_SERVER");
     ASSERT_FALSE(QPrinterInfo::defaultPrinter().isNull())
         << "no default printer: scripts/test.sh starts a CUPS server with a cups-pdf queue "
            "(scripts/start-cups.sh)";
-    for (const LabelPrintout& printout : {sheetOfLabels(), rollOfLabels()}) {
+    LabelPrintout namedRoll = rollOfLabels();
+    namedRoll.printer = QStringLiteral("radu2-pdf");
+    EXPECT_TRUE(QtPrinter().printerNames().contains(namedRoll.printer));
+    for (const LabelPrintout& printout : {sheetOfLabels(), namedRoll}) {
         SCOPED_TRACE(printout.name.toStdString());
         const QStringList before = queuedPdfs();
         QtPrinter printer;
@@ -242,8 +257,7 @@ TEST(QtPrinter, PrintsLabelsThatScanThroughTheDefaultCupsQueue) {
             expectedWords += label.words.split(u' ').size();
         for (int wait = 0; wait < 100 && readPdf(printed).words.size() < expectedWords; ++wait)
             QTest::qWait(100);
-        const QList<PrintedLabel> labels =
-            readLabels(printed, printout.paper, int(printout.labels.size()));
+        const QList<PrintedLabel> labels = readLabels(printed, printout);
         EXPECT_EQ(labels, expected);
         QFile::remove(printed);
     }
@@ -278,6 +292,24 @@ TEST(LabelPrinter, RefusesALabelNoScannerWouldReadAndMakesNoPdf) {
         EXPECT_FALSE(QDir(home.path(QStringLiteral("Documents"))).exists() &&
                      !QDir(home.path(QStringLiteral("Documents"))).isEmpty());
     }
+}
+
+// Labels for a printer the system does not have (a label printer unplugged, or renamed) print
+// nowhere else: not on the default printer, not as a PDF.
+TEST(LabelPrinter, LabelsForAPrinterNotInstalledPrintNothingAndSaySo) {
+    TempHome home;
+    qputenv("CUPS_SERVER", "/nonexistent/radu2-no-cups.sock");
+    LabelPrintout printout = rollOfLabels();
+    printout.printer = QStringLiteral("zebra-zd420");
+    QtPrinter printer;
+    ScriptedDialogs dialogs;
+    dialogs.expectMessage(QStringLiteral("The Printout Could Not Be Printed\r\nThe printer "
+                                         "\"zebra-zd420\" is not installed."),
+                          QStringLiteral("ORB Error"));
+    EXPECT_FALSE(sendLabelsToPrinter(printer, dialogs, printout));
+    EXPECT_TRUE(dialogs.allPlayed());
+    EXPECT_FALSE(QDir(home.path(QStringLiteral("Documents"))).exists() &&
+                 !QDir(home.path(QStringLiteral("Documents"))).isEmpty());
 }
 
 }  // namespace
