@@ -70,6 +70,9 @@ public:
     QString saveFileName(const QString&, const QString&, const QStringList&) override {
         fail("a file chooser");
     }
+    std::unique_ptr<Progress> progress(const QString&) override {
+        return std::make_unique<NoProgress>();
+    }
 };
 
 class NoPrinter final : public Printer {

@@ -1,5 +1,7 @@
 #include "core/sys/syscalls.h"
 
+#include "core/sys/recordedpaths.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -48,33 +50,9 @@ bool changeFaultHere(Call call) {
 
 std::atomic<Recorder*> recorder = nullptr;
 
-// The path an open descriptor stands for now: the kernel follows its file through renames.
-QByteArray pathOf(int fd) {
-    char buffer[PATH_MAX];
-    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
-    const ssize_t n = ::readlink(link.constData(), buffer, sizeof buffer);
-    return n < 0 ? QByteArray() : QByteArray(buffer, n);
-}
-
-// `path` made absolute with its folder resolved through links; the last name is kept as it is,
-// since it may not stand yet or may be a link itself.
-QByteArray absolute(QByteArray path) {
-    while (path.size() > 1 && path.endsWith('/'))
-        path.chop(1);
-    const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? "/" : path.left(slash);
-    char resolved[PATH_MAX];
-    if (!::realpath(folder.constData(), resolved))
-        return path;
-    const QByteArray base(resolved);
-    return (base.endsWith('/') ? base : base + '/') + path.mid(slash + 1);
-}
-
-QByteArray pathAt(int dirFd, const QByteArray& name) {
-    if (dirFd == AT_FDCWD || name.startsWith('/'))
-        return absolute(name);
-    return pathOf(dirFd) + '/' + name;
-}
+using recordedpaths::absolute;
+using recordedpaths::pathAt;
+using recordedpaths::pathOf;
 
 // Runs `call` (which fails with -1) and, where a recorder listens and the call succeeded, tells
 // it what `describe` made of the paths as they stood before the call.
@@ -352,25 +330,27 @@ ssize_t copyFileRange(int fromFd, off_t& fromOffset, int toFd, off_t& toOffset, 
     return n;
 }
 
-int lockByte(int fd, off_t offset, LockKind kind) {
-    if (faultHere(Call::LockByte))
-        return -1;
+// A lock of `type` on the one byte at `offset`.
+struct flock byteAt(off_t offset, short type) {
     struct flock lock {};
-    lock.l_type = kind == LockKind::Exclusive ? F_WRLCK : F_RDLCK;
+    lock.l_type = type;
     lock.l_whence = SEEK_SET;
     lock.l_start = offset;
     lock.l_len = 1;
+    return lock;
+}
+
+int lockByte(int fd, off_t offset, LockKind kind) {
+    if (faultHere(Call::LockByte))
+        return -1;
+    struct flock lock = byteAt(offset, kind == LockKind::Exclusive ? F_WRLCK : F_RDLCK);
     return ::fcntl(fd, F_OFD_SETLK, &lock);
 }
 
 int lockHeldElsewhere(int fd, off_t offset) {
     if (faultHere(Call::ProbeLock))
         return -1;
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = offset;
-    lock.l_len = 1;
+    struct flock lock = byteAt(offset, F_WRLCK);
     if (::fcntl(fd, F_OFD_GETLK, &lock) != 0)
         return -1;
     return lock.l_type == F_UNLCK ? 0 : 1;

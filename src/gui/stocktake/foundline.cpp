@@ -1,8 +1,10 @@
 #include "gui/stocktake/foundline.h"
 
 #include "core/ports/dialogs.h"
+#include "core/reports/listingfailure.h"
 #include "core/stock/stockline.h"
 #include "core/stocktake/count.h"
+#include "core/stocktake/countset.h"
 #include "core/text/codepage.h"
 
 namespace {
@@ -60,4 +62,25 @@ std::optional<FoundLine> askFoundLine(Dialogs& dialogs) {
         return std::nullopt;
     }
     return FoundLine{line, *counted};
+}
+
+std::optional<int> askAndAddFoundLine(DataFolder& folder, Dialogs& dialogs,
+                                      stocktake::Count& count) {
+    const std::optional<FoundLine> found = askFoundLine(dialogs);
+    if (!found)
+        return std::nullopt;
+    const FileResult<std::optional<QString>> refusal =
+        stocktake::addFoundLine(folder, count, found->line, found->counted);
+    if (!refusal.ok()) {
+        reportListingFailure(dialogs, refusal.error());
+        return std::nullopt;
+    }
+    if (refusal.value()) {
+        dialogs.inform(*refusal.value(), messagetitle::info());
+        return std::nullopt;
+    }
+    const auto at = std::find_if(
+        count.lines.begin(), count.lines.end(),
+        [&](const stocktake::CountLine& l) { return l.found == found->line && !l.applied; });
+    return int(at - count.lines.begin());
 }

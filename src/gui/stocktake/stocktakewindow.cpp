@@ -6,11 +6,11 @@
 #include "core/printouts/sendtoprinter.h"
 #include "core/reports/listingfailure.h"
 #include "core/sheets/stocktables.h"
-#include "core/stocktake/applycount.h"
 #include "core/stocktake/countfile.h"
 #include "core/stocktake/countset.h"
 #include "core/stocktake/variances.h"
 #include "gui/sheets/savelist.h"
+#include "gui/stocktake/applycorrections.h"
 #include "gui/stocktake/countmodel.h"
 #include "gui/stocktake/counttable.h"
 #include "gui/stocktake/foundline.h"
@@ -38,24 +38,9 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
     return made;
 }
 
-QFont bold(const QWidget& widget) {
-    QFont font = widget.font();
-    font.setBold(true);
-    return font;
-}
-
 int uncounted(const stocktake::Count& count) {
     return int(std::count_if(count.lines.begin(), count.lines.end(),
                              [](const stocktake::CountLine& l) { return l.counted.isEmpty(); }));
-}
-
-// A list of lines short enough for a message box: the first of them, and how many more.
-QString someLines(const QStringList& lines) {
-    constexpr qsizetype kShown = 20;
-    QString text = lines.mid(0, kShown).join(QStringLiteral("\r\n"));
-    if (lines.size() > kShown)
-        text += QStringLiteral("\r\n... And %1 More").arg(lines.size() - kShown);
-    return text;
 }
 
 }  // namespace
@@ -102,7 +87,7 @@ StockTakeWindow::StockTakeWindow(DataFolder& folder, const WorkstationState& sta
         QStringLiteral("Counters See Only What They Count; Print Variances Shows All"));
     status_->setObjectName(QStringLiteral("countStatus"));
     // Its name is its text, so a screen reader reads what it says.
-    status_->setFont(bold(*status_));
+    status_->setStyleSheet(QStringLiteral("font-weight: bold"));
 
     using buttonfaces::kGeneralCommands;
     using buttonfaces::kStockCommands;
@@ -127,7 +112,7 @@ StockTakeWindow::StockTakeWindow(DataFolder& folder, const WorkstationState& sta
         QStringLiteral("Type The Locations To Count (A Range Such As A01-A20, Or Their First "
                        "Letters), Then The Quantity Counted On Each Line"),
         this);
-    instruction->setFont(bold(*instruction));
+    instruction->setStyleSheet(QStringLiteral("font-weight: bold"));
     auto* locationsLabel = new QLabel(QStringLiteral("&Locations"), this);
     locationsLabel->setBuddy(locationsBox_);
 
@@ -361,27 +346,14 @@ void StockTakeWindow::showTotals() {
 }
 
 void StockTakeWindow::addFoundLine() {
-    const std::optional<FoundLine> found = askFoundLine(services_.dialogs);
-    if (!found)
-        return;
     stocktake::Count count = model_->count();
-    const FileResult<std::optional<QString>> refusal =
-        stocktake::addFoundLine(folder_, count, found->line, found->counted);
-    if (!refusal.ok()) {
-        reportListingFailure(services_.dialogs, refusal.error());
+    const std::optional<int> row = askAndAddFoundLine(folder_, services_.dialogs, count);
+    if (!row)
         return;
-    }
-    if (refusal.value()) {
-        services_.dialogs.inform(*refusal.value(), messagetitle::info());
-        return;
-    }
     model_->replaceCount(std::move(count));
     keep();
     showTotals();
-    const QList<stocktake::CountLine>& lines = model_->count().lines;
-    for (int row = 0; row < lines.size(); ++row)
-        if (lines[row].found == found->line && !lines[row].applied)
-            toRow(row);
+    toRow(*row);
     table_->setFocus();
 }
 
@@ -398,69 +370,17 @@ void StockTakeWindow::saveVariances() {
 void StockTakeWindow::applyCorrections() {
     if (refusedInViewOnlyMode(state_, services_.dialogs))
         return;
-    stocktake::Count count = model_->count();
-    const stocktake::Planned planned = stocktake::plannedCorrections(count);
-    if (planned.total() == 0) {
-        services_.dialogs.inform(QStringLiteral("There Is Nothing To Correct"),
-                                 messagetitle::info());
+    std::optional<AppliedCount> applied = ::applyCorrections(folder_, services_, model_->count());
+    if (!applied)
         return;
-    }
-    if (services_.dialogs.message(
-            QStringLiteral("Apply %1 Corrections To The Stock Files ?\r\n%2 Amended, %3 Amended To "
-                           "Zero, %4 Found Lines Added")
-                .arg(planned.total())
-                .arg(planned.amended)
-                .arg(planned.amendedToZero)
-                .arg(planned.added),
-            Dialogs::Buttons::YesNo, messagetitle::info()) == Dialogs::Answer::No)
-        return;
-    // The marks of what is applied go into the count kept: it must be this count.
-    if (FileStatus kept = stocktake::keepCount(services_.install, count)) {
-        services_.dialogs.inform(kept->message() + QStringLiteral("\r\nNothing Was Applied"),
-                                 messagetitle::orbError());
-        return;
-    }
-    stocktake::ApplyReport report;
-    {
-        const std::unique_ptr<Progress> progress =
-            services_.dialogs.progress(QStringLiteral("Applying Corrections......Please Wait."));
-        report = stocktake::applyCount(
-            folder_, count, services_.clock.timeOfDay(),
-            [this](qsizetype line, stocktake::Mark mark, const QByteArray& after) {
-                return stocktake::markKeptLine(services_.install, line, mark, after);
-            },
-            progress.get());
-    }
     raise();
     activateWindow();
-    // The lines whose files changed since they were listed are listed again where they stand,
-    // to be counted again in place.
-    QSet<QString> changedCodes;
-    for (const QString& line : report.changedSinceCounted)
-        changedCodes.insert(stocktake::codeKey(line));
-    const FileResult<QStringList> listedAgain = stocktake::listAgain(folder_, count, changedCodes);
-    model_->replaceCount(count, listedAgain.ok() ? listedAgain.value() : QStringList());
+    model_->replaceCount(std::move(applied->count), applied->recount);
     keep();
     showTotals();
     table_->setFocus();
     toFirstUncounted();
-    QString message = QStringLiteral("%1 Corrections Applied").arg(report.corrected);
-    if (report.cancelled)
-        message += QStringLiteral("\r\nCancelled: %1 Corrections Not Applied; Apply Again To Go On")
-                       .arg(stocktake::plannedCorrections(count).total());
-    if (!report.changedSinceCounted.isEmpty())
-        message += QStringLiteral(
-                       "\r\n%1 Lines Were Left As They Are, Changed Since They Were "
-                       "Counted; Their Lines Are Listed Again As They Stand, To Be Counted Where "
-                       "Marked RECOUNT:\r\n")
-                       .arg(report.changedSinceCounted.size()) +
-                   someLines(report.changedSinceCounted);
-    const std::optional<FileError> failure =
-        report.failure ? report.failure
-                       : (!listedAgain.ok() ? std::optional(listedAgain.error()) : std::nullopt);
-    if (failure)
-        message += QStringLiteral("\r\n") + failure->message();
-    services_.dialogs.inform(message, failure ? messagetitle::orbError() : messagetitle::info());
+    services_.dialogs.inform(applied->message, applied->title);
 }
 
 void StockTakeWindow::discardCount() {
