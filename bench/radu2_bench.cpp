@@ -131,7 +131,7 @@ int stockTake(DataFolder& folder, const QString& folderPath, int lines) {
     if (stocktake::keepCount(install, count))
         fail("keep the count");
     const stocktake::ApplyReport report =
-        stocktake::applyCount(folder, count, QStringLiteral("12:00:00"),
+        stocktake::applyCount(folder, count, QStringLiteral("12:00:00"), QStringLiteral("BENCH"),
                               [&](qsizetype line, stocktake::Mark mark, const QByteArray& after) {
                                   return stocktake::markKeptLine(install, line, mark, after);
                               });

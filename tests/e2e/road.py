@@ -111,6 +111,10 @@ def sheet_text(desktop, before):
 def start_program():
     os.makedirs(os.path.join(HOME, "Documents"))
     os.makedirs(SITE)
+    # The site names this workstation, as the README says: every record it writes carries it.
+    os.makedirs(os.path.join(HOME, "config", "radu2"), mode=0o700)
+    with open(os.path.join(HOME, "config", "radu2", "workstation"), "wb") as file:
+        file.write(b"PACK-1\r\n")
     environment = dict(os.environ, HOME=HOME, XDG_CONFIG_HOME=os.path.join(HOME, "config"),
                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
     log = open(os.path.join(WORK, "radu2.log"), "wb")
@@ -307,6 +311,9 @@ def print_end_of_day_report(desktop):
     expect("records in the log", [log[0], log[1], log[4], log[5]],
            ["Addition To Stock", STOCK_LINE.decode(), "Issue From Stock",
             "ab100       B4711       BLUE WIDGETS                              4       A07         "])
+    expect("each record's time line names the workstation",
+           [re.fullmatch(r"At \d\d:\d\d:\d\d on PACK-1", line) is not None for line in (log[2], log[6])],
+           [True, True])
     log_bytes = file_bytes("eod")
     desktop.key("Return")
     desktop.wait("the log emptied", lambda: file_bytes("eod") == b"")
@@ -330,9 +337,11 @@ def trace_batch(desktop):
     desktop.wait("the records of the batch", lambda: len(items_of(found)) == 2)
     today = f"{datetime.date.today():%d/%m/%Y}"
     lines = items_of(found)
-    expect("batch traced", [(line[:10], line[21:47].rstrip(), line[48:].rstrip()) for line in lines],
-           [(today, "Addition To Stock", STOCK_LINE.decode().rstrip()),
-            (today, "Issue From Stock", "ab100       B4711       BLUE WIDGETS                              4       A07")])
+    expect("batch traced",
+           [(line[:10], line[21:36].rstrip(), line[38:64].rstrip(), line[65:].rstrip()) for line in lines],
+           [(today, "PACK-1", "Addition To Stock", STOCK_LINE.decode().rstrip()),
+            (today, "PACK-1", "Issue From Stock",
+             "ab100       B4711       BLUE WIDGETS                              4       A07")])
     expect("totals of the batch", items_of(desktop.control(window, "list", "Totals By Stock Code And Batch")),
            ["Stock Code  Batch       Added       Issued      Amendments",
             "ab100       B4711       10          4           0"])

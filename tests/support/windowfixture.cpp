@@ -12,6 +12,8 @@
 
 void WindowFixture::SetUp() {
     home.setUp(home.path(QStringLiteral("site")));
+    // Named as a site names its workstations, so every record's bytes are the same on any machine.
+    writeBytes(home.install().workstationFile(), "PACK-1\r\n");
     window.state().setDataFolderPath(dataFolder());
     wireCommands(window, Services{dialogs, printer, clock, desktop, home.install()});
 }

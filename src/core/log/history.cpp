@@ -1,5 +1,7 @@
 #include "core/log/history.h"
 
+#include "core/settings/workstationname.h"
+
 #include "core/text/codepage.h"
 #include "core/text/numbers.h"
 #include "core/ports/twohalves.h"
@@ -254,9 +256,9 @@ QList<Total> totals(const QList<Entry>& entries) {
 }
 
 QString lineOf(const Entry& entry) {
-    QString time = entry.record.time;
-    time.remove(0, kTimePrefix.size());
-    return entry.day.toString(QStringLiteral("dd/MM/yyyy")) + u' ' + time.leftJustified(8) +
+    return entry.day.toString(QStringLiteral("dd/MM/yyyy")) + u' ' +
+           entry.record.timeOfDay().leftJustified(8) + QStringLiteral("  ") +
+           entry.record.workstation().leftJustified(workstationname::kWidest) +
            QStringLiteral("  ") + entry.record.kind.leftJustified(kKindWidth) + u' ' +
            entry.record.detail;
 }

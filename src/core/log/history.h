@@ -63,7 +63,8 @@ struct Total {
 };
 QList<Total> totals(const QList<Entry>& entries);
 
-// One found record as one line: its day, time, kind and detail line; and so each of them.
+// One found record as one line: its day, time, workstation (blank for a record that names none),
+// kind and detail line; and so each of them.
 QString lineOf(const Entry& entry);
 QStringList linesOf(const QList<Entry>& entries);
 // The totals of the records, a line each under the heading.

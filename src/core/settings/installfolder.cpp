@@ -72,6 +72,10 @@ QString InstallFolder::stockTake() const {
     return fileNamed(QStringLiteral("stocktake"));
 }
 
+QString InstallFolder::workstationFile() const {
+    return fileNamed(QStringLiteral("workstation"));
+}
+
 QString InstallFolder::productPicture() const {
     return installedOrShipped(QStringLiteral("product.bmp"));
 }

@@ -25,6 +25,7 @@ public:
     QString modeFile() const;  // "data2": present exactly when the workstation is view-only
     QString labelSettings() const;  // "labels": paper, printer, next label, print on adding
     QString stockTake() const;      // "stocktake": the count in progress, kept off the share
+    QString workstationFile() const;  // "workstation": the name this workstation's records carry
 
     // Files that ship with the program; a copy placed in this folder wins over the shipped one.
     QString productPicture() const;  // "product.bmp"

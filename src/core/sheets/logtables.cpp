@@ -19,6 +19,7 @@ using sheets::Table;
 QList<Column> recordColumns() {
     return {{QStringLiteral("Date"), Kind::Date},
             {QStringLiteral("Time"), Kind::Time},
+            {QStringLiteral("Workstation"), Kind::Text},
             {QStringLiteral("Transaction"), Kind::Text},
             {QStringLiteral("Stock Code"), Kind::Text},
             {QStringLiteral("Batch"), Kind::Text},
@@ -31,10 +32,8 @@ QList<Column> recordColumns() {
 }
 
 // "At 14:05:09" as a time; a time line the program did not write stays as its text.
-Cell timeOf(const QString& timeLine) {
-    const QString text = timeLine.startsWith(transactionlog::kTimePrefix)
-                             ? timeLine.mid(transactionlog::kTimePrefix.size()).trimmed()
-                             : timeLine.trimmed();
+Cell timeOf(const transactionlog::Record& record) {
+    const QString text = record.timeOfDay();
     const QTime time = QTime::fromString(text, QStringLiteral("HH:mm:ss"));
     return time.isValid() ? Cell(time) : Cell(text);
 }
@@ -44,7 +43,8 @@ Row recordRow(const history::Entry& entry) {
     const QString& detail = record.detail;
     const double quantity = stockline::quantityValue(detail);
     Row row{entry.day.isValid() ? Cell(entry.day) : Cell{},
-            timeOf(record.time),
+            timeOf(record),
+            record.workstation(),
             record.kind.trimmed(),
             stockline::stockCodeField(detail).trimmed().toString(),
             stockline::batchField(detail).trimmed().toString(),
@@ -56,13 +56,13 @@ Row recordRow(const history::Entry& entry) {
             Cell{}};
     switch (history::effectOf(record.kind)) {
     case history::Effect::Added:
-        row[8] = quantity;
-        break;
-    case history::Effect::Issued:
         row[9] = quantity;
         break;
+    case history::Effect::Issued:
+        row[10] = quantity;
+        break;
     case history::Effect::Amended:
-        row[10] = 1.0;
+        row[11] = 1.0;
         break;
     }
     return row;

@@ -34,7 +34,8 @@ enum class Result { Made, MadeBefore, Changed, Failed };
 
 // One correction, committed under the writer lock only where the code's file reads as `listed`.
 Result applyLine(DataFolder& folder, CountLine& line, qsizetype index, const QByteArray& listed,
-                 const QString& timeOfDay, const MarkLine& marked, QByteArray& after,
+                 const QString& timeOfDay, const QString& workstation, const MarkLine& marked,
+                 QByteArray& after,
                  std::optional<FileError>& failure) {
     const Correction correction = correctionOf(line);
     bool madeBefore = false;
@@ -59,7 +60,7 @@ Result applyLine(DataFolder& folder, CountLine& line, qsizetype index, const QBy
             line.pending = true;
             line.pendingAfter = after;
             return DataFolder::StockChange{
-                *content, transactionlog::record(correction.kind, correction.detail, timeOfDay)};
+                *content, transactionlog::record(correction.kind, correction.detail, timeOfDay, workstation)};
         });
     if (!outcome.ok()) {
         failure = outcome.error();
@@ -92,7 +93,7 @@ Planned plannedCorrections(const Count& count) {
 }
 
 ApplyReport applyCount(DataFolder& folder, Count& count, const QString& timeOfDay,
-                       const MarkLine& marked, Progress* progress) {
+                       const QString& workstation, const MarkLine& marked, Progress* progress) {
     ApplyReport report;
     const int total = plannedCorrections(count).total();
     int done = 0;
@@ -107,7 +108,7 @@ ApplyReport applyCount(DataFolder& folder, Count& count, const QString& timeOfDa
         ++done;
         const QString key = codeKey(line.line());
         QByteArray after;
-        switch (applyLine(folder, line, index, count.listedAs.value(key), timeOfDay, marked, after,
+        switch (applyLine(folder, line, index, count.listedAs.value(key), timeOfDay, workstation, marked, after,
                           report.failure)) {
             case Result::Failed:
                 return report;

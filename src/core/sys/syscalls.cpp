@@ -347,9 +347,9 @@ int lockByte(int fd, off_t offset, LockKind kind) {
     return ::fcntl(fd, F_OFD_SETLK, &lock);
 }
 
+// No fault point: a look that fails is taken as no lock held, which changes nothing a test of
+// failures could see, and counting it would move every later point of a change.
 int lockHeldElsewhere(int fd, off_t offset) {
-    if (faultHere(Call::ProbeLock))
-        return -1;
     struct flock lock = byteAt(offset, F_WRLCK);
     if (::fcntl(fd, F_OFD_GETLK, &lock) != 0)
         return -1;

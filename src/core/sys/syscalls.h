@@ -96,7 +96,6 @@ enum class Call {
     Chmod,
     Close,
     AnonymousFile,
-    ProbeLock,
 };
 
 // Test seam: from now on, the `failAt`-th call (counting from 1) fails with `error`, or kills

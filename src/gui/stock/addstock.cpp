@@ -3,6 +3,7 @@
 #include "gui/window/viewonlyrefusal.h"
 #include "gui/window/workstationstate.h"
 #include "core/log/transactionlog.h"
+#include "core/settings/workstationname.h"
 #include "core/ports/clock.h"
 #include "core/text/codepage.h"
 #include "core/ports/dialogs.h"
@@ -67,7 +68,8 @@ void AddStock::add(Then then) {
         return;
     }
     const QByteArray record =
-        transactionlog::record(transactionlog::kAddition, line, services_.clock.timeOfDay());
+        transactionlog::record(transactionlog::kAddition, line, services_.clock.timeOfDay(),
+                               workstationname::current(services_.install));
     const FileResult<DataFolder::Outcome> added = state_.dataFolder().commitStockChange(
         c.stockCodeBox->text(), [&](const QByteArray& current) {
             return std::optional(DataFolder::StockChange{withLineAdded(current, line), record});

@@ -2,6 +2,7 @@
 
 #include "gui/window/workstationstate.h"
 #include "core/log/transactionlog.h"
+#include "core/settings/workstationname.h"
 #include "core/ports/clock.h"
 #include "core/text/codepage.h"
 #include "core/ports/dialogs.h"
@@ -60,7 +61,8 @@ void ChangeStock::amend() {
     const LineRule rule{LineRule::Scope::FirstMatch,
                         amended.keepsLine ? std::optional(amended.amendedLine) : std::nullopt};
     const QByteArray record =
-        transactionlog::record(amended.kind, amended.amendedLine, services_.clock.timeOfDay());
+        transactionlog::record(amended.kind, amended.amendedLine, services_.clock.timeOfDay(),
+                               workstationname::current(services_.install));
     if (stockcommand::rewriteSelectedLine(c, state_.dataFolder(), dialogs, *selected, rule, record))
         reloadStockLineList(c, state_, dialogs, ResetMode::Full, c.stockCodeBox);
 }
@@ -118,7 +120,8 @@ void ChangeStock::commitIssue(const QString& selected, const stockchange::Issue&
                               const QString& kind) {
     const StockEntry& c = controls_.entry;
     const QByteArray record =
-        transactionlog::record(kind, issue.logDetail, services_.clock.timeOfDay());
+        transactionlog::record(kind, issue.logDetail, services_.clock.timeOfDay(),
+                               workstationname::current(services_.install));
     if (!stockcommand::rewriteSelectedLine(c, state_.dataFolder(), services_.dialogs, selected,
                                            {LineRule::Scope::FirstMatch, issue.newLine}, record))
         return;

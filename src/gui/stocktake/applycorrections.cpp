@@ -2,6 +2,7 @@
 
 #include "core/ports/clock.h"
 #include "core/ports/dialogs.h"
+#include "core/settings/workstationname.h"
 #include "core/stocktake/applycount.h"
 #include "core/stocktake/countfile.h"
 #include "core/stocktake/countset.h"
@@ -36,7 +37,7 @@ std::optional<AppliedCount> applyCorrections(DataFolder& folder, const Services&
         const std::unique_ptr<Progress> progress =
             services.dialogs.progress(QStringLiteral("Applying Corrections......Please Wait."));
         report = stocktake::applyCount(
-            folder, count, services.clock.timeOfDay(),
+            folder, count, services.clock.timeOfDay(), workstationname::current(services.install),
             [&services](qsizetype line, stocktake::Mark mark, const QByteArray& after) {
                 return stocktake::markKeptLine(services.install, line, mark, after);
             },

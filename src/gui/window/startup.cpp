@@ -6,6 +6,7 @@
 #include "gui/window/splash.h"
 #include "core/ports/dialogs.h"
 #include "core/sys/filesystem.h"
+#include "core/settings/workstationname.h"
 #include "core/settings/modefile.h"
 #include "core/settings/pathfile.h"
 #include "core/settings/secrethash.h"
@@ -86,6 +87,11 @@ StartupResult startUp(const Services& services, const StartupOptions& options) {
     if (const std::optional<QString> warning =
             locksharing::warningForDataFolder(dataFolderPath.value()))
         dialogs.inform(*warning, messagetitle::orbInfo());
+    // Records still name the workstation, by its host, until the site mends the name it set.
+    if (const FileResult<QString> name = workstationname::read(install); !name.ok())
+        dialogs.inform(name.error().message() +
+                           QStringLiteral("\r\nRecords Name This Workstation %1").arg(workstationname::ofHost()),
+                       messagetitle::orbInfo());
 
     const FileResult<QPixmap> picture = loadPicture(install.productPicture());
     if (!picture.ok())

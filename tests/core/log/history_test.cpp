@@ -57,11 +57,11 @@ TEST_F(History, ClearedRecordsAreFoundWithTheirDayBesideTodaysLog) {
     EXPECT_EQ(
         history::linesOf(found.value().entries),
         QStringList(
-            {QStringLiteral("01/12/2026 08:00:00  Addition To Stock          AB100       B4711     "
+            {QStringLiteral("01/12/2026 08:00:00                   Addition To Stock          AB100       B4711     "
                             "  BLUE WIDGETS                              10      A07         "),
-             QStringLiteral("01/12/2026 09:30:00  Issue From Stock           AB100       B4711     "
+             QStringLiteral("01/12/2026 09:30:00                   Issue From Stock           AB100       B4711     "
                             "  BLUE WIDGETS                              4       A07         "),
-             QStringLiteral("03/12/2026 07:15:00  Issue All Stock            AB100       B4711     "
+             QStringLiteral("03/12/2026 07:15:00                   Issue All Stock            AB100       B4711     "
                             "  BLUE WIDGETS                              6       A07         ")}));
     EXPECT_TRUE(found.value().problems.isEmpty());
 

@@ -14,6 +14,29 @@ TEST(TransactionLog, RecordIsFourLines) {
               QByteArray("Addition To Stock\r\nABC  LINE\r\nAt 08:30:05\r\n-----------\r\n"));
 }
 
+// The workstation rides on the time line, so the record stays four lines the older program reads;
+// a time line without it (the older program's) reads as before.
+TEST(TransactionLog, ARecordNamesItsWorkstationAfterTheTimeAndOldRecordsReadWithoutOne) {
+    EXPECT_EQ(transactionlog::record(transactionlog::kIssue, QStringLiteral("ABC  LINE"),
+                                     QStringLiteral("14:02:11"), QStringLiteral("PACK-1")),
+              QByteArray("Issue From Stock\r\nABC  LINE\r\nAt 14:02:11 on PACK-1\r\n-----------\r\n"));
+    const struct {
+        const char* line;
+        const char* time;
+        const char* workstation;
+    } cases[] = {{"At 14:02:11 on PACK-1", "14:02:11", "PACK-1"},
+                 {"At 14:02:11 on GOODS IN 2", "14:02:11", "GOODS IN 2"},
+                 {"At 14:02:11", "14:02:11", ""},
+                 {"At 9:05:00", "9:05:00", ""},
+                 {"written by hand", "written by hand", ""}};
+    for (const auto& c : cases) {
+        const transactionlog::Record record{QStringLiteral("Issue From Stock"), QStringLiteral("D"),
+                                            QString::fromLatin1(c.line), transactionlog::kSeparator};
+        EXPECT_EQ(record.timeOfDay(), QString::fromLatin1(c.time)) << c.line;
+        EXPECT_EQ(record.workstation(), QString::fromLatin1(c.workstation)) << c.line;
+    }
+}
+
 TEST(TransactionLog, GroupsFieldsFourAtATimeAndReportsACut) {
     const QStringList fields = {QStringLiteral("Issue From Stock"), QStringLiteral("D1"),
                                 QStringLiteral("At 10:00:00"), QStringLiteral("-----------"),

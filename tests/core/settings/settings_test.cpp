@@ -4,6 +4,7 @@
 #include "core/settings/pathfile.h"
 #include "core/settings/secrethash.h"
 #include "core/settings/sitefile.h"
+#include "core/settings/workstationname.h"
 #include "support/tempinstall.h"
 
 #include <QFile>
@@ -194,6 +195,32 @@ TEST_F(Settings, AreReadableByTheirUserAlone) {
     TempHome fresh;
     ASSERT_FALSE(fresh.install().makePrivate());
     EXPECT_EQ(mode(fresh.install().path()), 0700u);
+}
+
+}  // namespace
+
+namespace {
+
+// The name a workstation's records carry: the site's where it set one, else the host's; a name
+// that breaks a stock code's rules is refused naming the file, and the host's is used.
+TEST(WorkstationName, IsTheSitesOrTheHostsAndFollowsAStockCodesRules) {
+    TempHome home;
+    const InstallFolder install = home.install();
+    ASSERT_FALSE(install.makePrivate());
+    EXPECT_EQ(workstationname::read(install).value(), workstationname::ofHost());
+    EXPECT_EQ(workstationname::refusalOf(workstationname::ofHost()), std::nullopt);
+    writeBytes(install.workstationFile(), "GOODS-IN\r\n");
+    EXPECT_EQ(workstationname::current(install), QStringLiteral("GOODS-IN"));
+    for (const char* bad : {"", "SIXTEEN-LETTERS!", "PACK,1", " PACK", "PACK/1", ".PACK", "CON", "PACK\t1",
+                            "PACK\xe2\x80\x83" "1"}) {
+        writeBytes(install.workstationFile(), QByteArray(bad) + "\r\n");
+        const FileResult<QString> read = workstationname::read(install);
+        ASSERT_FALSE(read.ok()) << bad;
+        EXPECT_TRUE(read.error().message().startsWith(
+            QStringLiteral("Cannot read \"%1\": it does not hold a workstation name").arg(install.workstationFile())))
+            << read.error().message().toStdString();
+        EXPECT_EQ(workstationname::current(install), workstationname::ofHost()) << bad;
+    }
 }
 
 }  // namespace

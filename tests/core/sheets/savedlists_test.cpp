@@ -141,7 +141,7 @@ TEST_F(SavedListsTest, HistoryRecordsKeepTheirDatesAndTimesAndTotalWhatWasAddedA
     };
     const QList<history::Entry> entries{
         entry({2026, 12, 1}, transactionlog::kAddition, QStringLiteral("10"), QStringLiteral("09:15:00")),
-        entry({2026, 12, 2}, transactionlog::kIssue, QStringLiteral("3"), QStringLiteral("17:45:30")),
+        entry({2026, 12, 2}, transactionlog::kIssue, QStringLiteral("3"), QStringLiteral("17:45:30 on GOODS-IN")),
         entry({2026, 12, 2}, transactionlog::kAmend, QStringLiteral("6"), QStringLiteral("17:50:00"))};
     EXPECT_EQ(save(logtables::history(entries, history::Query::Match::Batch), u8("trace.xlsx")).kind,
               SaveOutcome::Kind::Saved);
@@ -150,18 +150,20 @@ TEST_F(SavedListsTest, HistoryRecordsKeepTheirDatesAndTimesAndTotalWhatWasAddedA
     EXPECT_EQ(sheet[QStringLiteral("sheets")].toArray(), strings({"Batch Trace"}));
     EXPECT_EQ(cell(sheet, 1, 0), typed("date", "2026-12-01"));
     EXPECT_EQ(cell(sheet, 2, 1), typed("time", "17:45:30"));
-    EXPECT_EQ(cell(sheet, 2, 2), text("Issue From Stock"));
-    EXPECT_EQ(cell(sheet, 1, 4), text("-7"));  // a batch that begins like a formula stays text
-    EXPECT_EQ(cell(sheet, 1, 7), number(10));
+    EXPECT_EQ(cell(sheet, 2, 2), text("GOODS-IN"));
+    EXPECT_EQ(cell(sheet, 1, 2), kEmpty);  // a record from before workstations were named
+    EXPECT_EQ(cell(sheet, 2, 3), text("Issue From Stock"));
+    EXPECT_EQ(cell(sheet, 1, 5), text("-7"));  // a batch that begins like a formula stays text
+    EXPECT_EQ(cell(sheet, 1, 8), number(10));
     const QJsonArray addedIssuedAmended[] = {
         {number(10), kEmpty, kEmpty}, {kEmpty, number(3), kEmpty}, {kEmpty, kEmpty, number(1)}};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(cell(sheet, r + 1, 8 + c), addedIssuedAmended[r][c]) << r << "," << c;
-    EXPECT_EQ(cell(sheet, 4, 8), formula("=SUBTOTAL(109,I2:I4)", 10));
-    EXPECT_EQ(cell(sheet, 4, 9), formula("=SUBTOTAL(109,J2:J4)", 3));
-    EXPECT_EQ(cell(sheet, 4, 10), formula("=SUBTOTAL(109,K2:K4)", 1));
-    EXPECT_EQ(sheet[QStringLiteral("autofilter")].toString(), QStringLiteral("A1:K4"));
+            EXPECT_EQ(cell(sheet, r + 1, 9 + c), addedIssuedAmended[r][c]) << r << "," << c;
+    EXPECT_EQ(cell(sheet, 4, 9), formula("=SUBTOTAL(109,J2:J4)", 10));
+    EXPECT_EQ(cell(sheet, 4, 10), formula("=SUBTOTAL(109,K2:K4)", 3));
+    EXPECT_EQ(cell(sheet, 4, 11), formula("=SUBTOTAL(109,L2:L4)", 1));
+    EXPECT_EQ(sheet[QStringLiteral("autofilter")].toString(), QStringLiteral("A1:L4"));
 }
 
 // A failure at any step leaves what stood under the name as it was, and no work file beside it.

@@ -98,16 +98,16 @@ TEST(SavedTables, TheEndOfDayLogIsOneRowARecordOfToday) {
     QStringList fields;
     for (const auto& [kind, quantity, time] :
          {std::tuple{transactionlog::kAddition, "10", "08:00:01"},
-          std::tuple{transactionlog::kAmendedToZero, "0", "23:59:59"}})
+          std::tuple{transactionlog::kAmendedToZero, "0", "23:59:59 on GOODS-IN"}})
         fields << kind << line("ABC", "B1", "BOX", quantity, "A01")
                << transactionlog::kTimePrefix + u8(time) << transactionlog::kSeparator;
     EXPECT_EQ(textRows(logtables::endOfDayLog(fields, {2026, 12, 13})),
               (QList<QStringList>{
-                  row({"Date", "Time", "Transaction", "Stock Code", "Batch", "Description", "Location",
-                       "Quantity", "Added", "Issued", "Amendments"}),
-                  row({"2026-12-13", "08:00:01", "Addition To Stock", "ABC", "B1", "BOX", "A01", "10",
+                  row({"Date", "Time", "Workstation", "Transaction", "Stock Code", "Batch", "Description",
+                       "Location", "Quantity", "Added", "Issued", "Amendments"}),
+                  row({"2026-12-13", "08:00:01", "", "Addition To Stock", "ABC", "B1", "BOX", "A01", "10",
                        "10", "", ""}),
-                  row({"2026-12-13", "23:59:59", "Stock Item Amended To Zero", "ABC", "B1", "BOX",
+                  row({"2026-12-13", "23:59:59", "GOODS-IN", "Stock Item Amended To Zero", "ABC", "B1", "BOX",
                        "A01", "0", "", "", "1"})}));
 }
 

@@ -119,7 +119,7 @@ TEST_F(StockTakeTest, ApplyingMakesEachDifferenceWithItsRecordAndTouchesNothingE
     int told = 0;
     DataFolder folder(data);
     const ApplyReport report =
-        applyCount(folder, count, u8("09:00:00"), [&](qsizetype, Mark mark, const QByteArray&) -> FileStatus {
+        applyCount(folder, count, u8("09:00:00"), {}, [&](qsizetype, Mark mark, const QByteArray&) -> FileStatus {
             told += mark == Mark::Applied;
             return std::nullopt;
         });
@@ -141,7 +141,7 @@ TEST_F(StockTakeTest, ApplyingMakesEachDifferenceWithItsRecordAndTouchesNothingE
 
     // Applied once is applied: a second press corrects nothing twice.
     const QByteArray log = file("eod");
-    const ApplyReport again = applyCount(folder, count, u8("09:00:00"), noMark);
+    const ApplyReport again = applyCount(folder, count, u8("09:00:00"), {}, noMark);
     EXPECT_EQ(again.corrected, 0);
     EXPECT_TRUE(again.changedSinceCounted.isEmpty());
     EXPECT_EQ(file("eod"), log);
@@ -156,7 +156,7 @@ TEST_F(StockTakeTest, ALineAnotherWorkstationChangedSinceTheCountIsLeftForARecou
                   .value(),
               DataFolder::Outcome::Committed);
     DataFolder folder(data);
-    const ApplyReport report = applyCount(folder, count, u8("09:00:00"), noMark);
+    const ApplyReport report = applyCount(folder, count, u8("09:00:00"), {}, noMark);
     EXPECT_EQ(report.changedSinceCounted, QStringList{aisle.more});
     EXPECT_EQ(report.corrected, 3);
     EXPECT_EQ(file("P1"), crlfLines({aisle.equal, issuedMeanwhile}));
@@ -177,13 +177,13 @@ TEST_F(StockTakeTest, TheSameCountAppliedAtASecondWorkstationCorrectsNothingAgai
     count.lines[7].counted = u8("48");
     Count atSecond = count;
     DataFolder first(data);
-    EXPECT_EQ(applyCount(first, count, u8("09:00:00"), noMark).corrected, 5);
+    EXPECT_EQ(applyCount(first, count, u8("09:00:00"), {}, noMark).corrected, 5);
     const QByteArray stock = file("P1") + file("P2") + file("P3") + file("P4") + file("NEW1");
     const QByteArray log = file("eod");
     EXPECT_EQ(file("P4"), crlfLines({line("P4", "B8", "48", "A07"), twin}));
 
     DataFolder second(data);
-    const ApplyReport report = applyCount(second, atSecond, u8("09:00:00"), noMark);
+    const ApplyReport report = applyCount(second, atSecond, u8("09:00:00"), {}, noMark);
     EXPECT_EQ(report.corrected, 0);
     EXPECT_EQ(report.changedSinceCounted,
               (QStringList{aisle.more, aisle.less, aisle.missing, atSecond.lines[5].found, twin}));
@@ -201,7 +201,7 @@ TEST_F(StockTakeTest, ALinePendingAfterAKillIsSettledFromItsFile) {
     // The found pallet's commit is cut short by the kill: marked pending, nothing written.
     count.lines[5].pending = true;
     count.lines[5].pendingAfter = contentDigest(crlfLines({count.lines[5].found}));
-    ApplyReport report = applyCount(folder, count, u8("09:00:00"), noMark);
+    ApplyReport report = applyCount(folder, count, u8("09:00:00"), {}, noMark);
     EXPECT_EQ(report.corrected, 4);
     EXPECT_TRUE(report.changedSinceCounted.isEmpty());
     EXPECT_EQ(file("NEW1"), crlfLines({count.lines[5].found}));
@@ -212,7 +212,7 @@ TEST_F(StockTakeTest, ALinePendingAfterAKillIsSettledFromItsFile) {
     made.lines.last().pending = true;
     made.lines.last().pendingAfter = contentDigest(file("NEW1"));
     const QByteArray log = file("eod");
-    report = applyCount(folder, made, u8("09:00:00"), noMark);
+    report = applyCount(folder, made, u8("09:00:00"), {}, noMark);
     EXPECT_TRUE(made.lines.last().applied);
     EXPECT_EQ(file("eod").count("Addition To Stock"), log.count("Addition To Stock"));
     EXPECT_EQ(file("NEW1"), crlfLines({count.lines[5].found}));
@@ -228,7 +228,7 @@ TEST_F(StockTakeTest, ALineChangedSinceCountedIsListedAgainAndCountedInPlace) {
                   .value(),
               DataFolder::Outcome::Committed);
     DataFolder folder(data);
-    const ApplyReport report = applyCount(folder, count, u8("09:00:00"), noMark);
+    const ApplyReport report = applyCount(folder, count, u8("09:00:00"), {}, noMark);
     const auto listed = listAgain(folder, count, {codeKey(aisle.more)});
     EXPECT_EQ(listed.value(), QStringList{issuedMeanwhile});
     // A01's line stands as listed: its figure stays.
@@ -236,7 +236,7 @@ TEST_F(StockTakeTest, ALineChangedSinceCountedIsListedAgainAndCountedInPlace) {
     EXPECT_EQ(count.lines[0].expected, aisle.equal);
     EXPECT_EQ(count.lines[1], CountLine::listed(issuedMeanwhile));
     count.lines[1].counted = u8("3");
-    EXPECT_EQ(applyCount(folder, count, u8("09:00:00"), noMark).corrected, 1);
+    EXPECT_EQ(applyCount(folder, count, u8("09:00:00"), {}, noMark).corrected, 1);
     EXPECT_EQ(file("P1"), crlfLines({aisle.equal, line("P1", "B2", "3", "A02")}));
 }
 
@@ -258,7 +258,7 @@ TEST_F(StockTakeTest, AFoundPalletTheFilesAlreadyHoldIsRefused) {
 TEST_F(StockTakeTest, AMarkThatCannotBeKeptStopsTheApplyBeforeItsCorrection) {
     Count count = aisle.counted(data);
     DataFolder folder(data);
-    const ApplyReport report = applyCount(folder, count, u8("09:00:00"), [](qsizetype, Mark, const QByteArray&) -> FileStatus {
+    const ApplyReport report = applyCount(folder, count, u8("09:00:00"), {}, [](qsizetype, Mark, const QByteArray&) -> FileStatus {
         return FileError::fromErrno(u8("stocktake"), u8("write"), ENOSPC);
     });
     EXPECT_EQ(report.corrected, 0);
@@ -292,7 +292,7 @@ TEST_P(EveryFilePointOfAStockTake, LeavesEachLineCorrectedWithItsRecordOrUntouch
              Count count = std::move(listed).value().count;
              for (CountLine& l : count.lines)
                  l.counted = u8(l.expected == aisle.more ? "12" : l.expected == aisle.less ? "7" : "0");
-             const ApplyReport report = applyCount(folder, count, u8("09:00:00"), noMark);
+             const ApplyReport report = applyCount(folder, count, u8("09:00:00"), {}, noMark);
              return !report.failure && report.corrected == 3;
          },
          [&](const QString& data, const FaultedRun& run, long point) {

@@ -84,6 +84,7 @@ TEST_F(HistoryViewerTest, TraceBatchShowsEveryDayOfTheBatchInOrderWithItsTotals)
     clock.set({2026, 12, 10}, {8, 15, 0});
     workADay(QStringLiteral("10"), QStringLiteral("4"), "a07");
     clock.set({2026, 12, 14}, {16, 40, 5});
+    writeBytes(home.install().workstationFile(), "GOODS-IN\r\n");  // the same folder, another desk
     workADay(QStringLiteral("5"), QStringLiteral("5"), "b02");
 
     HistoryViewer& history = openHistory();
@@ -93,16 +94,23 @@ TEST_F(HistoryViewerTest, TraceBatchShowsEveryDayOfTheBatchInOrderWithItsTotals)
     QTest::keyClicks(&child<QLineEdit>(history, "historySearchBox"), QStringLiteral("B4711"));
     QTest::mouseClick(&child<QPushButton>(history, "traceBatchButton"), Qt::LeftButton);
     EXPECT_EQ(shown(history, "historyList"),
-              QStringList({QStringLiteral("10/12/2026 08:15:00  Addition To Stock          ab100       B4711       BLUE WIDGETS                              10      A07         "),
-                           QStringLiteral("10/12/2026 08:15:00  Issue From Stock           ab100       B4711       BLUE WIDGETS                              4       A07         "),
-                           QStringLiteral("14/12/2026 16:40:05  Addition To Stock          ab100       B4711       BLUE WIDGETS                              5       B02         "),
-                           QStringLiteral("14/12/2026 16:40:05  Issue From Stock           ab100       B4711       BLUE WIDGETS                              5       B02         ")}));
+              QStringList({QStringLiteral("10/12/2026 08:15:00  PACK-1           Addition To Stock          ab100       B4711       BLUE WIDGETS                              10      A07         "),
+                           QStringLiteral("10/12/2026 08:15:00  PACK-1           Issue From Stock           ab100       B4711       BLUE WIDGETS                              4       A07         "),
+                           QStringLiteral("14/12/2026 16:40:05  GOODS-IN         Addition To Stock          ab100       B4711       BLUE WIDGETS                              5       B02         "),
+                           QStringLiteral("14/12/2026 16:40:05  GOODS-IN         Issue From Stock           ab100       B4711       BLUE WIDGETS                              5       B02         ")}));
     EXPECT_EQ(shown(history, "totalsList"),
               QStringList({QStringLiteral("Stock Code  Batch       Added       Issued      Amendments"),
                            QStringLiteral("ab100       B4711       15          9           0")}));
 
     QTest::mouseClick(&child<QPushButton>(history, "printButton"), Qt::LeftButton);
     ASSERT_EQ(printer.printed.size(), 3);  // two end-of-day reports, then the trace
+    // Each day's printed report names the desk of every record on its time line.
+    for (const auto& [report, named] : {std::pair{0, "At 08:15:00 on PACK-1"}, std::pair{1, "At 16:40:05 on GOODS-IN"}}) {
+        QStringList lines;
+        for (const Printout::Line& line : printer.printed.at(report).lines)
+            lines.append(line.text.trimmed());
+        EXPECT_EQ(lines.count(QString::fromLatin1(named)), 2) << named;
+    }
     QStringList printed;
     for (const Printout::Line& line : printer.printed.at(2).lines)
         printed.append(line.text);

@@ -172,9 +172,9 @@ TEST_F(SaveListsTest, TheDaysLogAndABatchTraceFromTheViewers) {
         .expectMessage(u8("End Of Day Log Saved As ") + saved("eod.csv"), u8("Info"));
     click(viewer, "saveButton");
     EXPECT_EQ(rowsOf("eod.csv"),
-              (QJsonArray{strings({"Date", "Time", "Transaction", "Stock Code", "Batch", "Description",
-                                   "Location", "Quantity", "Added", "Issued", "Amendments"}),
-                          strings({"2026-12-12", "08:30:00", "Addition To Stock", "ab100", "B4711",
+              (QJsonArray{strings({"Date", "Time", "Workstation", "Transaction", "Stock Code", "Batch",
+                                   "Description", "Location", "Quantity", "Added", "Issued", "Amendments"}),
+                          strings({"2026-12-12", "08:30:00", "PACK-1", "Addition To Stock", "ab100", "B4711",
                                    "BLUE WIDGETS", "C11", "12", "12", "", ""})}));
 
     click(viewer, "historyButton");
@@ -188,9 +188,9 @@ TEST_F(SaveListsTest, TheDaysLogAndABatchTraceFromTheViewers) {
     const QJsonArray rows = rowsOf("trace.xlsx");
     EXPECT_EQ(rows[1][0][QStringLiteral("type")].toString(), u8("date"));
     EXPECT_EQ(values("trace.xlsx", 1),
-              (QJsonArray{u8("2026-12-12"), u8("08:30:00"), u8("Addition To Stock"), u8("ab100"),
+              (QJsonArray{u8("2026-12-12"), u8("08:30:00"), u8("PACK-1"), u8("Addition To Stock"), u8("ab100"),
                           u8("B4711"), u8("BLUE WIDGETS"), u8("C11"), 12, 12, {}, {}}));
-    EXPECT_EQ(rows[2][8][QStringLiteral("value")].toString(), u8("=SUBTOTAL(109,I2:I2)"));
+    EXPECT_EQ(rows[2][9][QStringLiteral("value")].toString(), u8("=SUBTOTAL(109,J2:J2)"));
 }
 
 }  // namespace

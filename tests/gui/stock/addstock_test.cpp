@@ -45,7 +45,7 @@ TEST_F(AddStockTest, AddToStockWritesTheLineAndItsRecordThenClearsThePanel) {
     dialogs.expectMessage(QStringLiteral("Stock File Updated"), QStringLiteral("Info"));
     press("addButton");
     EXPECT_EQ(fileBytes(dataFile(QStringLiteral("ABC123"))), (kLine + QStringLiteral("\r\n")).toLatin1());
-    EXPECT_EQ(log(), ("Addition To Stock\r\n" + kLine.toLatin1() + "\r\nAt 08:30:00\r\n-----------\r\n"));
+    EXPECT_EQ(log(), ("Addition To Stock\r\n" + kLine.toLatin1() + "\r\nAt 08:30:00 on PACK-1\r\n-----------\r\n"));
     for (const char* name : kBoxes)
         EXPECT_EQ(box(name).text(), QString()) << name;
     EXPECT_TRUE(list("stockLineList").lines().isEmpty());

@@ -45,7 +45,7 @@ protected:
     QByteArray stockBytes() { return fileBytes(dataFile(QStringLiteral("ABC123"))); }
     QByteArray log() { return fileBytes(dataFile(QStringLiteral("eod"))); }
     static QByteArray record(const char* kind, const QString& detail) {
-        return QByteArray(kind) + "\r\n" + detail.toLatin1() + "\r\nAt 08:30:00\r\n-----------\r\n";
+        return QByteArray(kind) + "\r\n" + detail.toLatin1() + "\r\nAt 08:30:00 on PACK-1\r\n-----------\r\n";
     }
 };
 

@@ -88,7 +88,7 @@ TEST_P(ScanningEndKeys, EachScanMovesOnToTheNextBoxAndTheLineAddedIsTheTypedOne)
     dialogs.expectMessage(QStringLiteral("Stock File Updated"), QStringLiteral("Info"));
     press("addButton");
     EXPECT_EQ(fileBytes(dataFile(QStringLiteral("ABC123"))), kLine + "\r\n");
-    EXPECT_EQ(log(), "Addition To Stock\r\n" + kLine + "\r\nAt 08:30:00\r\n-----------\r\n");
+    EXPECT_EQ(log(), "Addition To Stock\r\n" + kLine + "\r\nAt 08:30:00 on PACK-1\r\n-----------\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ScanningEndKeys,
@@ -115,7 +115,7 @@ TEST_F(ScanningTest, ControlCharactersInTheBoxesNeverReachTheStockFileOrTheLog) 
     dialogs.expectMessage(QStringLiteral("Stock File Updated"), QStringLiteral("Info"));
     press("addButton");
     EXPECT_EQ(fileBytes(dataFile(QStringLiteral("ABC123"))), kLine + "\r\n");
-    EXPECT_EQ(log(), "Addition To Stock\r\n" + kLine + "\r\nAt 08:30:00\r\n-----------\r\n");
+    EXPECT_EQ(log(), "Addition To Stock\r\n" + kLine + "\r\nAt 08:30:00 on PACK-1\r\n-----------\r\n");
 }
 
 struct PasteCase {

@@ -152,10 +152,11 @@ TEST_P(TwinFilesTest, EveryChangeIsRefusedAndNothingWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Spellings, TwinFilesTest,
-    ::testing::Values(Spelling{"CodePageBesideUtf8", "CAFÉ", "CAF\xc3\x89", "CAF\xc9",
-                               "Two Files Hold Stock Code CAFÉ: CAFÉ and CAFÉ"},
-                      Spelling{"TwoLetterCases", "abc", "ABC", "abc",
-                               "Two Files Hold Stock Code abc: ABC and abc"}),
+    ::testing::Values(
+        Spelling{"CodePageBesideUtf8", "CAFÉ", "CAF\xc3\x89", "CAF\xc9",
+                 "Two Files Hold Stock Code CAFÉ: CAFÉ (UTF-8) and CAFÉ (Windows-1252)"},
+        Spelling{"TwoLetterCases", "abc", "ABC", "abc",
+                 "Two Files Hold Stock Code abc: ABC and abc"}),
     [](const ::testing::TestParamInfo<Spelling>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -128,9 +128,9 @@ TEST_F(StockTakeWindowTest, ACountedAisleIsPrintedAndItsDifferencesApplied) {
     EXPECT_EQ(fileBytes(dataFile(u8("P1"))), crlfLines({line("P1", "B1", "10", "A01"), line("P1", "B2", "7", "A02")}));
     EXPECT_FALSE(QFile::exists(dataFile(u8("P2"))));
     EXPECT_EQ(fileBytes(dataFile(u8("eod"))),
-              transactionlog::record(transactionlog::kAmend, line("P1", "B2", "7", "A02"), u8("08:30:00")) +
+              transactionlog::record(transactionlog::kAmend, line("P1", "B2", "7", "A02"), u8("08:30:00"), u8("PACK-1")) +
                   transactionlog::record(transactionlog::kAmendedToZero, line("P2", "B3", "0", "A03"),
-                                         u8("08:30:00")));
+                                         u8("08:30:00"), u8("PACK-1")));
     EXPECT_EQ(cell(take, 1, 7), u8("APPLIED"));
 }
 
@@ -264,7 +264,7 @@ TEST_F(StockTakeWindowTest, AnApplyCancelledHalfWayGoesOnFromThereWhenAppliedAga
     QTest::mouseClick(&child<QPushButton>(take, "applyButton"), Qt::LeftButton);
     EXPECT_EQ(dialogs.progressShown, QStringList{u8("Applying Corrections......Please Wait.")});
     EXPECT_EQ(fileBytes(dataFile(u8("eod"))),
-              transactionlog::record(transactionlog::kAmend, line("P1", "B2", "7", "A02"), u8("08:30:00")));
+              transactionlog::record(transactionlog::kAmend, line("P1", "B2", "7", "A02"), u8("08:30:00"), u8("PACK-1")));
     EXPECT_TRUE(QFile::exists(dataFile(u8("P2"))));
 
     dialogs.cancelProgressAt(-1)
@@ -274,8 +274,8 @@ TEST_F(StockTakeWindowTest, AnApplyCancelledHalfWayGoesOnFromThereWhenAppliedAga
     QTest::mouseClick(&child<QPushButton>(take, "applyButton"), Qt::LeftButton);
     EXPECT_TRUE(dialogs.allPlayed());
     EXPECT_EQ(fileBytes(dataFile(u8("eod"))),
-              transactionlog::record(transactionlog::kAmend, line("P1", "B2", "7", "A02"), u8("08:30:00")) +
-                  transactionlog::record(transactionlog::kAmendedToZero, line("P2", "B3", "0", "A03"), u8("08:30:00")));
+              transactionlog::record(transactionlog::kAmend, line("P1", "B2", "7", "A02"), u8("08:30:00"), u8("PACK-1")) +
+                  transactionlog::record(transactionlog::kAmendedToZero, line("P2", "B3", "0", "A03"), u8("08:30:00"), u8("PACK-1")));
     EXPECT_FALSE(QFile::exists(dataFile(u8("P2"))));
 }
 

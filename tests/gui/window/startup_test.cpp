@@ -4,6 +4,7 @@
 #include "core/sys/filesystem.h"
 #include "core/text/textformat.h"
 #include "core/settings/secrethash.h"
+#include "core/settings/workstationname.h"
 #include "support/fixedclock.h"
 #include "support/recordingdesktop.h"
 #include "support/recordingprinter.h"
@@ -198,6 +199,20 @@ struct PasswordCase {
     QStringList answers;
     bool opens;
 };
+
+// A name the site set that breaks the rules is said once, before the password; the workstation
+// still starts, its records named by its host.
+TEST_F(Startup, AWorkstationNameThatBreaksTheRulesIsSaidAndTheHostsIsUsed) {
+    home.setUp(home.path(QStringLiteral("site")));
+    writeBytes(home.install().workstationFile(), "PACKING-STATION-12\r\n");
+    dialogs
+        .expectMessage(QStringLiteral("Cannot read \"%1\": it does not hold a workstation name: it is longer "
+                                      "than 15 characters\r\nRecords Name This Workstation %2")
+                           .arg(home.install().workstationFile(), workstationname::ofHost()),
+                       QStringLiteral("ORB Info"))
+        .expectInput(attempt(1), kSecurity, QStringLiteral("kvtq"));
+    EXPECT_TRUE(start().window);
+}
 
 class PasswordPrompt : public Startup, public ::testing::WithParamInterface<PasswordCase> {};
 

@@ -6,8 +6,32 @@
 
 namespace transactionlog {
 
-QByteArray record(const QString& kind, const QString& detail, const QString& timeOfDay) {
-    return crlfLines({kind, detail, kTimePrefix + timeOfDay, kSeparator});
+QByteArray record(const QString& kind, const QString& detail, const QString& timeOfDay,
+                  const QString& workstation) {
+    const QString named = workstation.isEmpty() ? QString() : kWorkstationPrefix + workstation;
+    return crlfLines({kind, detail, kTimePrefix + timeOfDay + named, kSeparator});
+}
+
+namespace {
+
+// The time line without "At ", and where the name begins in it (-1: none).
+std::pair<QStringView, qsizetype> stampOf(const QString& timeLine) {
+    if (!timeLine.startsWith(kTimePrefix))
+        return {QStringView(timeLine).trimmed(), -1};
+    const QStringView stamp = QStringView(timeLine).mid(kTimePrefix.size());
+    return {stamp, stamp.indexOf(kWorkstationPrefix)};
+}
+
+}  // namespace
+
+QString Record::timeOfDay() const {
+    const auto [stamp, name] = stampOf(time);
+    return (name < 0 ? stamp : stamp.left(name)).trimmed().toString();
+}
+
+QString Record::workstation() const {
+    const auto [stamp, name] = stampOf(time);
+    return name < 0 ? QString() : stamp.mid(name + kWorkstationPrefix.size()).trimmed().toString();
 }
 
 Grouped groupRecords(const QStringList& fields) {

@@ -16,16 +16,26 @@ inline const QString kAmendedToZero = QStringLiteral("Stock Item Amended To Zero
 inline const QString kIssue = QStringLiteral("Issue From Stock");
 inline const QString kIssueAll = QStringLiteral("Issue All Stock");
 
-// The four lines of a record: the kind, the detail line, "At " and the time, eleven hyphens.
+// The four lines of a record: the kind, the detail line, "At " and the time, eleven hyphens. The
+// time line may name the workstation that made the change after the time ("At 14:02:11 on
+// PACK-1"): the record stays four lines, which the older program still reads and prints, and a
+// record without the name (the older program's, or one written before names) reads as before.
 inline const QString kTimePrefix = QStringLiteral("At ");
+inline const QString kWorkstationPrefix = QStringLiteral(" on ");
 inline const QString kSeparator = QStringLiteral("-----------");
-QByteArray record(const QString& kind, const QString& detail, const QString& timeOfDay);
+QByteArray record(const QString& kind, const QString& detail, const QString& timeOfDay,
+                  const QString& workstation = {});
 
 struct Record {
     QString kind;
     QString detail;
-    QString time;
+    QString time;  // the time line as written
     QString separator;
+
+    // The time of day of the time line ("14:02:11"); a line the program did not write, whole.
+    QString timeOfDay() const;
+    // The workstation the time line names; empty where it names none.
+    QString workstation() const;
 };
 
 // The log read four fields at a time. A log whose field count is not a multiple of four ends
