@@ -24,6 +24,10 @@
 //   radu2_bench backup FOLDER                 back up the data folder into its Backup folder
 //   radu2_bench change-some FOLDER PERCENT    change that share of the stock files (to prepare
 //                                             a backup; not timed)
+//   radu2_bench busy-change FOLDER ROUNDS     ROUNDS single changes while another process changes
+//                                             back to back; prints their median in microseconds
+//   radu2_bench idle-change FOLDER ROUNDS     the same with nobody else changing
+//   (busy-change-worst, idle-change-worst: the longest instead of the median)
 
 #include "benchsupport.h"
 
@@ -53,7 +57,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <csignal>
+#include <vector>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -203,6 +211,38 @@ void change(DataFolder& folder, int rounds) {
                  .ok())
             fail("an issue failed");
     }
+}
+
+// `rounds` single changes of this workstation (an add and an issue of another code, 20 ms
+// apart), each timed, while another process makes changes back to back when `busy`; the median,
+// or the longest when `worst`, in microseconds.
+double singleChanges(DataFolder& folder, const QString& folderPath, int rounds, bool busy, bool worst) {
+    pid_t other = 0;
+    if (busy) {
+        other = ::fork();
+        if (other == 0) {
+            DataFolder busyFolder(folderPath);
+            for (;;)
+                change(busyFolder, 1);
+        }
+        ::usleep(100000);  // well under way
+    }
+    folder.setLockWait(std::chrono::milliseconds(2000));
+    std::vector<double> micros;
+    for (int round = 0; round < rounds; ++round) {
+        const auto start = Clocked::now();
+        const QString line = stockline::build(codeOf(2), QStringLiteral("S%1").arg(round), QStringLiteral("SINGLE"),
+                                              QStringLiteral("1"), QStringLiteral("Y%1").arg(round));
+        addLine(folder, codeOf(2), line);
+        micros.push_back(std::chrono::duration<double, std::micro>(Clocked::now() - start).count());
+        ::usleep(20000);
+    }
+    if (busy) {
+        ::kill(other, SIGKILL);
+        ::waitpid(other, nullptr, 0);
+    }
+    std::sort(micros.begin(), micros.end());
+    return worst ? micros.back() : micros[micros.size() / 2];
 }
 
 void addNew(DataFolder& folder, int rounds) {
@@ -425,6 +465,10 @@ int main(int argc, char** argv) {
         {"clear", [&] { clearIntoHistory(folder); }},
         {"peer-clear", [&] { peerClear(folderPath); }},
         {"change-some", [&] { changeSome(folderPath, count); }},
+        {"busy-change", [&] { perKeystroke(singleChanges(folder, folderPath, count, true, false)); }},
+        {"idle-change", [&] { perKeystroke(singleChanges(folder, folderPath, count, false, false)); }},
+        {"busy-change-worst", [&] { perKeystroke(singleChanges(folder, folderPath, count, true, true)); }},
+        {"idle-change-worst", [&] { perKeystroke(singleChanges(folder, folderPath, count, false, true)); }},
     };
     const auto found = operations.find(operation);
     if (found == operations.end())

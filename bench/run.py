@@ -121,10 +121,27 @@ def main():
                 continue
             ours, theirs, ratios, peaks = paired(program, peer, args.pairs, reported)
             print(row(name, size, ours, theirs, ratios, peaks), flush=True)
+    writer_turn_figures(tool, args.work, args.pairs, args.only)
     stocktake_figures(tool, args.work, args.pairs, args.only)
     backup_figures(tool, args.work, [int(s) for s in args.backup_sizes.split(",") if s], args.pairs, args.only)
     btrfs_figures(tool, args.work, args.pairs, args.only)
     history_figures(tool, args.work, args.pairs, args.only)
+
+
+def writer_turn_figures(tool, work, pairs, only):
+    """A second workstation's single changes while another changes back to back, beside the same
+    changes with nobody else changing: the median of each run's 20 changes, and the longest. The
+    bound is on the waits themselves: at most 1 s at the median and 2 s at the worst."""
+    folder = os.path.join(work, "warehouse-2000") + "/"
+    if not os.path.isdir(folder):
+        os.makedirs(folder)
+        subprocess.run([tool, "generate", folder, "2000"], check=True)
+    for name, suffix in (("change while busy vs idle (median)", ""), ("change while busy vs idle (worst)", "-worst")):
+        if only not in name or only == "backup":
+            continue
+        ours, theirs, ratios, peaks = paired([tool, "busy-change" + suffix, folder, "20"],
+                                             [tool, "idle-change" + suffix, folder, "20"], pairs, True)
+        print(row(name, 2000, ours, theirs, ratios, peaks), flush=True)
 
 
 def stocktake_figures(tool, work, pairs, only):
