@@ -325,7 +325,8 @@ void StockTakeWindow::setBlind(bool blind) {
 
 void StockTakeWindow::tell(const QString& status, bool refusal) {
     status_->setText(status);
-    status_->setStyleSheet(refusal ? QStringLiteral("color: #c00000") : QString());
+    status_->setStyleSheet(refusal ? QStringLiteral("font-weight: bold; color: #c00000")
+                                   : QStringLiteral("font-weight: bold"));
 }
 
 void StockTakeWindow::keep() {
