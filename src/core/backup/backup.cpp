@@ -4,9 +4,9 @@
 #include "core/folder/datafolder.h"
 #include "core/folder/foldernames.h"
 #include "core/folder/historyfiles.h"
+#include "core/ports/clock.h"
 #include "core/sys/filelimits.h"
 #include "core/sys/syscalls.h"
-#include "core/ports/clock.h"
 
 #include <QDateTime>
 
@@ -48,8 +48,8 @@ std::optional<qint64> fileSystemNow(const FolderLock& lock) {
 }  // namespace
 
 bool isBackupsOwnName(const QString& name) {
-    for (const QString& own : {foldernames::kBackupNote, foldernames::kPrevious,
-                               foldernames::kHistory})
+    for (const QString& own :
+         {foldernames::kBackupNote, foldernames::kPrevious, foldernames::kHistory})
         if (name.size() == own.size() && name.compare(own, Qt::CaseInsensitive) == 0)
             return true;
     return false;
@@ -105,6 +105,8 @@ BackupReport BackupRun::run() {
         return report_;
     }
     generations_.emplace(std::move(generations).value());
+    if (const FileStatus& damaged = generations_->damagedRecord())
+        fail(*damaged);
     report_.leftAlone.append(generations_->strangers());
 
     // The history of cleared days is backed up beside them, in a history folder of its own.

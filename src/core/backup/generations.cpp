@@ -1,95 +1,179 @@
 #include "core/backup/generations.h"
 
+#include "core/backup/backuprun.h"
+#include "core/backup/generationrecord.h"
 #include "core/folder/foldernames.h"
 #include "core/sys/filelimits.h"
 #include "core/sys/filesystem.h"
 
-#include <QRegularExpression>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
 
 namespace {
 
-const QRegularExpression kNumbered(
-    QStringLiteral("^(\\d{1,15}) \\d{4}-\\d\\d-\\d\\d \\d\\d\\.\\d\\d$"));
-const QRegularExpression kUnnumbered(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d\\.\\d\\d$"));
+struct RecordAsRead {
+    std::optional<GenerationRecord> record;  // none where there is none, or it is damaged
+    FileStatus damaged;
+};
+
+// The record of generations of `backup`. One that does not read as the backup writes it, or is
+// no plain file, is damaged, and said so with what the backup does about it; one that cannot be
+// read at all says nothing of which generations are the backup's, so no backup is made.
+FileResult<RecordAsRead> readRecord(const OpenFolder& backup) {
+    const FileResult<QByteArray> bytes =
+        backup.read(foldernames::kGenerations, filelimits::kGenerationRecord);
+    RecordAsRead read;
+    if (bytes.ok()) {
+        read.record = GenerationRecord::parse(bytes.value());
+        if (!read.record)
+            read.damaged =
+                FileError::other(backup.pathOf(foldernames::kGenerations), QStringLiteral("read"),
+                                 QStringLiteral("it is damaged"));
+    } else if (filesystem::isBeyondLimit(bytes.error()) ||
+               filesystem::isNotPlainFile(bytes.error())) {
+        read.damaged = bytes.error();
+    } else if (bytes.error().errorNumber != ENOENT) {
+        return bytes.error();
+    }
+    if (read.damaged)
+        read.damaged->reason +=
+            QStringLiteral("; no older copy was removed, and those in %1 are left alone")
+                .arg(foldernames::kPrevious);
+    return read;
+}
 
 }  // namespace
 
-bool Generations::olderFirst(const Generation& a, const Generation& b) {
-    return a.number != b.number ? a.number < b.number : a.name < b.name;
-}
-
 Generations::Generations(const OpenFolder& backup, std::optional<OpenFolder> previous,
-                         QList<Generation> existing, QStringList strangers, QString stamp)
+                         QList<Generation> recorded, qint64 nextNumber, QStringList strangers,
+                         FileStatus damagedRecord, QString stamp)
     : backup_(&backup),
       previous_(std::move(previous)),
-      existing_(std::move(existing)),
+      recorded_(std::move(recorded)),
+      nextNumber_(nextNumber),
       strangers_(std::move(strangers)),
+      damagedRecord_(std::move(damagedRecord)),
       stamp_(std::move(stamp)) {}
 
+// A backup folder kept before the record was (or one whose record was lost) holds generations
+// the record does not name, and nothing tells them from folders planted or copied in by hand. So
+// they are left alone and named, never counted nor removed: no older copy made then is lost, and
+// the site removes them when it no longer wants them. The numbers go on from theirs, so names
+// still sort in the order the generations were made.
 FileResult<Generations> Generations::open(const OpenFolder& backup, const QString& stamp) {
-    FileResult<OpenFolder> previous = backup.folder(foldernames::kPrevious, filesystem::MakeMissing::No,
-                                                    QStringLiteral("keep older copies in"));
+    FileResult<OpenFolder> previous =
+        backup.folder(foldernames::kPrevious, filesystem::MakeMissing::No,
+                      QStringLiteral("keep older copies in"));
     if (!previous.ok() && previous.error().errorNumber == ENOENT)
-        return Generations(backup, std::nullopt, {}, {}, stamp);
+        return Generations(backup, std::nullopt, {}, 1, {}, std::nullopt, stamp);
     if (!previous.ok())
         return previous.error();
     const FileResult<QList<OpenFolder::Entry>> entries = previous.value().entries();
     if (!entries.ok())
         return entries.error();
-    QList<Generation> existing;
-    QStringList strangers;
-    for (const OpenFolder::Entry& entry : entries.value()) {
-        const QRegularExpressionMatch numbered = kNumbered.match(entry.name);
-        const bool folder = entry.type == OpenFolder::Entry::Type::Folder;
-        if (folder && numbered.hasMatch())
-            existing.append({numbered.captured(1).toLongLong(), entry.name});
-        else if (folder && kUnnumbered.match(entry.name).hasMatch())
-            existing.append({0, entry.name});
-        else
-            strangers.append(previous.value().pathOf(entry.name));
+
+    const FileResult<RecordAsRead> read = readRecord(backup);
+    if (!read.ok())
+        return read.error();
+    const std::optional<GenerationRecord>& record = read.value().record;
+    const FileStatus& damaged = read.value().damaged;
+
+    QHash<QString, OpenFolder::Entry::Type> found;
+    for (const OpenFolder::Entry& entry : entries.value())
+        found.insert(entry.name, entry.type);
+    QList<Generation> recorded;
+    QSet<QString> generations;
+    for (const QString& name : record ? record->names : QStringList()) {
+        const auto entry = found.constFind(name);
+        if (entry == found.constEnd())
+            continue;
+        const bool folder = *entry == OpenFolder::Entry::Type::Folder;
+        recorded.append({name, folder});
+        if (folder)
+            generations.insert(name);
     }
-    std::sort(existing.begin(), existing.end(), olderFirst);
+    QStringList strangers;
+    qint64 largestFound = 0;
+    for (const OpenFolder::Entry& entry : entries.value()) {
+        if (generations.contains(entry.name))
+            continue;
+        strangers.append(previous.value().pathOf(entry.name));
+        if (entry.type == OpenFolder::Entry::Type::Folder)
+            largestFound =
+                std::max(largestFound, GenerationRecord::numberOf(entry.name).value_or(0));
+    }
     std::sort(strangers.begin(), strangers.end());
-    return Generations(backup, std::move(previous).value(), std::move(existing),
-                       std::move(strangers), stamp);
+    const qint64 nextNumber = GenerationRecord::after(
+        record && !record->names.isEmpty() ? *GenerationRecord::numberOf(record->names.last())
+                                           : largestFound);
+
+    Generations opened(backup, std::move(previous).value(), std::move(recorded), nextNumber,
+                       std::move(strangers), damaged, stamp);
+    // Started afresh at once, so the damage is told once, not at every backup.
+    if (damaged)
+        if (FileStatus failed = opened.writeRecord())
+            return *failed;
+    return opened;
 }
 
-// This backup's generation, made at first need under the next free number, and its subfolder.
-FileResult<const OpenFolder*> Generations::current(const QString& subfolder) {
+FileStatus Generations::writeRecord() const {
+    GenerationRecord record;
+    for (const Generation& generation : recorded_)
+        record.names.append(generation.name);
+    return backup_->replace(foldernames::kGenerations, record.serialize(),
+                            stagedName(foldernames::kGenerations));
+}
+
+// This backup's generation, made under the next free number. Its name is flushed into "Previous"
+// and then into the record before any copy goes into it: a power cut in between leaves at most an
+// empty folder the record does not name, which is then left alone.
+FileStatus Generations::makeCurrent() {
     if (!previous_) {
-        FileResult<OpenFolder> made = backup_->folder(foldernames::kPrevious, filesystem::MakeMissing::Yes,
-                                                      QStringLiteral("keep older copies in"));
+        FileResult<OpenFolder> made =
+            backup_->folder(foldernames::kPrevious, filesystem::MakeMissing::Yes,
+                            QStringLiteral("keep older copies in"));
         if (!made.ok())
             return made.error();
         previous_.emplace(std::move(made).value());
     }
-    if (!current_) {
-        qint64 number = existing_.isEmpty() ? 1 : existing_.last().number + 1;
-        for (;; ++number) {
-            const QString name =
-                QStringLiteral("%1 %2").arg(number, 6, 10, QChar(u'0')).arg(stamp_);
-            // A name taken (by anything: a planted link, a folder made by hand) is never used:
-            // the next number is free of it.
-            const FileStatus made = previous_->makeFolder(name);
-            if (made && made->errorNumber == EEXIST)
-                continue;
-            if (made)
-                return *made;
-            if (FileStatus failed = previous_->flush())
-                return *failed;
-            FileResult<OpenFolder> opened = previous_->folder(
-                name, filesystem::MakeMissing::No, QStringLiteral("keep older copies in"));
-            if (!opened.ok())
-                return opened.error();
-            current_.emplace(std::move(opened).value());
-            currentName_ = name;
-            existing_.append({number, name});
-            break;
-        }
+    // A name taken (by anything: a planted link, a folder made by hand) is never used: the next
+    // number is free of it. Of one more number than "Previous" held names, one was free then.
+    const qsizetype attempts = recorded_.size() + strangers_.size() + 1;
+    qint64 number = nextNumber_;
+    QString name = GenerationRecord::nameOf(number, stamp_);
+    FileStatus made = previous_->makeFolder(name);
+    for (qsizetype attempt = 1; made && made->errorNumber == EEXIST && attempt < attempts;
+         ++attempt) {
+        number = GenerationRecord::after(number);
+        name = GenerationRecord::nameOf(number, stamp_);
+        made = previous_->makeFolder(name);
     }
+    if (made)
+        return made;
+    if (FileStatus failed = previous_->flush())
+        return failed;
+    recorded_.append({name, true});
+    if (FileStatus failed = writeRecord()) {
+        recorded_.removeLast();
+        previous_->removeTree(name);
+        return failed;
+    }
+    FileResult<OpenFolder> opened = previous_->folder(name, filesystem::MakeMissing::No,
+                                                      QStringLiteral("keep older copies in"));
+    if (!opened.ok())
+        return opened.error();
+    current_.emplace(std::move(opened).value());
+    currentName_ = name;
+    return std::nullopt;
+}
+
+FileResult<const OpenFolder*> Generations::current(const QString& subfolder) {
+    if (!current_)
+        if (FileStatus failed = makeCurrent())
+            return *failed;
     if (subfolder.isEmpty())
         return &*current_;
     if (!currentSubfolder_) {
@@ -98,7 +182,6 @@ FileResult<const OpenFolder*> Generations::current(const QString& subfolder) {
         if (!opened.ok())
             return opened.error();
         currentSubfolder_.emplace(std::move(opened).value());
-        subfolderName_ = subfolder;
     }
     return &*currentSubfolder_;
 }
@@ -122,7 +205,9 @@ std::optional<QString> Generations::newestCopy(const QString& fileName,
                                                bool (*good)(const QByteArray& bytes)) const {
     if (!previous_)
         return std::nullopt;
-    for (auto generation = existing_.crbegin(); generation != existing_.crend(); ++generation) {
+    for (auto generation = recorded_.crbegin(); generation != recorded_.crend(); ++generation) {
+        if (!generation->folder)
+            continue;
         const FileResult<OpenFolder> folder =
             previous_->folder(generation->name, filesystem::MakeMissing::No,
                               QStringLiteral("read older copies from"));
@@ -135,16 +220,27 @@ std::optional<QString> Generations::newestCopy(const QString& fileName,
     return std::nullopt;
 }
 
+// Removed before the record stops naming them: a power cut in between leaves the record naming a
+// folder that is gone, or half gone and removed again next time, never a generation unnamed.
 FileStatus Generations::prune(int count) {
-    if (!previous_)
-        return std::nullopt;
+    qsizetype kept = std::count_if(recorded_.cbegin(), recorded_.cend(),
+                                   [](const Generation& each) { return each.folder; });
     bool removed = false;
-    while (existing_.size() > count && existing_.first().name != currentName_) {
-        if (FileStatus failed = previous_->removeTree(existing_.first().name))
+    for (qsizetype i = 0; kept > count && i < recorded_.size();) {
+        if (!recorded_[i].folder || recorded_[i].name == currentName_) {
+            ++i;
+            continue;
+        }
+        if (FileStatus failed = previous_->removeTree(recorded_[i].name))
             return failed;
-        existing_.removeFirst();
+        recorded_.removeAt(i);
+        --kept;
         removed = true;
     }
-    // A flush with nothing removed would cost a quiet backup a wait on the disk for nothing.
-    return removed ? previous_->flush() : std::nullopt;
+    // Written only when something was removed: a quiet backup waits on the disk for nothing.
+    if (!removed)
+        return std::nullopt;
+    if (FileStatus failed = previous_->flush())
+        return failed;
+    return writeRecord();
 }

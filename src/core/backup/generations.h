@@ -13,10 +13,10 @@
 // The older copies of the backup: before a copy is replaced or removed, it goes into a generation
 // folder "Previous/<number> <yyyy-MM-dd hh.mm>/" of the backup folder, as a second name of the
 // same file where the file system has hard links (so keeping it costs no copy) and as a copy
-// where it has not. Generations are ordered by their number, which only grows from one backup to
-// the next, never by the date in their name: a workstation's clock may be behind or ahead. Only
-// the newest generations are kept; folders of the older form "<yyyy-MM-dd hh.mm>" count as older
-// than any numbered one. Anything else in "Previous" is left alone and named.
+// where it has not. The generations are the folders the record of generations names (see
+// GenerationRecord), in the order it names them, never by the date in their names: a
+// workstation's clock may be behind or ahead. Only the newest generations are kept. Anything
+// else in "Previous", a folder named like a generation included, is left alone and named.
 class Generations {
 public:
     // Opens "Previous" in `backup` (which must outlive this) and reads which generations it
@@ -39,26 +39,33 @@ public:
     // never removed.
     FileStatus prune(int count);
 
-    // Entries of "Previous" that are no generation (a file, a link, a folder of another name).
+    // Entries of "Previous" that are no generation (a file, a link, a folder the record does not
+    // name).
     const QStringList& strangers() const { return strangers_; }
+    // The record of generations as found, where it was damaged: it was started afresh, so every
+    // generation it named is left alone and none removed.
+    const FileStatus& damagedRecord() const { return damagedRecord_; }
 
 private:
     struct Generation {
-        qint64 number;  // 0 for the older, unnumbered form
         QString name;
+        bool folder;  // a link or a file in its place is neither counted nor removed
     };
     Generations(const OpenFolder& backup, std::optional<OpenFolder> previous,
-                QList<Generation> existing, QStringList strangers, QString stamp);
-    static bool olderFirst(const Generation& a, const Generation& b);
+                QList<Generation> recorded, qint64 nextNumber, QStringList strangers,
+                FileStatus damagedRecord, QString stamp);
     FileResult<const OpenFolder*> current(const QString& subfolder);
+    FileStatus makeCurrent();
+    FileStatus writeRecord() const;
 
     const OpenFolder* backup_;
     std::optional<OpenFolder> previous_;
-    QList<Generation> existing_;  // oldest first
+    QList<Generation> recorded_;  // oldest first, as the record names them, of those still found
+    qint64 nextNumber_;
     QStringList strangers_;
+    FileStatus damagedRecord_;
     QString stamp_;
     QString currentName_;
     std::optional<OpenFolder> current_;
     std::optional<OpenFolder> currentSubfolder_;
-    QString subfolderName_;
 };

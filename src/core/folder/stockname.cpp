@@ -33,8 +33,8 @@ bool isSafe(const QString& name) {
     // The data folder's own files and folders, and the backup folder's own names: every stock
     // file is copied into the backup folder under its name.
     using namespace foldernames;
-    static const QStringList reserved = {kLog,     kOldTemp, kOldAllData, kOldSiteFile, kWarning,
-                                         kBackup,  kHistory, kPrevious,   kBackupNote};
+    static const QStringList reserved = {kLog,    kOldTemp, kOldAllData, kOldSiteFile, kWarning,
+                                         kBackup, kHistory, kPrevious,   kBackupNote};
     if (name.isEmpty() || name.startsWith(u'.') || name.startsWith(u' '))
         return false;
     for (const QChar c : name)
@@ -70,13 +70,23 @@ QString matchKey(const QString& fileName) {
     return filenames::readable(fileName).toLower();
 }
 
+// Two names can read alike only in different code pages: the data folder's is one byte a
+// character, so two names in it read alike only when they are the same bytes.
 QString twinFilesNotice(const QString& code, const QStringList& fileNames) {
     QStringList readable;
     for (const QString& name : fileNames)
         readable.append(filenames::readable(name));
-    const QString last = readable.takeLast();
+    QStringList shown;
+    for (qsizetype i = 0; i < fileNames.size(); ++i) {
+        QString name = readable[i];
+        if (readable.count(name) > 1)
+            name += filenames::isInCodePage(fileNames[i]) ? QStringLiteral(" (Windows-1252)")
+                                                          : QStringLiteral(" (UTF-8)");
+        shown.append(name);
+    }
+    const QString last = shown.takeLast();
     return QStringLiteral("Two Files Hold Stock Code %1: %2 and %3")
-        .arg(code, readable.join(QStringLiteral(", ")), last);
+        .arg(code, shown.join(QStringLiteral(", ")), last);
 }
 
 }  // namespace stockname

@@ -30,8 +30,9 @@ QString newFileName(const QString& name);
 QString matchKey(const QString& fileName);
 
 // Says that the files `fileNames` (two or more) all read as the stock code `code`, naming them as
-// a person reads them: "Two Files Hold Stock Code CAFÉ: CAFÉ and CAFÉ" for the older program's
-// code page spelling beside the UTF-8 one.
+// a person reads them, and names that read alike each with its code page, so the user can tell
+// which to rename: "Two Files Hold Stock Code CAFÉ: CAFÉ (UTF-8) and CAFÉ (Windows-1252)" for the
+// UTF-8 spelling beside the older program's.
 QString twinFilesNotice(const QString& code, const QStringList& fileNames);
 
 }  // namespace stockname

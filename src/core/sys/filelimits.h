@@ -29,6 +29,8 @@ inline constexpr FileLimit kStockTakeFile{64 * kMiB, "the stock take in progress
 inline constexpr FileLimit kRedoRecord{kStockFile.bytes + 2 * kLog.bytes + 64 * kKiB,
                                        "a redo record"};
 inline constexpr FileLimit kBackupManifest{256 * kMiB, "the backup manifest"};
+// One short line for each generation of older copies kept: at most a thousand are.
+inline constexpr FileLimit kGenerationRecord{1 * kMiB, "the record of older copies"};
 inline constexpr FileLimit kHelpText{4 * kMiB, "the help text"};
 // The system's table of mounts, which reports no size of its own.
 inline constexpr FileLimit kMountTable{16 * kMiB, "the table of mounts"};

@@ -88,11 +88,15 @@ QByteArray encode(const QString& name) {
     return bytes;
 }
 
-QString readable(const QString& name) {
+bool isInCodePage(const QString& name) {
     for (qsizetype i = 0; i < name.size(); ++i)
         if (isEscapedByteAt(name, i))
-            return codepage::decode(encode(name));
-    return name;
+            return true;
+    return false;
+}
+
+QString readable(const QString& name) {
+    return isInCodePage(name) ? codepage::decode(encode(name)) : name;
 }
 
 }  // namespace filenames

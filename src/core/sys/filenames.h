@@ -17,5 +17,7 @@ QString decode(QByteArrayView bytes);
 // The name as a person reads it: a name that is no valid UTF-8 is read in the data folder's
 // code page. Only for showing and matching, never for opening.
 QString readable(const QString& name);
+// Whether `readable` reads the name in the data folder's code page: its bytes are no valid UTF-8.
+bool isInCodePage(const QString& name);
 
 }  // namespace filenames

@@ -1,13 +1,14 @@
 #include "gui/backup/backupandexit.h"
 
-#include "gui/window/workstationstate.h"
 #include "core/backup/backup.h"
 #include "core/folder/foldernames.h"
 #include "core/log/transactionlog.h"
 #include "core/ports/clock.h"
 #include "core/ports/dialogs.h"
-#include "gui/widgets/waitbox.h"
 #include "core/settings/sitefile.h"
+#include "core/text/shortlist.h"
+#include "gui/widgets/waitbox.h"
+#include "gui/window/workstationstate.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,8 +21,8 @@ const QString kRestingLabel = QStringLiteral("File Backup Progress");
 
 }  // namespace
 
-BackupAndExit::BackupAndExit(const Controls& controls, WorkstationState& state,
-                             Services services, QObject* parent)
+BackupAndExit::BackupAndExit(const Controls& controls, WorkstationState& state, Services services,
+                             QObject* parent)
     : QObject(parent), controls_(controls), state_(state), services_(std::move(services)) {
     connect(controls_.backupAndExitButton, &QPushButton::clicked, this, &BackupAndExit::run);
 }
@@ -52,9 +53,9 @@ std::optional<QByteArray> BackupAndExit::backUp() {
     const FileResult<int> generationsKept =
         backupGenerationsKept(services_.install, kGenerationsKept);
     if (!generationsKept.ok()) {
-        services_.dialogs.inform(QStringLiteral("The Backup Was Not Made:\r\n") +
-                                     generationsKept.error().message(),
-                                 QStringLiteral("ORB AutoBackup"));
+        services_.dialogs.inform(
+            QStringLiteral("The Backup Was Not Made:\r\n") + generationsKept.error().message(),
+            QStringLiteral("ORB AutoBackup"));
         return std::nullopt;
     }
     BackupReport report;
@@ -79,7 +80,7 @@ std::optional<QByteArray> BackupAndExit::backUp() {
         services_.dialogs.inform(
             QStringLiteral(
                 "The Backup Is Not Complete, The Previous Copies Of These Files Are Kept:\r\n") +
-                reasons.join(QStringLiteral("\r\n")),
+                shortlist::firstOf(reasons),
             QStringLiteral("ORB AutoBackup"));
         return std::nullopt;
     }
@@ -92,13 +93,14 @@ std::optional<QByteArray> BackupAndExit::backUp() {
         services_.dialogs.inform(
             QStringLiteral("These Files Looked Damaged. They Were Backed Up, And Their Last Good "
                            "Copies Are Kept:\r\n") +
-                where.join(QStringLiteral("\r\n")),
+                shortlist::firstOf(where),
             QStringLiteral("ORB AutoBackup"));
     }
     if (!report.leftAlone.isEmpty())
         services_.dialogs.inform(
-            QStringLiteral("These Were Left Alone, Their Names Are No Data File Or Backup Of Ours:\r\n") +
-                report.leftAlone.join(QStringLiteral("\r\n")),
+            QStringLiteral(
+                "These Were Left Alone, Their Names Are No Data File Or Backup Of Ours:\r\n") +
+                shortlist::firstOf(report.leftAlone),
             QStringLiteral("ORB AutoBackup"));
     services_.dialogs.inform(QStringLiteral("Backup Of %1 Files Complete!").arg(report.copied),
                              QStringLiteral("AutoBackup Complete"));

@@ -1,5 +1,6 @@
 #include "gui/log/historyviewer.h"
 
+#include "core/text/shortlist.h"
 #include "core/ports/clock.h"
 #include "core/ports/dialogs.h"
 #include "core/printouts/logprintouts.h"
@@ -175,7 +176,7 @@ void HistoryViewer::run(const history::Query& query) {
         services_.dialogs.inform(
             QStringLiteral(
                 "Part Of The History Could Not Be Read, The Records Shown Leave It Out:\r\n") +
-                found.value().problems.join(QStringLiteral("\r\n")),
+                shortlist::firstOf(found.value().problems),
             messagetitle::orbError());
     else if (shown_.isEmpty())
         services_.dialogs.inform(QStringLiteral("No Records Found"), messagetitle::info());

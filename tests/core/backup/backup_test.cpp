@@ -10,6 +10,7 @@
 #include "support/heldlock.h"
 #include "support/tempinstall.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -70,15 +71,19 @@ TEST_F(BackupTest, LeavesACopyOfEveryDataFileItsNoteAndTheOlderCopies) {
     const BackupReport report = run();
     EXPECT_TRUE(report.failures.isEmpty());
     EXPECT_EQ(report.copied, 4);
-    EXPECT_EQ(folderEntries(folder.filePath(QStringLiteral("Backup"))),
-              (QStringList{QStringLiteral(".backup-lock"), QStringLiteral(".manifest"), QStringLiteral("ABC123"), QStringLiteral("Backup.txt"),
-                           QStringLiteral("Previous"), QStringLiteral("WARNING.TXT"), QStringLiteral("XYZ"),
-                           QStringLiteral("eod")}));
+    EXPECT_EQ(
+        folderEntries(folder.filePath(QStringLiteral("Backup"))),
+        (QStringList{QStringLiteral(".backup-lock"), QStringLiteral(".generations"),
+                     QStringLiteral(".manifest"), QStringLiteral("ABC123"),
+                     QStringLiteral("Backup.txt"), QStringLiteral("Previous"),
+                     QStringLiteral("WARNING.TXT"), QStringLiteral("XYZ"), QStringLiteral("eod")}));
     EXPECT_EQ(folderEntries(backup(QStringLiteral("Previous/000001 2026-12-12 17.05"))),
               (QStringList{QStringLiteral("ABC123"), QStringLiteral("GONE")}));
     EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/000001 2026-12-12 17.05/ABC123"))), QByteArray("old abc\r\n"));
     EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/000001 2026-12-12 17.05/GONE"))),
               QByteArray("a code no longer stocked\r\n"));
+    EXPECT_EQ(fileBytes(backup(QStringLiteral(".generations"))),
+              QByteArray("RADU2-GENERATIONS 1\n000001 2026-12-12 17.05\n"));
     for (const char* name : {"ABC123", "XYZ", "eod", "WARNING.TXT"})
         EXPECT_EQ(fileBytes(backup(QString::fromLatin1(name))), fileBytes(data(QString::fromLatin1(name)))) << name;
     EXPECT_EQ(fileBytes(backup(QStringLiteral("Backup.txt"))),
@@ -149,6 +154,7 @@ TEST_F(BackupTest, KilledMidwayLeavesEveryCopyWhole) {
     EXPECT_TRUE(run().failures.isEmpty());
     for (const QString& name : folderEntries(folder.filePath(QStringLiteral("Backup"))))
         EXPECT_TRUE(!name.startsWith(u'.') || name == QStringLiteral(".manifest") ||
+                    name == QStringLiteral(".generations") ||
                     name == QStringLiteral(".backup-lock"))
             << name.toStdString();
 }
@@ -237,7 +243,8 @@ TEST_F(BackupTest, AQuietBackupLooksOnceAtEachFileAndItsCopyAndReadsNeither) {
     EXPECT_LE(syscalls::aimedCallsSincePlan(), 2 * 51 + 3);
     syscalls::planFault({.only = syscalls::Call::Pread});
     run();
-    EXPECT_EQ(syscalls::aimedCallsSincePlan(), 3) << "only the manifest, the log and its copy are read";
+    EXPECT_EQ(syscalls::aimedCallsSincePlan(), 4)
+        << "only the manifest, the record of generations, the log and its copy are read";
     syscalls::planFault({.only = syscalls::Call::Fsync});
     run();
     EXPECT_EQ(syscalls::aimedCallsSincePlan(), 2) << "only the note and its folder are flushed";
@@ -321,6 +328,115 @@ TEST_F(BackupTest, KeepsTheNewestGenerationsAndRemovesTheOldestFirst) {
                            QStringLiteral("000004 2026-12-12 17.04")}));
     EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/000004 2026-12-12 17.04/ABC"))), QByteArray("version 3\r\n"));
 }
+
+// A backup folder kept before the backup recorded its generations holds them with no record, and
+// nothing tells them from folders made by hand: they are left alone and named, never removed, so
+// no older copy made then is lost. The numbers go on from theirs.
+TEST_F(BackupTest, GenerationsWithoutARecordAreLeftAloneAndNumberedOn) {
+    writeBytes(data(QStringLiteral("ABC")), "version 0\r\n");
+    ASSERT_TRUE(run().failures.isEmpty());
+    QStringList earlier;
+    for (int day = 1; day <= 3; ++day) {
+        const QString generation = QStringLiteral("Previous/00000%1 2026-12-0%1 17.00").arg(day);
+        ASSERT_TRUE(QDir(backup({})).mkpath(generation));
+        writeBytes(backup(generation + QStringLiteral("/ABC")),
+                   "older " + QByteArray::number(day) + "\r\n");
+        earlier.append(backup(generation));
+    }
+    for (int minute = 1; minute <= 3; ++minute) {
+        writeBytes(data(QStringLiteral("ABC")), "version " + QByteArray::number(minute) + "\r\n");
+        const BackupReport report =
+            backUpDataFolder(folder, FixedClock({2026, 12, 12}, {17, minute, 0}),
+                             {[](const QString&) {}, [](int, int) {}}, {2});
+        EXPECT_TRUE(report.failures.isEmpty());
+        EXPECT_EQ(report.leftAlone, earlier) << minute;
+    }
+    EXPECT_EQ(
+        folderEntries(backup(QStringLiteral("Previous"))),
+        (QStringList{
+            QStringLiteral("000001 2026-12-01 17.00"), QStringLiteral("000002 2026-12-02 17.00"),
+            QStringLiteral("000003 2026-12-03 17.00"), QStringLiteral("000005 2026-12-12 17.02"),
+            QStringLiteral("000006 2026-12-12 17.03")}));
+    for (int day = 1; day <= 3; ++day)
+        EXPECT_EQ(fileBytes(earlier[day - 1] + QStringLiteral("/ABC")),
+                  "older " + QByteArray::number(day) + "\r\n");
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/000006 2026-12-12 17.03/ABC"))),
+              QByteArray("version 2\r\n"));
+}
+
+// The record of generations is shared ground too. One that does not read as the backup writes it
+// is said once; no older copy is removed, the generations it named are left alone and named, and
+// the record is started afresh, so the next backup is whole again.
+struct DamagedRecord {
+    const char* what;
+    QByteArray bytes;
+    qint64 size;  // made this long where it is more than `bytes`
+    const char* reason;
+};
+
+class DamagedRecordTest : public BackupTest, public ::testing::WithParamInterface<DamagedRecord> {};
+
+TEST_P(DamagedRecordTest, IsSaidAndRemovesNoOlderCopy) {
+    for (int version = 0; version < 3; ++version) {
+        writeBytes(data(QStringLiteral("ABC")), "version " + QByteArray::number(version) + "\r\n");
+        ASSERT_TRUE(run().failures.isEmpty());
+    }
+    const QString record = backup(QStringLiteral(".generations"));
+    writeBytes(record, GetParam().bytes);
+    if (GetParam().size > 0) {
+        ASSERT_TRUE(QFile::resize(record, GetParam().size));
+    }
+    const QStringList earlier = {backup(QStringLiteral("Previous/000001 2026-12-12 17.05")),
+                                 backup(QStringLiteral("Previous/000002 2026-12-12 17.05"))};
+    const BackupOptions keepOne{1};
+
+    writeBytes(data(QStringLiteral("ABC")), "version 3\r\n");
+    BackupReport report =
+        backUpDataFolder(folder, kClock, {[](const QString&) {}, [](int, int) {}}, keepOne);
+    ASSERT_EQ(report.failures.size(), 1);
+    EXPECT_EQ(report.failures[0].message(),
+              QStringLiteral("Cannot read \"%1\": %2; no older copy was removed, and those in "
+                             "Previous are left alone")
+                  .arg(record, QString::fromLatin1(GetParam().reason)));
+    EXPECT_EQ(report.leftAlone, earlier);
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("ABC"))), QByteArray("version 3\r\n"));
+    EXPECT_EQ(fileBytes(record), QByteArray("RADU2-GENERATIONS 1\n000003 2026-12-12 17.05\n"));
+
+    writeBytes(data(QStringLiteral("ABC")), "version 4\r\n");
+    report = backUpDataFolder(folder, kClock, {[](const QString&) {}, [](int, int) {}}, keepOne);
+    EXPECT_TRUE(report.failures.isEmpty());
+    EXPECT_EQ(report.leftAlone, earlier);
+    EXPECT_EQ(folderEntries(backup(QStringLiteral("Previous"))),
+              (QStringList{QStringLiteral("000001 2026-12-12 17.05"),
+                           QStringLiteral("000002 2026-12-12 17.05"),
+                           QStringLiteral("000004 2026-12-12 17.05")}));
+    for (int version = 0; version < 2; ++version)
+        EXPECT_EQ(fileBytes(earlier[version] + QStringLiteral("/ABC")),
+                  "version " + QByteArray::number(version) + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedRecordTest,
+    ::testing::Values(
+        DamagedRecord{"Empty", "", 0, "it is damaged"},
+        DamagedRecord{"AnotherForm", "RADU2-GENERATIONS 2\n000001 2026-12-12 17.05\n", 0,
+                      "it is damaged"},
+        DamagedRecord{"CutShort",
+                      "RADU2-GENERATIONS 1\n000001 2026-12-12 17.05\n000002 2026-12-12 17.0", 0,
+                      "it is damaged"},
+        DamagedRecord{"NoGenerationName", "RADU2-GENERATIONS 1\n../../outside\n", 0,
+                      "it is damaged"},
+        DamagedRecord{"NumberTooLongToRead",
+                      "RADU2-GENERATIONS 1\n1000000000000000 2026-12-12 17.05\n", 0,
+                      "it is damaged"},
+        DamagedRecord{"NamedTwice",
+                      "RADU2-GENERATIONS 1\n000001 2026-12-12 17.05\n000001 2026-12-12 17.05\n", 0,
+                      "it is damaged"},
+        DamagedRecord{"BeyondItsLimit", "RADU2-GENERATIONS 1\n", 2 << 20,
+                      "it holds 2.0 MB, more than the record of older copies can (1 MB)"}),
+    [](const ::testing::TestParamInfo<DamagedRecord>& info) {
+        return std::string(info.param.what);
+    });
 
 // Some network shares have no hard links: the older copy is then a copy of its own.
 TEST_F(BackupTest, OnAFileSystemWithoutHardLinksTheOlderCopiesAreCopied) {

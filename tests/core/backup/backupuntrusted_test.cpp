@@ -250,10 +250,10 @@ TEST_F(BackupUntrustedTest, AStalledBackupNeverMovesAwayTheCopyOfAFileMadeMeanwh
     EXPECT_EQ(second->copied, 0);
 }
 
-// Generations are ordered by their number, not by the clock of the workstation that made them:
-// one whose clock is behind (or a folder dated 2099) never makes the newest generation look
-// oldest, and pruning never removes the generation just made. What is no generation is left
-// alone and named.
+// Generations are ordered as the backup made them, not by the clock of the workstation that made
+// them: one whose clock is behind never makes the newest generation look oldest, and pruning never
+// removes the generation just made. What is no generation of the backup's own, a folder dated 2099
+// included, is left alone and named.
 TEST_F(BackupUntrustedTest, GenerationsAreKeptByTheirNumberWhateverTheClockSays) {
     writeBytes(data(QStringLiteral("ABC")), stockLine(QStringLiteral("ABC"), 1));
     ASSERT_TRUE(run().failures.isEmpty());
@@ -268,14 +268,80 @@ TEST_F(BackupUntrustedTest, GenerationsAreKeptByTheirNumberWhateverTheClockSays)
         writeBytes(data(QStringLiteral("ABC")), stockLine(QStringLiteral("ABC"), each.quantity));
         const BackupReport report = run(FixedClock(each.day, {8, 0, 0}), {2});
         EXPECT_TRUE(report.failures.isEmpty());
-        EXPECT_EQ(report.leftAlone, QStringList{backup(QStringLiteral("Previous/keep me"))});
+        EXPECT_EQ(report.leftAlone,
+                  (QStringList{backup(QStringLiteral("Previous/2099-01-01 00.00")),
+                               backup(QStringLiteral("Previous/keep me"))}));
     }
     EXPECT_EQ(folderEntries(backup(QStringLiteral("Previous"))),
-              (QStringList{QStringLiteral("000002 2020-01-01 08.00"), QStringLiteral("000003 2019-06-30 08.00"),
-                           QStringLiteral("keep me")}));
+              (QStringList{QStringLiteral("000002 2020-01-01 08.00"),
+                           QStringLiteral("000003 2019-06-30 08.00"),
+                           QStringLiteral("2099-01-01 00.00"), QStringLiteral("keep me")}));
     EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/000003 2019-06-30 08.00/ABC"))),
               stockLine(QStringLiteral("ABC"), 3));
     EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/keep me/note"))), QByteArray("mine\r\n"));
+}
+
+// Folders named as generations but not made by the backup (planted, or copied in by hand) are
+// left alone and named, never counted among the kept: three empty ones numbered above the real
+// generations cannot push the real older copies out.
+TEST_F(BackupUntrustedTest, FoldersNamedAsGenerationsAreNeverCountedAmongTheKept) {
+    for (int minute = 0; minute < 4; ++minute) {
+        writeBytes(data(QStringLiteral("ABC")), stockLine(QStringLiteral("ABC"), minute));
+        ASSERT_TRUE(run(FixedClock({2026, 12, 12}, {17, minute, 0}), {3}).failures.isEmpty());
+    }
+    QStringList planted;
+    for (int i = 1; i <= 3; ++i) {
+        const QString name = QStringLiteral("Previous/90000000000000%1 2026-12-12 17.10").arg(i);
+        ASSERT_TRUE(QDir(backup({})).mkpath(name));
+        planted.append(backup(name));
+    }
+    writeBytes(data(QStringLiteral("ABC")), stockLine(QStringLiteral("ABC"), 4));
+
+    const BackupReport report = run(FixedClock({2026, 12, 12}, {17, 20, 0}), {3});
+    EXPECT_TRUE(report.failures.isEmpty());
+    EXPECT_EQ(report.copied, 3);
+    EXPECT_EQ(report.leftAlone, planted);
+    // The oldest real generation went, as the newest of four; each other kept its copy.
+    const struct {
+        const char* generation;
+        int quantity;
+    } kept[] = {{"000002 2026-12-12 17.02", 1},
+                {"000003 2026-12-12 17.03", 2},
+                {"000004 2026-12-12 17.20", 3}};
+    QStringList previous;
+    for (const auto& each : kept) {
+        const QString generation = QString::fromLatin1(each.generation);
+        previous.append(generation);
+        EXPECT_EQ(
+            fileBytes(backup(QStringLiteral("Previous/") + generation + QStringLiteral("/ABC"))),
+            stockLine(QStringLiteral("ABC"), each.quantity));
+    }
+    for (const QString& folder : planted) {
+        previous.append(QFileInfo(folder).fileName());
+        EXPECT_EQ(folderEntries(folder), QStringList());
+    }
+    EXPECT_EQ(folderEntries(backup(QStringLiteral("Previous"))), previous);
+}
+
+// A folder numbered at the top of what the backup reads sets no number of the backup's own
+// generations: they stay numbers it reads, and the oldest of them go on being removed.
+TEST_F(BackupUntrustedTest, AFolderNumberedAtTheTopLeavesTheNumbersReadableAndPruningGoingOn) {
+    writeBytes(data(QStringLiteral("ABC")), stockLine(QStringLiteral("ABC"), 0));
+    ASSERT_TRUE(run().failures.isEmpty());
+    const QString planted = QStringLiteral("Previous/999999999999999 2026-12-12 17.10");
+    ASSERT_TRUE(QDir(backup({})).mkpath(planted));
+    for (int minute = 1; minute <= 4; ++minute) {
+        writeBytes(data(QStringLiteral("ABC")), stockLine(QStringLiteral("ABC"), minute));
+        const BackupReport report = run(FixedClock({2026, 12, 12}, {17, minute, 0}), {2});
+        EXPECT_TRUE(report.failures.isEmpty());
+        EXPECT_EQ(report.leftAlone, QStringList{backup(planted)}) << minute;
+    }
+    EXPECT_EQ(folderEntries(backup(QStringLiteral("Previous"))),
+              (QStringList{QStringLiteral("000003 2026-12-12 17.03"),
+                           QStringLiteral("000004 2026-12-12 17.04"),
+                           QStringLiteral("999999999999999 2026-12-12 17.10")}));
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/000004 2026-12-12 17.04/ABC"))),
+              stockLine(QStringLiteral("ABC"), 3));
 }
 
 // Two backups within one minute each keep the copies they replace, in generations of their own.

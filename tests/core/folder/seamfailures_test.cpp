@@ -105,13 +105,16 @@ void leaveAStaleWorkFile(SeamFixture& fixture) {
     writeBytes(fixture.path(kStaleWorkFile), "left by a writer that died\r\n");
 }
 
-// Two generations of older copies, of which a backup keeping one removes the older.
+// Two generations of older copies, recorded as the backup's own, of which a backup keeping one
+// removes the older.
 void leaveTwoGenerations(SeamFixture& fixture) {
     for (const char* generation : {"000001 2026-12-10 09.00", "000002 2026-12-11 09.00"}) {
         const QString folder = QStringLiteral("Backup/Previous/") + QString::fromLatin1(generation);
         ASSERT_TRUE(QDir().mkpath(fixture.path(folder)));
         writeBytes(fixture.path(folder + QStringLiteral("/P000")), "an older copy\r\n");
     }
+    writeBytes(fixture.path(QStringLiteral("Backup/.generations")),
+               "RADU2-GENERATIONS 1\n000001 2026-12-10 09.00\n000002 2026-12-11 09.00\n");
 }
 
 QString addNew(SeamFixture& fixture) {

@@ -2,9 +2,10 @@
 // two letter cases made by hand. Whichever were found first would hide the other's stock from
 // every lookup, issue and amendment, so both are found and no change touches either.
 
-#include "core/folder/datafoldersetup.h"
-#include "core/sys/filenames.h"
 #include "core/folder/datafolder.h"
+#include "core/folder/datafoldersetup.h"
+#include "core/folder/stockname.h"
+#include "core/sys/filenames.h"
 #include "support/tempinstall.h"
 
 #include <gtest/gtest.h>
@@ -84,10 +85,11 @@ TEST_P(TwinFiles, AreBothFoundAndNoChangeTouchesEitherUntilOneIsRenamed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Spellings, TwinFiles,
-    ::testing::Values(TwinCase{"CodePageBesideUtf8", "café", "CAF\xc3\x89", "CAF\xc9",
-                               "Two Files Hold Stock Code café: CAFÉ and CAFÉ"},
-                      TwinCase{"TwoLetterCases", "abc", "ABC", "abc",
-                               "Two Files Hold Stock Code abc: ABC and abc"}),
+    ::testing::Values(
+        TwinCase{"CodePageBesideUtf8", "café", "CAF\xc3\x89", "CAF\xc9",
+                 "Two Files Hold Stock Code café: CAFÉ (UTF-8) and CAFÉ (Windows-1252)"},
+        TwinCase{"TwoLetterCases", "abc", "ABC", "abc",
+                 "Two Files Hold Stock Code abc: ABC and abc"}),
     [](const ::testing::TestParamInfo<TwinCase>& info) { return std::string(info.param.name); });
 
 // Names in neither the typed nor the upper-case form come from the index, which keeps every name
@@ -108,6 +110,17 @@ TEST_F(TwinFilesTest, NamesOnlyTheIndexKnowsAreFoundTogether) {
     EXPECT_EQ(fileBytes(file(mixed)), QByteArray("Abc line\r\n"));
     EXPECT_EQ(fileBytes(file(other)), QByteArray("aBc line\r\n"));
     EXPECT_EQ(fileBytes(file(QStringLiteral("eod"))), kDayRecords);
+}
+
+// Names that read alike are each followed by the code page they are in, so the user can tell which
+// to rename; names that read apart are shown as they read.
+TEST(TwinFilesNotice, TellsApartNamesThatReadAlikeByTheirCodePage) {
+    QStringList names;
+    for (const char* bytes : {"CAF\xc9", "caf\xc3\xa9", "CAF\xc3\x89"})
+        names.append(filenames::decode(QByteArray(bytes)));
+    EXPECT_EQ(stockname::twinFilesNotice(QStringLiteral("CAFÉ"), names),
+              QStringLiteral(
+                  "Two Files Hold Stock Code CAFÉ: CAFÉ (Windows-1252), café and CAFÉ (UTF-8)"));
 }
 
 // A share that ignores letter case, or a hard link, shows one file under two names: it is one

@@ -142,6 +142,34 @@ TEST_F(BackupAndExitTest, ABackupGenerationsValueThatIsNoCountIsRefusedBeforeThe
     EXPECT_EQ(fileBytes(dataFile(QStringLiteral("eod"))), kRecord);
 }
 
+// A message naming more than fits a screen names the first twenty and how many more there are.
+TEST_F(BackupAndExitTest, ALongListOfNamesShowsTheFirstTwentyAndHowManyMore) {
+    ASSERT_TRUE(QDir().mkpath(dataFile(QStringLiteral("Backup/Previous"))));
+    QStringList planted;
+    for (int i = 1; i <= 231; ++i) {
+        const QString name =
+            QStringLiteral("Backup/Previous/planted %1").arg(i, 3, 10, QChar(u'0'));
+        writeBytes(dataFile(name), "mine\r\n");
+        planted.append(dataFile(name));
+    }
+    dialogs.expectQuestion(kQuit, QStringLiteral("Info"), Dialogs::Answer::Yes)
+        .expectMessage(QStringLiteral("ORB Will Now Backup All Stock Files"),
+                       QStringLiteral("ORB AutoBackup"))
+        .expectMessage(
+            QStringLiteral(
+                "These Were Left Alone, Their Names Are No Data File Or Backup Of Ours:\r\n") +
+                planted.first(20).join(QStringLiteral("\r\n")) +
+                QStringLiteral("\r\n... And 211 More"),
+            QStringLiteral("ORB AutoBackup"))
+        .expectMessage(QStringLiteral("Backup Of 5 Files Complete!"),
+                       QStringLiteral("AutoBackup Complete"))
+        .expectQuestion(
+            QStringLiteral("End Of Day Report File Is Not Empty\r\nClear The File Now ?"),
+            QStringLiteral("Info"), Dialogs::Answer::No);
+    press("backupAndExitButton");
+    EXPECT_TRUE(dialogs.allPlayed());
+}
+
 // Yesterday's exit backed up a good file; today it was emptied by hand before the exit.
 TEST_F(BackupAndExitTest, ADamagedFileIsNamedWithWhereItsGoodCopyIsKept) {
     const QByteArray good = "A1          B1          WIDGET                                    10      A01\r\n";
