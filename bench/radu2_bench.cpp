@@ -28,6 +28,8 @@
 //                                             back to back; prints their median in microseconds
 //   radu2_bench idle-change FOLDER ROUNDS     the same with nobody else changing
 //   (busy-change-worst, idle-change-worst: the longest instead of the median)
+//   radu2_bench marked-change FOLDER ROUNDS   the same with a wait mark left standing, as by a
+//                                             process stopped while it waited
 
 #include "benchsupport.h"
 
@@ -243,6 +245,20 @@ double singleChanges(DataFolder& folder, const QString& folderPath, int rounds, 
     }
     std::sort(micros.begin(), micros.end());
     return worst ? micros.back() : micros[micros.size() / 2];
+}
+
+// A wait mark that is never let go, as a process stopped while it waited leaves one: a shared lock
+// on the byte after the writer lock's, through a descriptor of its own.
+int leaveAWaitMark(const QString& folderPath) {
+    const int fd = ::open(QFile::encodeName(folderPath + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT, 0644);
+    struct flock mark {};
+    mark.l_type = F_RDLCK;
+    mark.l_whence = SEEK_SET;
+    mark.l_start = (off_t(1) << 30) + 1;
+    mark.l_len = 1;
+    if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &mark) != 0)
+        fail("leave a wait mark");
+    return fd;
 }
 
 void addNew(DataFolder& folder, int rounds) {
@@ -467,6 +483,12 @@ int main(int argc, char** argv) {
         {"change-some", [&] { changeSome(folderPath, count); }},
         {"busy-change", [&] { perKeystroke(singleChanges(folder, folderPath, count, true, false)); }},
         {"idle-change", [&] { perKeystroke(singleChanges(folder, folderPath, count, false, false)); }},
+        {"marked-change",
+         [&] {
+             const int mark = leaveAWaitMark(folderPath);
+             perKeystroke(singleChanges(folder, folderPath, count, false, false));
+             ::close(mark);
+         }},
         {"busy-change-worst", [&] { perKeystroke(singleChanges(folder, folderPath, count, true, true)); }},
         {"idle-change-worst", [&] { perKeystroke(singleChanges(folder, folderPath, count, false, true)); }},
     };

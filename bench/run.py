@@ -136,11 +136,14 @@ def writer_turn_figures(tool, work, pairs, only):
     if not os.path.isdir(folder):
         os.makedirs(folder)
         subprocess.run([tool, "generate", folder, "2000"], check=True)
-    for name, suffix in (("change while busy vs idle (median)", ""), ("change while busy vs idle (worst)", "-worst")):
+    for name, program in (("change while busy vs idle (median)", "busy-change"),
+                          ("change while busy vs idle (worst)", "busy-change-worst"),
+                          ("change beside a stale mark vs idle", "marked-change")):
         if only not in name or only == "backup":
             continue
-        ours, theirs, ratios, peaks = paired([tool, "busy-change" + suffix, folder, "20"],
-                                             [tool, "idle-change" + suffix, folder, "20"], pairs, True)
+        peer = "idle-change-worst" if program.endswith("-worst") else "idle-change"
+        ours, theirs, ratios, peaks = paired([tool, program, folder, "20"], [tool, peer, folder, "20"],
+                                             pairs, True)
         print(row(name, 2000, ours, theirs, ratios, peaks), flush=True)
 
 

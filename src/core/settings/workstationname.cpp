@@ -14,7 +14,12 @@ std::optional<QString> refusalOf(const QString& name) {
         return QStringLiteral("it is empty");
     if (name.size() > kWidest)
         return QStringLiteral("it is longer than %1 characters").arg(kWidest);
-    if (name.contains(u',') || name.trimmed() != name || !stockname::isSafe(name))
+    // Only what shows as itself: a no-break space, a soft hyphen or a control character would
+    // make one name look like another on every list.
+    const bool hidden = std::any_of(name.begin(), name.end(), [](QChar c) {
+        return !c.isPrint() || (c.isSpace() && c != u' ');
+    });
+    if (hidden || name.contains(u',') || name.trimmed() != name || !stockname::isSafe(name))
         return QStringLiteral("it holds a character a stock code may not hold");
     return codepage::refusalOfUnstorable(name);
 }

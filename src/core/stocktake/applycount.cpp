@@ -35,8 +35,7 @@ enum class Result { Made, MadeBefore, Changed, Failed };
 // One correction, committed under the writer lock only where the code's file reads as `listed`.
 Result applyLine(DataFolder& folder, CountLine& line, qsizetype index, const QByteArray& listed,
                  const QString& timeOfDay, const QString& workstation, const MarkLine& marked,
-                 QByteArray& after,
-                 std::optional<FileError>& failure) {
+                 QByteArray& after, std::optional<FileError>& failure) {
     const Correction correction = correctionOf(line);
     bool madeBefore = false;
     const FileResult<DataFolder::Outcome> outcome = folder.commitStockChange(
@@ -60,7 +59,8 @@ Result applyLine(DataFolder& folder, CountLine& line, qsizetype index, const QBy
             line.pending = true;
             line.pendingAfter = after;
             return DataFolder::StockChange{
-                *content, transactionlog::record(correction.kind, correction.detail, timeOfDay, workstation)};
+                *content,
+                transactionlog::record(correction.kind, correction.detail, timeOfDay, workstation)};
         });
     if (!outcome.ok()) {
         failure = outcome.error();
@@ -108,8 +108,8 @@ ApplyReport applyCount(DataFolder& folder, Count& count, const QString& timeOfDa
         ++done;
         const QString key = codeKey(line.line());
         QByteArray after;
-        switch (applyLine(folder, line, index, count.listedAs.value(key), timeOfDay, workstation, marked, after,
-                          report.failure)) {
+        switch (applyLine(folder, line, index, count.listedAs.value(key), timeOfDay, workstation,
+                          marked, after, report.failure)) {
             case Result::Failed:
                 return report;
             case Result::Changed:

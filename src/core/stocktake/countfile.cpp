@@ -4,6 +4,8 @@
 #include "core/sys/filesystem.h"
 #include "core/sys/positionedio.h"
 #include "core/sys/syscalls.h"
+#include "core/text/codepage.h"
+#include "core/text/controlcharacters.h"
 
 #include <QUrl>
 
@@ -30,6 +32,18 @@ FileError notAStockTake(const QString& path, const QString& why) {
     return FileError::other(
         path, QStringLiteral("read"),
         QStringLiteral("It Is Not A Stock Take Of This Program (") + why + u')');
+}
+
+// A line the count could write into a stock file: no line end in any line (it would split the
+// stock file and the log's record), and a found line, which the count writes whole, only what
+// adding stock takes: no control character, no comma, nothing the files' code page lacks.
+bool holdsAsAStockLine(const QString& line, bool found) {
+    if (line.contains(u'\r') || line.contains(u'\n'))
+        return false;
+    if (!found)
+        return true;  // read from a stock file as it stands, and compared, never written new
+    return std::none_of(line.begin(), line.end(), isControlCharacter) && !line.contains(u',') &&
+           !codepage::refusalOfUnstorable(line);
 }
 
 std::optional<QByteArray> digestOf(const QByteArray& hex) {
@@ -64,10 +78,13 @@ QByteArray countBytes(const Count& count) {
 }
 
 FileResult<Count> parseCount(const QByteArray& bytes, const QString& path) {
-    if (!bytes.endsWith("\r\n"))
-        return notAStockTake(path, QStringLiteral("it ends inside a line"));
     QList<QByteArray> lines = bytes.split('\n');
-    lines.removeLast();  // what follows the last line end: nothing
+    // What follows the last line end: nothing, or a mark cut short by a full disk or a power
+    // cut. A pending mark cut short was never followed by its commit, and an applied one is
+    // settled from the file by the pending mark before it: either is dropped, never the count.
+    const QByteArray cut = lines.takeLast();
+    if (!cut.isEmpty() && !cut.startsWith('A') && !cut.startsWith('P'))
+        return notAStockTake(path, QStringLiteral("it ends inside a line"));
     for (QByteArray& line : lines) {
         if (!line.endsWith('\r'))
             return notAStockTake(path, QStringLiteral("a line without its CR LF"));
@@ -125,7 +142,8 @@ FileResult<Count> parseCount(const QByteArray& bytes, const QString& path) {
             return refused();
         const QString stockLine = decoded(fields[2]);
         const QString counted = decoded(fields[3]);
-        if (stockLine.isEmpty() || (!counted.isEmpty() && refusalOfCountedFigure(counted)))
+        if (stockLine.isEmpty() || (!counted.isEmpty() && refusalOfCountedFigure(counted)) ||
+            !holdsAsAStockLine(stockLine, found))
             return refused();
         CountLine line =
             found ? CountLine::foundPallet(stockLine, counted) : CountLine::listed(stockLine);

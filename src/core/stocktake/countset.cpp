@@ -191,20 +191,19 @@ FileResult<QStringList> listAgain(DataFolder& folder, Count& count, const QSet<Q
             if (line.applied && codeKey(line.line()) == key)
                 if (const std::optional<QString> now = lineAsItStands(line))
                     takeOne(fresh, *now);
-        // A line that still stands as listed keeps its figure; one that does not gives way to
-        // what stands now. A found pallet the file now holds was added by someone else: it is
-        // listed with what stands.
-        const QStringList standing = fresh;
+        // No figure of the code stands: a line's text cannot tell which of two identical pallets
+        // it was counted on, nor whether a pallet found was added meanwhile by someone else.
+        // The lines expected give way to the lines that stand now; a found pallet stays, its
+        // figure dropped, so it is added only when counted again beside what now stands.
         count.lines.removeIf([&](const CountLine& line) {
-            if (line.applied || codeKey(line.line()) != key)
-                return false;
-            if (line.isFound())
-                return standing.contains(correctionOf(line).line.value_or(QString()));
-            return !takeOne(fresh, line.expected);
+            return !line.applied && !line.isFound() && codeKey(line.line()) == key;
         });
         for (CountLine& line : count.lines)
-            if (codeKey(line.line()) == key)
+            if (codeKey(line.line()) == key && !line.applied) {
                 line.pending = false;
+                line.counted.clear();
+                listedAgain.append(line.line());
+            }
         for (const QString& line : fresh)
             count.lines.append(CountLine::listed(line));
         listedAgain += fresh;

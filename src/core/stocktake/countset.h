@@ -38,8 +38,9 @@ FileResult<std::optional<QString>> addFoundLine(DataFolder& folder, Count& count
                                                 const QString& foundLine, const QString& figure);
 
 // Lists again, in place, the lines of the codes `keys` (see codeKey) in the locations the count
-// holds them in: the lines not applied give way to the lines the file holds now, not counted; a
-// found line not applied stays unless the file now holds it. Returns the lines listed again.
+// holds them in, from the file as it stands now, whose digest the count then keeps: the lines not
+// applied give way to the lines that stand, not counted; a found line not applied stays with its
+// figure dropped. Returns the lines to count again.
 FileResult<QStringList> listAgain(DataFolder& folder, Count& count, const QSet<QString>& keys);
 
 // The lines in the order the count sheet lists them: location by location, so the counter walks

@@ -17,17 +17,29 @@ namespace {
 constexpr off_t kLockedByte = off_t(1) << 30;
 // Shared-locked by every taker waiting for the lock.
 constexpr off_t kWaitingByte = kLockedByte + 1;
-// How long a taker lets marked waiters go first: far longer than a waiter sleeps between its
-// tries, so a live waiter gets in; short, so a waiter stopped while marked costs little.
+// How long at most a taker lets marked waiters go first, one after another.
 constexpr std::chrono::milliseconds kWaitersFirst{250};
-constexpr int kLongestSleepMs = 8;
+// A waiter sleeps at most twice this between its tries.
+constexpr int kLongestBackoffMs = 4;
+// A lock left free this long while a mark stands was not wanted by the marker: a process stopped
+// while it waited, or a mark planted by hand, costs each change no more than this.
+constexpr std::chrono::milliseconds kFreeButNotTaken{3 * kLongestBackoffMs};
 
-// Lets the takers marked as waiting on `fd`'s file have the lock first, until none is marked or
-// `until` passes. A mark that cannot be looked at is taken as none.
+// Lets the takers marked as waiting on `fd`'s file have the lock first: while a mark stands, until
+// `until`, or until the lock has stood free longer than a live waiter would leave it. A mark or a
+// lock that cannot be looked at is taken as none.
 void letWaitersFirst(int fd, std::chrono::steady_clock::time_point until) {
-    while (syscalls::lockHeldElsewhere(fd, kWaitingByte) == 1 &&
-           std::chrono::steady_clock::now() < until)
+    auto freeSince = std::chrono::steady_clock::now();
+    while (syscalls::lockHeldElsewhere(fd, kWaitingByte) == 1) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= until)
+            return;
+        if (syscalls::lockHeldElsewhere(fd, kLockedByte) == 1)
+            freeSince = now;  // a waiter is in; the next may be waiting behind it
+        else if (now - freeSince > kFreeButNotTaken)
+            return;
         QThread::msleep(1);
+    }
 }
 
 }  // namespace
@@ -73,14 +85,14 @@ FileResult<FolderLock> FolderLock::take(const OpenFolder& folder, const QString&
         if (!waitMark) {
             FileResult<filesystem::OpenFile> mark = folder.openFile(fileName, O_RDWR);
             // Without a mark this taker only waits less politely served.
-            if (mark.ok() &&
-                syscalls::lockByte(mark.value().fd(), kWaitingByte, syscalls::LockKind::Shared) == 0)
+            if (mark.ok() && syscalls::lockByte(mark.value().fd(), kWaitingByte,
+                                                syscalls::LockKind::Shared) == 0)
                 waitMark.emplace(std::move(mark).value());
         }
         if (!toldWaiting && waiting)
             waiting();
         toldWaiting = true;
         QThread::msleep(backoffMs + QRandomGenerator::global()->bounded(backoffMs));
-        backoffMs = std::min(backoffMs * 2, kLongestSleepMs);
+        backoffMs = std::min(backoffMs * 2, kLongestBackoffMs);
     }
 }

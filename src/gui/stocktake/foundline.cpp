@@ -6,6 +6,7 @@
 #include "core/stocktake/count.h"
 #include "core/stocktake/countset.h"
 #include "core/text/codepage.h"
+#include "core/text/controlcharacters.h"
 
 namespace {
 
@@ -13,7 +14,9 @@ const QString kTitle = QStringLiteral("Found Line");
 
 // One answer, at most `widest` characters; nothing on Cancel or a refusal (told).
 std::optional<QString> ask(Dialogs& dialogs, const QString& prompt, qsizetype widest) {
-    const QString answer = dialogs.input(prompt, kTitle).trimmed();
+    // A scanner's control characters (GS between fields, a tab) are taken out, as the main
+    // window's boxes take them out: no line of the count may hold one.
+    const QString answer = withoutControlCharacters(dialogs.input(prompt, kTitle)).trimmed();
     if (answer.isEmpty())
         return std::nullopt;
     if (answer.size() > widest) {

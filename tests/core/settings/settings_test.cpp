@@ -212,7 +212,7 @@ TEST(WorkstationName, IsTheSitesOrTheHostsAndFollowsAStockCodesRules) {
     writeBytes(install.workstationFile(), "GOODS-IN\r\n");
     EXPECT_EQ(workstationname::current(install), QStringLiteral("GOODS-IN"));
     for (const char* bad : {"", "SIXTEEN-LETTERS!", "PACK,1", " PACK", "PACK/1", ".PACK", "CON", "PACK\t1",
-                            "PACK\xe2\x80\x83" "1"}) {
+                            "PACK\xe2\x80\x83" "1", "PACK\xc2\xa0" "1", "X\xc2\xad" "Y", "\xc2\x81" "PACK"}) {
         writeBytes(install.workstationFile(), QByteArray(bad) + "\r\n");
         const FileResult<QString> read = workstationname::read(install);
         ASSERT_FALSE(read.ok()) << bad;

@@ -230,14 +230,47 @@ TEST_F(StockTakeTest, ALineChangedSinceCountedIsListedAgainAndCountedInPlace) {
     DataFolder folder(data);
     const ApplyReport report = applyCount(folder, count, u8("09:00:00"), {}, noMark);
     const auto listed = listAgain(folder, count, {codeKey(aisle.more)});
-    EXPECT_EQ(listed.value(), QStringList{issuedMeanwhile});
-    // A01's line stands as listed: its figure stays.
-    EXPECT_EQ(count.lines[0].counted, u8("10"));
-    EXPECT_EQ(count.lines[0].expected, aisle.equal);
+    EXPECT_EQ(listed.value(), (QStringList{aisle.equal, issuedMeanwhile}));
+    EXPECT_EQ(count.lines[0], CountLine::listed(aisle.equal));
     EXPECT_EQ(count.lines[1], CountLine::listed(issuedMeanwhile));
     count.lines[1].counted = u8("3");
     EXPECT_EQ(applyCount(folder, count, u8("09:00:00"), {}, noMark).corrected, 1);
     EXPECT_EQ(file("P1"), crlfLines({aisle.equal, line("P1", "B2", "3", "A02")}));
+}
+
+// Two workstations count the same two identical pallets (5 and 5, counted 6 and 5) and the same
+// found pallet (counted 3 at one, 4 at the other). The second to apply finds the files changed;
+// listed again, no figure of those codes stands, since no line's text can say which identical
+// pallet it was counted on or whether the found one was added meanwhile: applying again changes
+// nothing, and every pallet is in the files once.
+TEST_F(StockTakeTest, ListedAgainAfterAnotherWorkstationNoFigureOfTheCodeStands) {
+    const QString twin = line("T1", "B77", "5", "Q01");
+    writeBytes(data + u8("T1"), crlfLines({twin, twin}));
+    const QString pallet = stockline::build(u8("T2"), u8("B9"), u8("FOUND PALLET"), u8("5"), u8("Q02"));
+    DataFolder folder(data);
+    const auto countedAt = [&](const char* found) {
+        Count count = countOfLocations(folder, u8("Q")).value().count;
+        count.lines[0].counted = u8("6");
+        count.lines[1].counted = u8("5");
+        EXPECT_EQ(addFoundLine(folder, count, pallet, u8(found)).value(), std::nullopt);
+        return count;
+    };
+    Count first = countedAt("3");
+    Count second = countedAt("4");
+    EXPECT_EQ(applyCount(folder, second, u8("09:00:00"), u8("W2"), noMark).corrected, 2);
+    const QByteArray log = file("eod");
+
+    const ApplyReport report = applyCount(folder, first, u8("09:00:00"), u8("W1"), noMark);
+    EXPECT_EQ(report.corrected, 0);
+    const QStringList again = listAgain(folder, first, {u8("T1"), u8("T2")}).value();
+    EXPECT_EQ(again.size(), 4);  // the two lines of T1 as they stand, the found pallet, T2's line
+    for (const CountLine& l : first.lines)
+        EXPECT_TRUE(l.counted.isEmpty()) << l.line().toStdString();
+    EXPECT_EQ(plannedCorrections(first).total(), 0);
+    EXPECT_EQ(applyCount(folder, first, u8("09:00:00"), u8("W1"), noMark).corrected, 0);
+    EXPECT_EQ(file("T1"), crlfLines({line("T1", "B77", "6", "Q01"), twin}));
+    EXPECT_EQ(file("T2").count("FOUND PALLET"), 1);
+    EXPECT_EQ(file("eod"), log);
 }
 
 // A pallet of a code the count did not list, found where the stock files already hold it (added
@@ -333,7 +366,7 @@ TEST(StockTakeFile, AKeptCountReadsBackAsItWasAndAnythingElseIsRefused) {
     EXPECT_EQ(none.value(), std::nullopt);
     Count count = Count::of(u8("A01-A20"));
     count.lines = {CountLine::listed(line("P1", "B 1", "10", "A01")),
-                   CountLine::foundPallet(stockline::build(u8("N%1"), u8("B\r\n"), u8("€ 100%"), u8("5"), u8("a06")), u8("5")),
+                   CountLine::foundPallet(stockline::build(u8("N%1"), u8("B%0A 2"), u8("€ 100%"), u8("5"), u8("a06")), u8("5")),
                    CountLine::listed(line("P2", "B3", "7", "A03"))};
     count.lines[0].counted = u8("12");
     count.lines[0].applied = true;
@@ -371,6 +404,11 @@ TEST(StockTakeFile, AKeptCountReadsBackAsItWasAndAnythingElseIsRefused) {
     EXPECT_TRUE(first.lines[0].pending);
     EXPECT_TRUE(first.listedAs.isEmpty());
 
+    // A mark cut short by a full disk or a power cut is dropped, never the count.
+    ASSERT_FALSE(keepCount(install, count));
+    writeBytes(install.stockTake(), fileBytes(install.stockTake()) + "A 2 " + later.toHex().left(20));
+    EXPECT_EQ(readKeptCount(install).value(), count);
+
     const QByteArray digest = p1.toHex();
     const QList<QByteArray> bad = {QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nE 0 x"), QByteArray("RADU2-STOCKTAKE 3\r\nL A\r\n"),
                                   QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nE 2 x 1\r\n"), QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nE 0 x -1\r\n"),
@@ -382,7 +420,14 @@ TEST(StockTakeFile, AKeptCountReadsBackAsItWasAndAnythingElseIsRefused) {
                                   "RADU2-STOCKTAKE 2\r\nL A\r\nS P1 " + digest.toUpper() + "\r\n",
                                   "RADU2-STOCKTAKE 2\r\nL A\r\nS  " + digest + "\r\n",
                                   QByteArray("RADU2-STOCKTAKE 2\r\nL A\r\nB 1\r\nB 0\r\n"),
-                                  QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nB 1\r\n")};
+                                  QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nB 1\r\n"),
+                                  // lines a count would write into a stock file and the log
+                                  QByteArray("RADU2-STOCKTAKE 2\r\nL A\r\nF 0 EVIL%0D%0ALINE 3\r\n"),
+                                  QByteArray("RADU2-STOCKTAKE 2\r\nL A\r\nE 0 EVIL%0ALINE 3\r\n"),
+                                  QByteArray("RADU2-STOCKTAKE 2\r\nL A\r\nF 0 EVIL%1BLINE 3\r\n"),
+                                  QByteArray("RADU2-STOCKTAKE 2\r\nL A\r\nF 0 EVIL%2CLINE 3\r\n"),
+                                  QByteArray("RADU2-STOCKTAKE 2\r\nL A\r\nF 0 %C5%81%C3%93D%C5%B9 3\r\n"),
+                                  QByteArray("RADU2-STOCKTAKE 2\r\nL A\r\nE 0 x 1\r\nE 0 y")};
     for (const QByteArray& each : bad)
         EXPECT_FALSE(parseCount(each, u8("stocktake")).ok()) << each.constData();
 }

@@ -228,11 +228,12 @@ TEST_F(StockTakeWindowTest, TheSameCountAppliedAtASecondWorkstationCorrectsNothi
     EXPECT_EQ(fileBytes(dataFile(u8("P1"))), stock);
     EXPECT_FALSE(QFile::exists(dataFile(u8("P2"))));
     EXPECT_EQ(fileBytes(dataFile(u8("eod"))), log);
-    // Listed again where they stand: A02 now holds 7, to be counted again in place; A03 is gone.
+    // Listed again where they stand, every line of the code to be counted again in place: A02
+    // now holds 7; A03 is gone.
     EXPECT_EQ(column(second, 0), (QStringList{u8("A01"), u8("A02")}));
     EXPECT_EQ(column(second, 4), (QStringList{u8("10"), u8("7")}));
-    EXPECT_EQ(column(second, 5), (QStringList{u8("10"), QString()}));
-    EXPECT_EQ(column(second, 7), (QStringList{QString(), u8("RECOUNT")}));
+    EXPECT_EQ(column(second, 5), (QStringList{QString(), QString()}));
+    EXPECT_EQ(column(second, 7), (QStringList{u8("RECOUNT"), u8("RECOUNT")}));
 }
 
 // A kill during Apply Corrections leaves a line marked pending with nothing written: the next
