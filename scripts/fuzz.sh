@@ -22,35 +22,52 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 mkdir -p "$build/findings" "$build/logs"
-failed=()
-ran=0
+
+# One target for its whole time, on a fresh copy of its seeds (the fuzzer adds what it finds to
+# the corpus it runs on, never to the seeds); its exit status is left beside its log.
+fuzz_one() {
+  local program="$1" target="$2"
+  local corpus="$build/corpus/$target" log="$build/logs/$target.log" status=0
+  rm -rf "$corpus"
+  mkdir -p "$corpus"
+  cp -r "$root/fuzz/corpus/$target/." "$corpus/"
+  local dict=()
+  if [ -f "$root/fuzz/dict/$target.dict" ]; then
+    dict=("-dict=$root/fuzz/dict/$target.dict")
+  fi
+  "$program" "$corpus" "${dict[@]}" -max_total_time="$seconds" -timeout=10 \
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
+    >"$log" 2>&1 || status=$?
+  echo "$status" >"$log.status"
+}
+
+# Each target is one process on one core: as many run side by side as there are cores, each for
+# its whole time.
+targets=()
 for program in "$build"/fuzz/fuzz_*; do
   if [ ! -f "$program" ] || [ ! -x "$program" ]; then
     continue
   fi
   target="${program##*/fuzz_}"
-  ran=$((ran + 1))
-  # The fuzzer adds what it finds to the corpus it runs on: a fresh copy, never the seeds.
-  corpus="$build/corpus/$target"
-  rm -rf "$corpus"
-  mkdir -p "$corpus"
-  cp -r "$root/fuzz/corpus/$target/." "$corpus/"
-  dict=()
-  if [ -f "$root/fuzz/dict/$target.dict" ]; then
-    dict=("-dict=$root/fuzz/dict/$target.dict")
-  fi
-  log="$build/logs/$target.log"
-  status=0
-  "$program" "$corpus" "${dict[@]}" -max_total_time="$seconds" -timeout=10 \
-    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
-    >"$log" 2>&1 || status=$?
+  targets+=("$target")
+  rm -f "$build/logs/$target.log.status"
+  while [ "$(jobs -pr | wc -l)" -ge "$(nproc)" ]; do
+    wait -n || true
+  done
+  fuzz_one "$program" "$target" &
+done
+wait
 
+failed=()
+for target in "${targets[@]}"; do
+  log="$build/logs/$target.log"
+  status="$(cat "$log.status" 2>/dev/null || echo "none")"
   executions="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
   progress="$(grep -E '^#[0-9]+.*cov: ' "$log" | tail -n 1 || true)"
   cov="$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$progress")"
   ft="$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$progress")"
   summary="$target: ${executions:-?} executions, cov ${cov:-?}, ft ${ft:-?}"
-  if [ "$status" -eq 0 ]; then
+  if [ "$status" = "0" ]; then
     echo "$summary"
     continue
   fi
@@ -61,7 +78,7 @@ for program in "$build"/fuzz/fuzz_*; do
   failed+=("$target")
 done
 
-if [ "$ran" -eq 0 ]; then
+if [ ${#targets[@]} -eq 0 ]; then
   echo "No fuzz target was built in $build/fuzz"
   exit 1
 fi
