@@ -67,7 +67,10 @@ QString decode(QByteArrayView bytes) {
             ++i;
             continue;
         }
-        name += QString::fromUtf8(bytes.sliced(i, length));
+        // A byte-order mark is a character of the name here, which fromUtf8 would drop.
+        const QByteArrayView sequence = bytes.sliced(i, length);
+        name += sequence == QByteArrayView("\xEF\xBB\xBF") ? QString(QChar(0xFEFF))
+                                                           : QString::fromUtf8(sequence);
         i += length;
     }
     return name;
