@@ -62,13 +62,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
-#include <csignal>
-#include <vector>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -125,7 +125,8 @@ int completeList(DataFolder& folder) {
 
 // The first `lines` lines of the listing, by location, each counted one more than it holds.
 stocktake::Count countedOneMore(DataFolder& folder, int lines) {
-    const FileResult<stocktake::Count> listed = stocktake::countOfLines(folder, allLines(folder).mid(0, lines));
+    const FileResult<stocktake::Count> listed =
+        stocktake::countOfLines(folder, allLines(folder).mid(0, lines));
     if (!listed.ok())
         fail("list the lines to count");
     stocktake::Count count = listed.value();
@@ -176,14 +177,13 @@ int allLocations(DataFolder& folder) {
 
 // As Search finds lines: files without the text are passed over unread as lines.
 int search(DataFolder& folder, const QString& text) {
-    QStringList found =
-        allstock::collect(
-            folder,
-            [&text](const QString& line) {
-                return line.contains(text) ? std::optional(line) : std::nullopt;
-            },
-            text.toLatin1())
-            .value();
+    QStringList found = allstock::collect(
+                            folder,
+                            [&text](const QString& line) {
+                                return line.contains(text) ? std::optional(line) : std::nullopt;
+                            },
+                            text.toLatin1())
+                            .value();
     sortInListOrder(found);
     return int(found.size());
 }
@@ -218,7 +218,8 @@ void change(DataFolder& folder, int rounds) {
 // `rounds` single changes of this workstation (an add and an issue of another code, 20 ms
 // apart), each timed, while another process makes changes back to back when `busy`; the median,
 // or the longest when `worst`, in microseconds.
-double singleChanges(DataFolder& folder, const QString& folderPath, int rounds, bool busy, bool worst) {
+double singleChanges(DataFolder& folder, const QString& folderPath, int rounds, bool busy,
+                     bool worst) {
     pid_t other = 0;
     if (busy) {
         other = ::fork();
@@ -233,8 +234,9 @@ double singleChanges(DataFolder& folder, const QString& folderPath, int rounds, 
     std::vector<double> micros;
     for (int round = 0; round < rounds; ++round) {
         const auto start = Clocked::now();
-        const QString line = stockline::build(codeOf(2), QStringLiteral("S%1").arg(round), QStringLiteral("SINGLE"),
-                                              QStringLiteral("1"), QStringLiteral("Y%1").arg(round));
+        const QString line =
+            stockline::build(codeOf(2), QStringLiteral("S%1").arg(round), QStringLiteral("SINGLE"),
+                             QStringLiteral("1"), QStringLiteral("Y%1").arg(round));
         addLine(folder, codeOf(2), line);
         micros.push_back(std::chrono::duration<double, std::micro>(Clocked::now() - start).count());
         ::usleep(20000);
@@ -250,7 +252,8 @@ double singleChanges(DataFolder& folder, const QString& folderPath, int rounds, 
 // A wait mark that is never let go, as a process stopped while it waited leaves one: a shared lock
 // on the byte after the writer lock's, through a descriptor of its own.
 int leaveAWaitMark(const QString& folderPath) {
-    const int fd = ::open(QFile::encodeName(folderPath + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT, 0644);
+    const int fd = ::open(QFile::encodeName(folderPath + QStringLiteral(".lock")).constData(),
+                          O_RDWR | O_CREAT, 0644);
     struct flock mark {};
     mark.l_type = F_RDLCK;
     mark.l_whence = SEEK_SET;
@@ -341,7 +344,8 @@ double keystrokes(const QString& folder, int rounds, Lookup lookup) {
 }
 
 int backup(DataFolder& folder) {
-    const BackupReport report = backUpDataFolder(folder, NoClock(), {[](const QString&) {}, [](int, int) {}});
+    const BackupReport report =
+        backUpDataFolder(folder, NoClock(), {[](const QString&) {}, [](int, int) {}});
     if (!report.failures.isEmpty())
         fail("the backup failed");
     return report.copied;
@@ -351,7 +355,8 @@ void changeSome(const QString& folder, int percent) {
     const QStringList names = DataFolder(folder).listStockFiles().value();
     for (qsizetype i = 0; i < names.size(); i += 100 / std::max(1, percent)) {
         QFile file(folder + names[i]);
-        if (!file.open(QIODevice::Append) || file.write(crlfLines({stockLineOf(names[i], int(i % 5))})) < 0)
+        if (!file.open(QIODevice::Append) ||
+            file.write(crlfLines({stockLineOf(names[i], int(i % 5))})) < 0)
             fail("cannot change a stock file");
     }
 }
@@ -481,16 +486,20 @@ int main(int argc, char** argv) {
         {"clear", [&] { clearIntoHistory(folder); }},
         {"peer-clear", [&] { peerClear(folderPath); }},
         {"change-some", [&] { changeSome(folderPath, count); }},
-        {"busy-change", [&] { perKeystroke(singleChanges(folder, folderPath, count, true, false)); }},
-        {"idle-change", [&] { perKeystroke(singleChanges(folder, folderPath, count, false, false)); }},
+        {"busy-change",
+         [&] { perKeystroke(singleChanges(folder, folderPath, count, true, false)); }},
+        {"idle-change",
+         [&] { perKeystroke(singleChanges(folder, folderPath, count, false, false)); }},
         {"marked-change",
          [&] {
              const int mark = leaveAWaitMark(folderPath);
              perKeystroke(singleChanges(folder, folderPath, count, false, false));
              ::close(mark);
          }},
-        {"busy-change-worst", [&] { perKeystroke(singleChanges(folder, folderPath, count, true, true)); }},
-        {"idle-change-worst", [&] { perKeystroke(singleChanges(folder, folderPath, count, false, true)); }},
+        {"busy-change-worst",
+         [&] { perKeystroke(singleChanges(folder, folderPath, count, true, true)); }},
+        {"idle-change-worst",
+         [&] { perKeystroke(singleChanges(folder, folderPath, count, false, true)); }},
     };
     const auto found = operations.find(operation);
     if (found == operations.end())

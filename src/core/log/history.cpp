@@ -2,13 +2,13 @@
 
 #include "core/settings/workstationname.h"
 
-#include "core/text/codepage.h"
-#include "core/text/numbers.h"
-#include "core/ports/twohalves.h"
 #include "core/folder/datafolder.h"
 #include "core/folder/foldernames.h"
 #include "core/folder/historyfiles.h"
+#include "core/ports/twohalves.h"
 #include "core/stock/stockline.h"
+#include "core/text/codepage.h"
+#include "core/text/numbers.h"
 
 #include <QMap>
 
@@ -241,15 +241,15 @@ QList<Total> totals(const QList<Entry>& entries) {
         total.batch = batch;
         const double quantity = stockline::quantityValue(detail);
         switch (effectOf(entry.record.kind)) {
-        case Effect::Added:
-            total.added += quantity;
-            break;
-        case Effect::Issued:
-            total.issued += quantity;
-            break;
-        case Effect::Amended:
-            ++total.amendments;
-            break;
+            case Effect::Added:
+                total.added += quantity;
+                break;
+            case Effect::Issued:
+                total.issued += quantity;
+                break;
+            case Effect::Amended:
+                ++total.amendments;
+                break;
         }
     }
     return byLine.values();

@@ -20,11 +20,11 @@ public:
     // code falls to anyone who can read its hash.
     FileStatus makePrivate() const;
 
-    QString pathFile() const;  // "orbpath": where the data folder is
-    QString siteFile() const;  // "data1": reserved line, site access code, lock password
-    QString modeFile() const;  // "data2": present exactly when the workstation is view-only
-    QString labelSettings() const;  // "labels": paper, printer, next label, print on adding
-    QString stockTake() const;      // "stocktake": the count in progress, kept off the share
+    QString pathFile() const;         // "orbpath": where the data folder is
+    QString siteFile() const;         // "data1": reserved line, site access code, lock password
+    QString modeFile() const;         // "data2": present exactly when the workstation is view-only
+    QString labelSettings() const;    // "labels": paper, printer, next label, print on adding
+    QString stockTake() const;        // "stocktake": the count in progress, kept off the share
     QString workstationFile() const;  // "workstation": the name this workstation's records carry
 
     // Files that ship with the program; a copy placed in this folder wins over the shipped one.

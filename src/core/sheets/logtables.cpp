@@ -55,15 +55,15 @@ Row recordRow(const history::Entry& entry) {
             Cell{},
             Cell{}};
     switch (history::effectOf(record.kind)) {
-    case history::Effect::Added:
-        row[9] = quantity;
-        break;
-    case history::Effect::Issued:
-        row[10] = quantity;
-        break;
-    case history::Effect::Amended:
-        row[11] = 1.0;
-        break;
+        case history::Effect::Added:
+            row[9] = quantity;
+            break;
+        case history::Effect::Issued:
+            row[10] = quantity;
+            break;
+        case history::Effect::Amended:
+            row[11] = 1.0;
+            break;
     }
     return row;
 }
