@@ -64,6 +64,10 @@ void MainWindow::setProductPicture(const QPixmap& picture) {
 
 void MainWindow::showForWork() {
     show();
+    // The window appears after the start-up questions have closed, when no window of the program
+    // holds the keyboard; a window manager need not hand it to a window nobody clicked, so ask.
+    raise();
+    activateWindow();
     ui_->stockCodeBox->setFocus();
 }
 
