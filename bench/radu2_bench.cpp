@@ -464,7 +464,7 @@ int main(int argc, char** argv) {
         {"keystroke",
          [&] {
              perKeystroke(keystrokes(folderPath, count, [&](int round) {
-                 (void)folder.findStockFiles(QStringLiteral("Q%1").arg(round % 1000));
+                 (void)folder.findStock(QStringLiteral("Q%1").arg(round % 1000));
              }));
          }},
         {"peer-keystroke",

@@ -4,6 +4,7 @@
 #include "core/sys/filelimits.h"
 #include "core/folder/foldernames.h"
 #include "core/folder/stockfileindex.h"
+#include "core/record/stockrecord.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -41,18 +42,19 @@
 // planted (setaside.h), and the naming of stock files (stockname.h). The members are defined in
 // datafolder.cpp (changes), stockfiles.cpp (finding and listing stock files) and
 // logandhistory.cpp (reading and clearing the log).
-class DataFolder {
+class DataFolder : public StockRecord {
 public:
     // `path` ends in '/'.
     explicit DataFolder(const QString& path);
 
     const QString& path() const { return path_; }
+    QString where() const override { return path_; }
     QString filePath(const QString& name) const { return path_ + name; }
     // The hidden folder the writers' work files stand in, ending in '/'.
     QString workFolder() const { return path_ + foldernames::kWork + u'/'; }
 
     // How long a change waits for another workstation's change to finish before giving up.
-    void setLockWait(std::chrono::milliseconds wait) { lockWait_ = wait; }
+    void setLockWait(std::chrono::milliseconds wait) override { lockWait_ = wait; }
 
     // -- Readers: no lock.
 
@@ -63,14 +65,19 @@ public:
     // keystroke and for the writer lock: it tries the typed and the upper-case names in both
     // spellings, and looks in the index of names as it stands (see StockFileIndex), which a
     // change of the folder has rebuilt in the background.
-    QStringList findStockFiles(const QString& code);
+    QStringList findStock(const QString& code) override;
     // Whether the index is being rebuilt; a lookup that found nothing may find more after it.
-    bool indexRefreshing() const { return index_.refreshing(); }
+    bool indexRefreshing() const override { return index_.refreshing(); }
     // Waits for a rebuild of the index that is under way.
-    void waitForIndex() { index_.waitForRefresh(); }
+    void waitForIndex() override { index_.waitForRefresh(); }
 
-    // The stock lines of a stock file as read: one field per line by the shared reading rule.
-    FileResult<QStringList> readStockLines(const QString& fileName) const;
+    // The bytes of a stock file; empty where it was removed since it was found.
+    FileResult<QByteArray> readStock(const QString& fileName) override;
+
+    // The stock files as they stand, each read whole as it stands when read (see OpenFolder).
+    FileResult<std::unique_ptr<AllStock>> allStock() override;
+    // The plain files less the log and the notice.
+    FileResult<int> productLineCount() override;
 
     // The names of all stock files: plain files that are not hidden, less the data folder's own.
     FileResult<QStringList> listStockFiles() const;
@@ -79,51 +86,30 @@ public:
 
     // -- Writers: under the writer lock.
 
-    struct StockChange {
-        QByteArray stockContent;  // the stock file's new content; empty removes the file
-        QByteArray logRecord;     // appended to the log together with the change; may be empty
-    };
-    // Makes the change from the stock file's content as it is under the lock (empty when the
-    // file does not exist yet), or refuses it with nothing.
-    using ChangeBuilder = std::function<std::optional<StockChange>(const QByteArray& current)>;
-
-    enum class Outcome { Committed, Refused };
-
     // Changes the stock file of `code` and appends its log record, both or neither. A code that
     // cannot be a file name fails as a bad name before anything is touched, and a code that
     // several files read as fails, naming them, before anything is written; a new stock file
     // takes the upper-case form of the code. Once a change is committed it is never reported as
     // failed, even where applying it must be left to the next writer.
-    FileResult<Outcome> commitStockChange(const QString& code, const ChangeBuilder& build);
+    FileResult<Outcome> commitStockChange(const QString& code, const ChangeBuilder& build) override;
 
-    bool logExists() const;
+    bool logExists() override;
     // The log as it stands between two changes. On a share this workstation may only read, it is
     // read without the lock, less a record cut by a writer at that moment.
-    FileResult<QByteArray> readLog();
+    FileResult<QByteArray> readLog() override;
     // Moves the records that were read (and printed or backed up) as `alreadyRead` out of the log
     // and onto the end of the history file of `day`, both or neither (see LogClearRecord).
     // Records another workstation appended since stay in the log: clearing them would lose them
     // from every report. A history folder that is a link or no folder is refused.
-    FileStatus clearLogIntoHistory(const QByteArray& alreadyRead, const QDate& day);
+    FileStatus clearLogIntoHistory(const QByteArray& alreadyRead, const QDate& day) override;
 
     // The log and the history files of the days from `from` to `to` (a null `to`: to the last day
     // there is), as they stood at one moment between two changes: the log's bytes, and how much
     // of each history file there was. History files only grow, so reading each up to that size
     // afterwards, without the lock, gives every record once, in the log or in the history.
-    struct HistoryFile {
-        QString path;
-        QDate day;
-        qint64 size = 0;
-    };
-    struct LogAndHistory {
-        QByteArray log;
-        QList<HistoryFile> files;     // oldest day first
-        QList<FileError> unreadable;  // entries of the history folder that are no plain files
-        QList<QDate> laterDays;       // days after `to` that have a history file, oldest first
-    };
-    FileResult<LogAndHistory> readLogAndHistory(const QDate& from, const QDate& to);
+    FileResult<LogAndHistory> readLogAndHistory(const QDate& from, const QDate& to) override;
     // A history file as it stood at that moment: no lock, since it only grows.
-    static FileResult<QByteArray> readHistoryFile(const HistoryFile& file);
+    FileResult<QByteArray> readHistoryDay(const HistoryDay& day) const override;
 
 private:
     // Runs `work` under the writer lock, after recovery. Where the lock file cannot be opened for

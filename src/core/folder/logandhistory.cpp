@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-bool DataFolder::logExists() const {
+bool DataFolder::logExists() {
     return filesystem::exists(filePath(foldernames::kLog));
 }
 
@@ -60,12 +60,12 @@ FileResult<DataFolder::LogAndHistory> DataFolder::readLogAndHistory(const QDate&
             // Anything but a plain file (a link, a pipe) is named, never followed or opened.
             const FileResult<filesystem::Stamp> stamp = filesystem::stampOf(folder + name);
             if (stamp.ok())
-                read.files.append({folder + name, *day, stamp.value().size});
+                read.days.append({folder + name, *day, stamp.value().size, {}});
             else
                 read.unreadable.append(stamp.error());
         }
-        std::sort(read.files.begin(), read.files.end(),
-                  [](const HistoryFile& a, const HistoryFile& b) { return a.day < b.day; });
+        std::sort(read.days.begin(), read.days.end(),
+                  [](const HistoryDay& a, const HistoryDay& b) { return a.day < b.day; });
         std::sort(read.laterDays.begin(), read.laterDays.end());
         return std::nullopt;
     };
@@ -88,11 +88,11 @@ FileResult<DataFolder::LogAndHistory> DataFolder::readLogAndHistory(const QDate&
     return read;
 }
 
-FileResult<QByteArray> DataFolder::readHistoryFile(const HistoryFile& file) {
-    FileResult<QByteArray> bytes = filesystem::readWholeFile(file.path, filelimits::kHistoryDay);
+FileResult<QByteArray> DataFolder::readHistoryDay(const HistoryDay& day) const {
+    FileResult<QByteArray> bytes = filesystem::readWholeFile(day.path, filelimits::kHistoryDay);
     // What was added after that moment belongs to the log's records read then.
     if (bytes.ok())
-        bytes.value().truncate(file.size);
+        bytes.value().truncate(day.size);
     return bytes;
 }
 

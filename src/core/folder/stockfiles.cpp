@@ -4,11 +4,13 @@
 #include "core/folder/stockname.h"
 #include "core/sys/filenames.h"
 #include "core/sys/filesystem.h"
+#include "core/sys/openfolder.h"
 #include "core/sys/syscalls.h"
 #include "core/text/textformat.h"
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <optional>
 
 namespace {
@@ -34,7 +36,7 @@ std::optional<FileIdentity> plainFileAt(const QString& path) {
 
 }  // namespace
 
-QStringList DataFolder::findStockFiles(const QString& code) {
+QStringList DataFolder::findStock(const QString& code) {
     return findStockFiles(code, StockFileIndex::Refresh::WhenChanged);
 }
 
@@ -62,12 +64,58 @@ QStringList DataFolder::findStockFiles(const QString& code, StockFileIndex::Refr
     return found;
 }
 
-FileResult<QStringList> DataFolder::readStockLines(const QString& fileName) const {
+FileResult<QByteArray> DataFolder::readStock(const QString& fileName) {
     FileResult<QByteArray> bytes =
         filesystem::readWholeFile(filePath(fileName), filelimits::kStockFile);
-    if (!bytes.ok())
-        return bytes.error();
-    return readFileFields(bytes.value());
+    // Removed since it was found: the code has no lines now.
+    if (!bytes.ok() && bytes.error().errorNumber == ENOENT)
+        return QByteArray();
+    return bytes;
+}
+
+namespace {
+
+// The stock files of the folder open at one look: each is opened by name in the folder already
+// open and read into the caller's buffer, three calls a file and no copy of its bytes.
+class StockFilesAtOneLook : public StockRecord::AllStock {
+public:
+    StockFilesAtOneLook(OpenFolder folder, QStringList names)
+        : folder_(std::move(folder)), names_(std::move(names)) {}
+
+    qsizetype size() const override { return names_.size(); }
+
+    FileResult<qsizetype> readInto(qsizetype index, QByteArray& buffer) const override {
+        const FileResult<qsizetype> read =
+            folder_.readInto(names_[index], filelimits::kStockFile, buffer);
+        if (!read.ok() && read.error().errorNumber == ENOENT)
+            return qsizetype(0);
+        return read;
+    }
+
+private:
+    OpenFolder folder_;
+    QStringList names_;
+};
+
+}  // namespace
+
+FileResult<std::unique_ptr<StockRecord::AllStock>> DataFolder::allStock() {
+    FileResult<OpenFolder> data = OpenFolder::open(path_);
+    if (!data.ok())
+        return data.error();
+    FileResult<QStringList> names = data.value().visiblePlainFiles();
+    if (!names.ok())
+        return names.error();
+    names.value().removeIf(stockname::isSkippedByListings);
+    return std::unique_ptr<AllStock>(
+        new StockFilesAtOneLook(std::move(data).value(), std::move(names).value()));
+}
+
+FileResult<int> DataFolder::productLineCount() {
+    const FileResult<QStringList> names = listPlainFiles();
+    if (!names.ok())
+        return names.error();
+    return int(names.value().size()) - 2;
 }
 
 FileResult<QStringList> DataFolder::listPlainFiles() const {

@@ -2,7 +2,7 @@
 
 #include "core/settings/workstationname.h"
 
-#include "core/folder/datafolder.h"
+#include "core/record/stockrecord.h"
 #include "core/folder/foldernames.h"
 #include "core/folder/historyfiles.h"
 #include "core/ports/twohalves.h"
@@ -157,36 +157,35 @@ void scan(QByteArrayView bytes, const QString& shownName, const QDate& day, cons
         refuse(QStringLiteral("it ends inside the record from line %1 on"));
 }
 
-// The history files from `first` up to `end`, read and scanned in order.
-Found scanFiles(const QList<DataFolder::HistoryFile>& files, qsizetype first, qsizetype end,
-                const Matcher& matcher) {
+// The history days from `first` up to `end`, read and scanned in order.
+Found scanDays(const StockRecord& record, const QList<StockRecord::HistoryDay>& days,
+               qsizetype first, qsizetype end, const Matcher& matcher) {
     Found found;
     const QString folderPrefix = foldernames::kHistory + u'/';
     for (qsizetype i = first; i < end; ++i) {
-        const DataFolder::HistoryFile& file = files[i];
-        const FileResult<QByteArray> bytes = DataFolder::readHistoryFile(file);
+        const StockRecord::HistoryDay& day = days[i];
+        const FileResult<QByteArray> bytes = record.readHistoryDay(day);
         if (!bytes.ok()) {
             found.problems.append(bytes.error().message());
             continue;
         }
-        scan(bytes.value(), folderPrefix + historyfiles::fileName(file.day), file.day, matcher,
-             found);
+        scan(bytes.value(), folderPrefix + historyfiles::fileName(day.day), day.day, matcher, found);
     }
     return found;
 }
 
 // Below this many days a second thread costs more than it saves.
-constexpr qsizetype kFilesWorthAThread = 16;
+constexpr qsizetype kDaysWorthAThread = 16;
 
 }  // namespace
 
-// Reading the files is half the system's work, so a long range is read in two halves at once
+// Reading the days is half the system's work, so a long range is read in two halves at once
 // (the Matcher only reads); the records keep the days' order.
-FileResult<Found> find(DataFolder& folder, const Query& query, const QDate& today) {
+FileResult<Found> find(StockRecord& record, const Query& query, const QDate& today) {
     // A day after today was cleared by a workstation whose clock was ahead, and so before now:
     // a range that reaches today reaches it too.
-    const FileResult<DataFolder::LogAndHistory> read =
-        folder.readLogAndHistory(query.from, query.to >= today ? QDate() : query.to);
+    const FileResult<StockRecord::LogAndHistory> read =
+        record.readLogAndHistory(query.from, query.to >= today ? QDate() : query.to);
     if (!read.ok())
         return read.error();
     Found found;
@@ -202,13 +201,13 @@ FileResult<Found> find(DataFolder& folder, const Query& query, const QDate& toda
                                "leaves it out; search up to today to see it")
                     .arg(foldernames::kHistory, historyfiles::fileName(day)));
     const Matcher matcher(query);
-    const QList<DataFolder::HistoryFile>& files = read.value().files;
-    for (Found& days :
-         inTwoHalves(files.size(), kFilesWorthAThread, [&](qsizetype begin, qsizetype end) {
-             return scanFiles(files, begin, end, matcher);
+    const QList<StockRecord::HistoryDay>& days = read.value().days;
+    for (Found& half :
+         inTwoHalves(days.size(), kDaysWorthAThread, [&](qsizetype begin, qsizetype end) {
+             return scanDays(record, days, begin, end, matcher);
          })) {
-        found.entries.append(std::move(days.entries));
-        found.problems.append(std::move(days.problems));
+        found.entries.append(std::move(half.entries));
+        found.problems.append(std::move(half.problems));
     }
     if (query.from <= today && today <= query.to)
         scan(read.value().log, foldernames::kLog, today, matcher, found);

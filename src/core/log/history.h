@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-class DataFolder;
+class StockRecord;
 
 // The history of every cleared day together with today's log: what was added, amended and
 // issued, when, and how much, answered for any stock code, batch or text of the detail lines.
@@ -41,7 +41,7 @@ struct Found {
 };
 
 // Searches the history files of the query's days and, when `today` is within them, the log.
-FileResult<Found> find(DataFolder& folder, const Query& query, const QDate& today);
+FileResult<Found> find(StockRecord& record, const Query& query, const QDate& today);
 
 // The records that `query` wants of the bytes of one file of the log's form, of `day`, as find
 // reads each file; `shownName` names the file in the problems.

@@ -1,7 +1,7 @@
 #include "core/log/transactionlog.h"
 
 #include "core/text/textformat.h"
-#include "core/folder/datafolder.h"
+#include "core/record/stockrecord.h"
 
 namespace transactionlog {
 
@@ -9,8 +9,8 @@ bool Contents::isEmpty() const {
     return fields.isEmpty() || fields.constLast().isEmpty();
 }
 
-FileResult<Contents> read(DataFolder& folder) {
-    FileResult<QByteArray> log = folder.readLog();
+FileResult<Contents> read(StockRecord& record) {
+    FileResult<QByteArray> log = record.readLog();
     if (!log.ok())
         return log.error();
     return contentsOf(log.value());
@@ -20,12 +20,12 @@ Contents contentsOf(const QByteArray& bytes) {
     return Contents{bytes, readFileFields(bytes)};
 }
 
-bool exists(const DataFolder& folder) {
-    return folder.logExists();
+bool exists(StockRecord& record) {
+    return record.logExists();
 }
 
-FileStatus empty(DataFolder& folder, const Contents& shown, const QDate& day) {
-    return folder.clearLogIntoHistory(shown.bytes, day);
+FileStatus empty(StockRecord& record, const Contents& shown, const QDate& day) {
+    return record.clearLogIntoHistory(shown.bytes, day);
 }
 
 QString failureMessage(const FileError& error) {

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-class DataFolder;
+class StockRecord;
 
 // The day's transaction log "eod": four-line records (see logrecords.h), one after another, as
 // appended by every workstation. Records are only appended (together with their stock change, see
@@ -24,14 +24,14 @@ struct Contents {
     // Whether the log holds no field at all (or only an empty one).
     bool isEmpty() const;
 };
-FileResult<Contents> read(DataFolder& folder);
+FileResult<Contents> read(StockRecord& record);
 Contents contentsOf(const QByteArray& bytes);
 
-bool exists(const DataFolder& folder);
+bool exists(StockRecord& record);
 
 // Empties the log of what `shown` holds into the history of `day`; records appended since it
 // was read stay in the log.
-FileStatus empty(DataFolder& folder, const Contents& shown, const QDate& day);
+FileStatus empty(StockRecord& record, const Contents& shown, const QDate& day);
 
 // What the user is told when the log could not be read or cleared: that another workstation
 // holds it, or the file and the system's reason.

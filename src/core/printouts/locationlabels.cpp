@@ -77,9 +77,9 @@ Range expand(const QString& typed) {
     return {locations, {}};
 }
 
-FileResult<QStringList> inUse(const DataFolder& folder) {
+FileResult<QStringList> inUse(StockRecord& record) {
     const FileResult<QStringList> rows =
-        allstock::collect(folder, [](const QString& line) -> std::optional<QString> {
+        allstock::collect(record, [](const QString& line) -> std::optional<QString> {
             const QString location = stockline::location(line).trimmed().toString();
             if (location.isEmpty())
                 return std::nullopt;

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-class DataFolder;
+class StockRecord;
 
 // Labels for the racks: one label a location, its barcode and nothing else, so a scan at the
 // rack gives the location exactly as the program stores it.
@@ -24,9 +24,9 @@ struct Range {
 };
 Range expand(const QString& typed);
 
-// Every location the stock lines of the data folder name, each once, in the program's list
+// Every location the stock lines of the stock record name, each once, in the program's list
 // order.
-FileResult<QStringList> inUse(const DataFolder& folder);
+FileResult<QStringList> inUse(StockRecord& record);
 
 LabelPrintout printout(const QStringList& locations, const LabelPaper& paper);
 

@@ -1,15 +1,11 @@
 #include "core/reports/allstock.h"
 
-#include "core/folder/datafolder.h"
-#include "core/folder/stockname.h"
+#include "core/record/stockrecord.h"
 #include "core/ports/twohalves.h"
-#include "core/sys/filelimits.h"
-#include "core/sys/openfolder.h"
 #include "core/text/fields.h"
 #include "core/text/listorder.h"
 #include "core/text/textformat.h"
 
-#include <cerrno>
 #include <vector>
 
 namespace allstock {
@@ -19,34 +15,29 @@ namespace {
 // Room for any ordinary stock file at once; a larger one grows it for the rest of the listing.
 constexpr qsizetype kReadRoom = 64 * 1024;
 
-// Visits the bytes of each of the files `names[begin, end)` that holds `mustHold` (when given).
-// Each file is opened by name in the folder already open and read into one buffer: three calls a
-// file, no copy of its bytes. A file removed since the folder was listed is passed over.
+// Visits the bytes of each of the codes `[begin, end)` of the look that holds `mustHold` (when
+// given), each read into one buffer. A code whose lines went since the look began is passed over.
 template <class Visit>
-std::optional<FileError> readEach(const OpenFolder& data, const QStringList& names, qsizetype begin,
+std::optional<FileError> readEach(const StockRecord::AllStock& stock, qsizetype begin,
                                   qsizetype end, const QByteArray& mustHold, Visit&& visit) {
     QByteArray buffer(kReadRoom, Qt::Uninitialized);
     for (qsizetype i = begin; i < end; ++i) {
-        const FileResult<qsizetype> read = data.readInto(names[i], filelimits::kStockFile, buffer);
-        if (!read.ok()) {
-            if (read.error().errorNumber == ENOENT)
-                continue;
+        const FileResult<qsizetype> read = stock.readInto(i, buffer);
+        if (!read.ok())
             return read.error();
-        }
         const QByteArrayView bytes(buffer.constData(), read.value());
-        if (mustHold.isEmpty() || bytes.contains(mustHold))
+        if (!bytes.isEmpty() && (mustHold.isEmpty() || bytes.contains(mustHold)))
             visit(bytes);
     }
     return std::nullopt;
 }
 
-// The rows kept from the files `names[begin, end)`, in list order.
-FileResult<QStringList> collectFrom(const OpenFolder& data, const QStringList& names,
-                                    qsizetype begin, qsizetype end, const Keep& keep,
-                                    const QByteArray& mustHold) {
+// The rows kept from the codes `[begin, end)`, in list order.
+FileResult<QStringList> collectFrom(const StockRecord::AllStock& stock, qsizetype begin,
+                                    qsizetype end, const Keep& keep, const QByteArray& mustHold) {
     QStringList rows;
     const std::optional<FileError> failed =
-        readEach(data, names, begin, end, mustHold, [&](QByteArrayView bytes) {
+        readEach(stock, begin, end, mustHold, [&](QByteArrayView bytes) {
             for (const QString& line : readFileFields(bytes))
                 if (std::optional<QString> row = keep(line))
                     rows.append(std::move(*row));
@@ -57,13 +48,13 @@ FileResult<QStringList> collectFrom(const OpenFolder& data, const QStringList& n
     return rows;
 }
 
-// What `take(lines, line)` takes of each line of the files `names[begin, end)`, in list order.
+// What `take(lines, line)` takes of each line of the codes `[begin, end)`, in list order.
 template <class Take>
-FileResult<CodePageLines> linesFrom(const OpenFolder& data, const QStringList& names,
-                                    qsizetype begin, qsizetype end, const Take& take) {
+FileResult<CodePageLines> linesFrom(const StockRecord::AllStock& stock, qsizetype begin,
+                                    qsizetype end, const Take& take) {
     CodePageLines lines;
     const std::optional<FileError> failed =
-        readEach(data, names, begin, end, {}, [&](QByteArrayView bytes) {
+        readEach(stock, begin, end, {}, [&](QByteArrayView bytes) {
             fields::forEachField(bytes, [&](QByteArrayView line) { take(lines, line); });
         });
     if (failed)
@@ -72,35 +63,22 @@ FileResult<CodePageLines> linesFrom(const OpenFolder& data, const QStringList& n
     return lines;
 }
 
-// Below this many files a second thread costs more than it saves.
-constexpr qsizetype kFilesWorthAThread = 512;
+// Below this many codes a second thread costs more than it saves.
+constexpr qsizetype kCodesWorthAThread = 512;
 
-// The stock files as the listing names them: plain files that are not hidden, less the data
-// folder's own.
-FileResult<QStringList> stockFilesIn(const OpenFolder& data) {
-    FileResult<QStringList> names = data.visiblePlainFiles();
-    if (names.ok())
-        names.value().removeIf(stockname::isSkippedByListings);
-    return names;
-}
-
-// Reading a file is mostly the system's work and the decoding and sorting the program's, so the
-// files are read and sorted in two halves at once by `sortedFrom(data, names, begin, end)`, and
-// the halves joined by `merged`; the first failure in the listing's order is the one reported.
+// Reading the lines is mostly the store's work and the decoding and sorting the program's, so the
+// codes are read and sorted in two halves at once by `sortedFrom(stock, begin, end)`, and the
+// halves joined by `merged`; the first failure in the listing's order is the one reported.
 template <class Sorted, class SortedFrom, class Merged>
-FileResult<Sorted> inTwoSortedHalves(const DataFolder& folder, const SortedFrom& sortedFrom,
+FileResult<Sorted> inTwoSortedHalves(StockRecord& record, const SortedFrom& sortedFrom,
                                      const Merged& merged) {
-    const FileResult<OpenFolder> data = OpenFolder::open(folder.path());
-    if (!data.ok())
-        return data.error();
-    const FileResult<QStringList> listed = stockFilesIn(data.value());
-    if (!listed.ok())
-        return listed.error();
-    const QStringList& names = listed.value();
+    const FileResult<std::unique_ptr<StockRecord::AllStock>> look = record.allStock();
+    if (!look.ok())
+        return look.error();
+    const StockRecord::AllStock& stock = *look.value();
     std::vector<FileResult<Sorted>> halves =
-        inTwoHalves(names.size(), kFilesWorthAThread, [&](qsizetype begin, qsizetype end) {
-            return sortedFrom(data.value(), names, begin, end);
-        });
+        inTwoHalves(stock.size(), kCodesWorthAThread,
+                    [&](qsizetype begin, qsizetype end) { return sortedFrom(stock, begin, end); });
     for (const FileResult<Sorted>& half : halves)
         if (!half.ok())
             return half.error();
@@ -113,34 +91,34 @@ FileResult<Sorted> inTwoSortedHalves(const DataFolder& folder, const SortedFrom&
 
 // `keep` is called from two threads at once, so it must only read what it was given: the
 // callers' rules do.
-FileResult<QStringList> collect(const DataFolder& folder, const Keep& keep,
+FileResult<QStringList> collect(StockRecord& record, const Keep& keep,
                                 const QByteArray& mustHold) {
     return inTwoSortedHalves<QStringList>(
-        folder,
-        [&](const OpenFolder& data, const QStringList& names, qsizetype begin, qsizetype end) {
-            return collectFrom(data, names, begin, end, keep, mustHold);
+        record,
+        [&](const StockRecord::AllStock& stock, qsizetype begin, qsizetype end) {
+            return collectFrom(stock, begin, end, keep, mustHold);
         },
         [](QStringList first, QStringList second) {
             return mergedInListOrder(std::move(first), std::move(second));
         });
 }
 
-FileResult<CodePageLines> collectLines(const DataFolder& folder) {
+FileResult<CodePageLines> collectLines(StockRecord& record) {
     return inTwoSortedHalves<CodePageLines>(
-        folder,
-        [](const OpenFolder& data, const QStringList& names, qsizetype begin, qsizetype end) {
-            return linesFrom(data, names, begin, end,
+        record,
+        [](const StockRecord::AllStock& stock, qsizetype begin, qsizetype end) {
+            return linesFrom(stock, begin, end,
                              [](CodePageLines& lines, QByteArrayView line) { lines.append(line); });
         },
         CodePageLines::merged);
 }
 
 // `keep` is called from two threads at once, as for `collect`.
-FileResult<CodePageLines> collectRows(const DataFolder& folder, const KeepRow& keep) {
+FileResult<CodePageLines> collectRows(StockRecord& record, const KeepRow& keep) {
     return inTwoSortedHalves<CodePageLines>(
-        folder,
-        [&keep](const OpenFolder& data, const QStringList& names, qsizetype begin, qsizetype end) {
-            return linesFrom(data, names, begin, end, [&keep](CodePageLines& rows, QByteArrayView line) {
+        record,
+        [&keep](const StockRecord::AllStock& stock, qsizetype begin, qsizetype end) {
+            return linesFrom(stock, begin, end, [&keep](CodePageLines& rows, QByteArrayView line) {
                 if (const std::optional<QByteArray> row = keep(line))
                     rows.append(*row, line);
             });
@@ -148,11 +126,5 @@ FileResult<CodePageLines> collectRows(const DataFolder& folder, const KeepRow& k
         CodePageLines::merged);
 }
 
-FileResult<int> productLineCount(const DataFolder& folder) {
-    const FileResult<QStringList> names = folder.listPlainFiles();
-    if (!names.ok())
-        return names.error();
-    return int(names.value().size()) - 2;
-}
 
 }  // namespace allstock

@@ -23,17 +23,17 @@ std::optional<QStringList> applyLineRule(const QStringList& lines, const QString
     return result;
 }
 
-FileResult<DataFolder::Outcome> rewriteStockFile(DataFolder& folder, const QString& code,
+FileResult<StockRecord::Outcome> rewriteStockFile(StockRecord& record, const QString& code,
                                                  const QString& selected, const LineRule& rule,
                                                  const QByteArray& logRecord) {
-    return folder.commitStockChange(
-        code, [&](const QByteArray& current) -> std::optional<DataFolder::StockChange> {
+    return record.commitStockChange(
+        code, [&](const QByteArray& current) -> std::optional<StockRecord::StockChange> {
             // The lines as every reader sees them: the selected line was listed in this form.
             const std::optional<QStringList> lines =
                 applyLineRule(readFileFields(current), selected, rule);
             if (!lines)
                 return std::nullopt;
-            return DataFolder::StockChange{crlfLines(*lines), logRecord};
+            return StockRecord::StockChange{crlfLines(*lines), logRecord};
         });
 }
 

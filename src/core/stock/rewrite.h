@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/sys/fileerror.h"
-#include "core/folder/datafolder.h"
+#include "core/record/stockrecord.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,7 +29,7 @@ std::optional<QStringList> applyLineRule(const QStringList& lines, const QString
 // Rewrites the stock file of `code`. Refused when the selected line is no longer in the file
 // (another workstation changed it since it was listed): then nothing at all is written. A file
 // left without lines is removed.
-FileResult<DataFolder::Outcome> rewriteStockFile(DataFolder& folder, const QString& code,
+FileResult<StockRecord::Outcome> rewriteStockFile(StockRecord& record, const QString& code,
                                                  const QString& selected, const LineRule& rule,
                                                  const QByteArray& logRecord);
 

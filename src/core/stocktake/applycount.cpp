@@ -1,6 +1,6 @@
 #include "core/stocktake/applycount.h"
 
-#include "core/folder/datafolder.h"
+#include "core/record/stockrecord.h"
 #include "core/log/framing/logrecords.h"
 #include "core/stock/rewrite.h"
 #include "core/stock/stockline.h"
@@ -33,14 +33,14 @@ std::optional<QByteArray> corrected(const QByteArray& current, const CountLine& 
 enum class Result { Made, MadeBefore, Changed, Failed };
 
 // One correction, committed under the writer lock only where the code's file reads as `listed`.
-Result applyLine(DataFolder& folder, CountLine& line, qsizetype index, const QByteArray& listed,
+Result applyLine(StockRecord& record, CountLine& line, qsizetype index, const QByteArray& listed,
                  const QString& timeOfDay, const QString& workstation, const MarkLine& marked,
                  QByteArray& after, std::optional<FileError>& failure) {
     const Correction correction = correctionOf(line);
     bool madeBefore = false;
-    const FileResult<DataFolder::Outcome> outcome = folder.commitStockChange(
+    const FileResult<StockRecord::Outcome> outcome = record.commitStockChange(
         stockline::stockCodeField(line.line()).trimmed().toString(),
-        [&](const QByteArray& current) -> std::optional<DataFolder::StockChange> {
+        [&](const QByteArray& current) -> std::optional<StockRecord::StockChange> {
             const QByteArray now = contentDigest(current);
             if (line.pending && now == line.pendingAfter) {
                 madeBefore = true;
@@ -58,7 +58,7 @@ Result applyLine(DataFolder& folder, CountLine& line, qsizetype index, const QBy
             }
             line.pending = true;
             line.pendingAfter = after;
-            return DataFolder::StockChange{
+            return StockRecord::StockChange{
                 *content,
                 transactionlog::record(correction.kind, correction.detail, timeOfDay, workstation)};
         });
@@ -72,7 +72,7 @@ Result applyLine(DataFolder& folder, CountLine& line, qsizetype index, const QBy
         after = line.pendingAfter;
         return Result::MadeBefore;
     }
-    return outcome.value() == DataFolder::Outcome::Committed ? Result::Made : Result::Changed;
+    return outcome.value() == StockRecord::Outcome::Committed ? Result::Made : Result::Changed;
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ Planned plannedCorrections(const Count& count) {
     return planned;
 }
 
-ApplyReport applyCount(DataFolder& folder, Count& count, const QString& timeOfDay,
+ApplyReport applyCount(StockRecord& record, Count& count, const QString& timeOfDay,
                        const QString& workstation, const MarkLine& marked, Progress* progress) {
     ApplyReport report;
     const int total = plannedCorrections(count).total();
@@ -108,7 +108,7 @@ ApplyReport applyCount(DataFolder& folder, Count& count, const QString& timeOfDa
         ++done;
         const QString key = codeKey(line.line());
         QByteArray after;
-        switch (applyLine(folder, line, index, count.listedAs.value(key), timeOfDay, workstation,
+        switch (applyLine(record, line, index, count.listedAs.value(key), timeOfDay, workstation,
                           marked, after, report.failure)) {
             case Result::Failed:
                 return report;

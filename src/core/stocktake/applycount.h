@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-class DataFolder;
+class StockRecord;
 
 // Applying a count: each difference made as the correction a user would have made by hand, each
 // through the same committed stock change as Amend Stock or Add to Stock, with its own log
@@ -51,7 +51,7 @@ using MarkLine = std::function<FileStatus(qsizetype line, Mark mark, const QByte
 // taken as made where the file reads as the correction leaves it, and left for a recount where it
 // reads otherwise. `timeOfDay` and `workstation` go into the log records. `progress`, where given, is told of each
 // correction and may stop the apply between two.
-ApplyReport applyCount(DataFolder& folder, Count& count, const QString& timeOfDay,
+ApplyReport applyCount(StockRecord& record, Count& count, const QString& timeOfDay,
                        const QString& workstation, const MarkLine& marked,
                        Progress* progress = nullptr);
 

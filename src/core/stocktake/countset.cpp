@@ -70,7 +70,7 @@ void sortByLocation(QList<CountLine>& lines) {
         lines.append(std::move(line));
 }
 
-FileResult<Listed> countOfLocations(DataFolder& folder, const QString& locations) {
+FileResult<Listed> countOfLocations(StockRecord& record, const QString& locations) {
     const QString typed = codepage::toUpper(locations.trimmed());
     if (typed.isEmpty())
         return Listed{
@@ -89,14 +89,14 @@ FileResult<Listed> countOfLocations(DataFolder& folder, const QString& locations
     // The listing finds the codes; each code's lines are then taken from the one reading of its
     // file that its digest is made of, so what is listed and what is compared are one content.
     const FileResult<QStringList> listing =
-        allstock::collect(folder, [&](const QString& line) -> std::optional<QString> {
+        allstock::collect(record, [&](const QString& line) -> std::optional<QString> {
             return within(locationKey(line)) ? std::optional(line) : std::nullopt;
         });
     if (!listing.ok())
         return listing.error();
     Count count = Count::of(typed);
     for (const auto& [key, code] : codesOf(listing.value())) {
-        const FileResult<std::optional<QByteArray>> content = currentContent(folder, code);
+        const FileResult<std::optional<QByteArray>> content = currentContent(record, code);
         if (!content.ok())
             return content.error();
         QStringList lines;
@@ -115,13 +115,13 @@ FileResult<Listed> countOfLocations(DataFolder& folder, const QString& locations
     return Listed{count, {}};
 }
 
-FileResult<Count> countOfLines(DataFolder& folder, const QStringList& shownLines) {
+FileResult<Count> countOfLines(StockRecord& record, const QStringList& shownLines) {
     Count count = Count::of(QStringLiteral("Lines Shown"));
     QHash<QString, QStringList> shownOfCode;
     for (const QString& line : shownLines)
         shownOfCode[codeKey(line)].append(line);
     for (const auto& [key, code] : codesOf(shownLines)) {
-        const FileResult<std::optional<QByteArray>> content = currentContent(folder, code);
+        const FileResult<std::optional<QByteArray>> content = currentContent(record, code);
         if (!content.ok())
             return content.error();
         if (!content.value())
@@ -139,12 +139,12 @@ FileResult<Count> countOfLines(DataFolder& folder, const QStringList& shownLines
     return count;
 }
 
-FileResult<std::optional<QString>> addFoundLine(DataFolder& folder, Count& count,
+FileResult<std::optional<QString>> addFoundLine(StockRecord& record, Count& count,
                                                 const QString& foundLine, const QString& figure) {
     const QString key = codeKey(foundLine);
     const QString location = locationKey(foundLine);
     const FileResult<std::optional<QByteArray>> content =
-        currentContent(folder, codeText(foundLine));
+        currentContent(record, codeText(foundLine));
     if (!content.ok())
         return content.error();
     if (content.value()) {
@@ -167,7 +167,7 @@ FileResult<std::optional<QString>> addFoundLine(DataFolder& folder, Count& count
     return std::optional<QString>();
 }
 
-FileResult<QStringList> listAgain(DataFolder& folder, Count& count, const QSet<QString>& keys) {
+FileResult<QStringList> listAgain(StockRecord& record, Count& count, const QSet<QString>& keys) {
     QStringList listedAgain;
     for (const QString& key : keys) {
         const auto first =
@@ -176,7 +176,7 @@ FileResult<QStringList> listAgain(DataFolder& folder, Count& count, const QSet<Q
         if (first == count.lines.end())
             continue;
         const FileResult<std::optional<QByteArray>> content =
-            currentContent(folder, codeText(first->line()));
+            currentContent(record, codeText(first->line()));
         if (!content.ok())
             return content.error();
         if (!content.value())

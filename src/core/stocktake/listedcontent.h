@@ -8,7 +8,7 @@
 
 #include <optional>
 
-class DataFolder;
+class StockRecord;
 
 // What a count compares before it corrects: the whole stock file of a code as its lines were
 // listed, kept as a digest so a count of ten thousand lines stays small.
@@ -19,6 +19,6 @@ QByteArray contentDigest(QByteArrayView bytes);
 
 // The bytes of the stock file of `code` as they stand, found as a change finds them: empty when
 // the code has no file, nothing where several files read as the code (no change may touch them).
-FileResult<std::optional<QByteArray>> currentContent(DataFolder& folder, const QString& code);
+FileResult<std::optional<QByteArray>> currentContent(StockRecord& record, const QString& code);
 
 }  // namespace stocktake

@@ -119,7 +119,7 @@ void BackupAndExit::offerToEmptyLog(const QByteArray& backedUpLog) {
     if (dialogs.message(
             QStringLiteral("End Of Day Report File Is Not Empty\r\nClear The File Now ?"),
             Dialogs::Buttons::YesNo, messagetitle::info()) == Dialogs::Answer::Yes)
-        failed = transactionlog::empty(state_.dataFolder(), log, services_.clock.today());
+        failed = transactionlog::empty(state_.record(), log, services_.clock.today());
     if (failed)
         dialogs.inform(transactionlog::failureMessage(*failed), messagetitle::orbInfo());
 }

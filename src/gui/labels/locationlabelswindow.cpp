@@ -13,11 +13,11 @@
 
 #include <QAbstractItemView>
 
-LocationLabelsWindow::LocationLabelsWindow(DataFolder& folder, QWidget& mainWindow,
+LocationLabelsWindow::LocationLabelsWindow(StockRecord& record, QWidget& mainWindow,
                                            Services services)
     : QWidget(nullptr, Qt::Window),
       ui_(std::make_unique<Ui::LocationLabelsWindow>()),
-      folder_(folder),
+      record_(record),
       mainWindow_(mainWindow),
       services_(std::move(services)) {
     ui_->setupUi(this);
@@ -73,7 +73,7 @@ void LocationLabelsWindow::printInUse() {
     FileResult<QStringList> locations = QStringList();
     {
         WaitBox wait(QStringLiteral("Searching......Please Wait."));
-        locations = locationlabels::inUse(folder_);
+        locations = locationlabels::inUse(record_);
     }
     if (!locations.ok()) {
         reportListingFailure(services_.dialogs, locations.error());

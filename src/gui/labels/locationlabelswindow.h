@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-class DataFolder;
+class StockRecord;
 struct LabelSettings;
 
 namespace Ui {
@@ -17,14 +17,14 @@ class LocationLabelsWindow;
 
 // "ORB V2.0 Location Labels": labels for the racks, for a typed range of locations or for every
 // location that holds stock, on this workstation's label paper and printer, from the place of its
-// next label, all of which it shows and keeps. It only reads the data folder, so every
+// next label, all of which it shows and keeps. It only reads the stock record, so every
 // workstation may use it. It stands beside the main window.
 class LocationLabelsWindow final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LocationLabelsWindow)
 
 public:
-    LocationLabelsWindow(DataFolder& folder, QWidget& mainWindow, Services services);
+    LocationLabelsWindow(StockRecord& record, QWidget& mainWindow, Services services);
     ~LocationLabelsWindow() override;
 
     void printRange();
@@ -57,7 +57,7 @@ private:
     void keepStartAt(int place);
 
     std::unique_ptr<Ui::LocationLabelsWindow> ui_;
-    DataFolder& folder_;
+    StockRecord& record_;
     QWidget& mainWindow_;
     Services services_;
     LabelPaper kept_;

@@ -22,7 +22,7 @@ void EndOfDayReport::run() {
         return;
     if (!printerIsReady(dialogs))
         return;
-    const FileResult<transactionlog::Contents> log = transactionlog::read(state_.dataFolder());
+    const FileResult<transactionlog::Contents> log = transactionlog::read(state_.record());
     if (!log.ok())
         return fail(log.error());
     // The log is emptied only once the whole report has gone to the printer.
@@ -33,7 +33,7 @@ void EndOfDayReport::run() {
                         messagetitle::info()) == Dialogs::Answer::No)
         return;
     if (FileStatus failed =
-            transactionlog::empty(state_.dataFolder(), log.value(), services_.clock.today()))
+            transactionlog::empty(state_.record(), log.value(), services_.clock.today()))
         fail(*failed);
 }
 

@@ -14,17 +14,17 @@
 #include "core/printouts/sendtoprinter.h"
 #include "gui/widgets/waitbox.h"
 #include "gui/widgets/windowsetup.h"
-#include "core/folder/datafolder.h"
+#include "core/record/stockrecord.h"
 #include "core/stock/stockline.h"
 #include "ui_eodviewer.h"
 
 #include <QStringListModel>
 
-EodViewer::EodViewer(DataFolder& folder, QWidget& mainWindow, Services services)
+EodViewer::EodViewer(StockRecord& record, QWidget& mainWindow, Services services)
     : QWidget(nullptr, Qt::Window),
       ui_(std::make_unique<Ui::EodViewer>()),
       results_(new QStringListModel(this)),
-      folder_(folder),
+      record_(record),
       mainWindow_(mainWindow),
       services_(std::move(services)) {
     ui_->setupUi(this);
@@ -57,7 +57,7 @@ EodViewer::EodViewer(DataFolder& folder, QWidget& mainWindow, Services services)
     connect(ui_->saveButton, &QPushButton::clicked, this, &EodViewer::save);
     connect(ui_->closeButton, &QPushButton::clicked, this, &EodViewer::closeViewer);
     auto* history = new ModelessLauncher(
-        this, [this] { return new HistoryViewer(folder_, services_); });
+        this, [this] { return new HistoryViewer(record_, services_); });
     connect(ui_->historyButton, &QPushButton::clicked, history, &ModelessLauncher::open);
 }
 
@@ -65,7 +65,7 @@ EodViewer::~EodViewer() = default;
 
 // Every reading button first makes sure there is a log to read; the list then stays as it was.
 bool EodViewer::logMissing() {
-    if (transactionlog::exists(folder_))
+    if (transactionlog::exists(record_))
         return false;
     services_.dialogs.inform(QStringLiteral("EOD File Not Found"));
     return true;
@@ -77,7 +77,7 @@ std::optional<transactionlog::Contents> EodViewer::readLog() {
     FileResult<transactionlog::Contents> log = transactionlog::Contents{};
     {
         WaitBox wait(QStringLiteral("Searching......Please Wait."));
-        log = transactionlog::read(folder_);
+        log = transactionlog::read(record_);
     }
     raise();
     activateWindow();
@@ -144,7 +144,7 @@ void EodViewer::print() {
 }
 
 void EodViewer::save() {
-    saveList(logtables::endOfDayLog(results_->stringList(), services_.clock.today()), folder_.path(),
+    saveList(logtables::endOfDayLog(results_->stringList(), services_.clock.today()), record_.path(),
              services_.dialogs, services_.clock);
 }
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-class DataFolder;
+class StockRecord;
 struct FileError;
 
 namespace Ui {
@@ -29,7 +29,7 @@ class EodViewer final : public QWidget {
     Q_DISABLE_COPY_MOVE(EodViewer)
 
 public:
-    EodViewer(DataFolder& folder, QWidget& mainWindow, Services services);
+    EodViewer(StockRecord& record, QWidget& mainWindow, Services services);
     ~EodViewer() override;
 
     void viewAll();
@@ -49,7 +49,7 @@ private:
 
     std::unique_ptr<Ui::EodViewer> ui_;
     QStringListModel* results_;
-    DataFolder& folder_;
+    StockRecord& record_;
     QWidget& mainWindow_;
     Services services_;
 };

@@ -9,7 +9,7 @@
 #include "core/printouts/sendtoprinter.h"
 #include "gui/widgets/waitbox.h"
 #include "gui/widgets/windowsetup.h"
-#include "core/folder/datafolder.h"
+#include "core/record/stockrecord.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -59,9 +59,9 @@ QLabel* labelFor(QWidget* parent, const QString& text, QWidget* buddy) {
 
 }  // namespace
 
-HistoryViewer::HistoryViewer(DataFolder& folder, Services services)
+HistoryViewer::HistoryViewer(StockRecord& record, Services services)
     : QWidget(nullptr, Qt::Window),
-      folder_(folder),
+      record_(record),
       services_(std::move(services)),
       from_(dateBox(this, "fromDate", services_.clock.today().addDays(1 - kDefaultDays))),
       to_(dateBox(this, "toDate", services_.clock.today())),
@@ -158,7 +158,7 @@ void HistoryViewer::run(const history::Query& query) {
     FileResult<history::Found> found = history::Found{};
     {
         WaitBox wait(QStringLiteral("Searching......Please Wait."));
-        found = history::find(folder_, query, services_.clock.today());
+        found = history::find(record_, query, services_.clock.today());
     }
     raise();
     activateWindow();
@@ -188,6 +188,6 @@ void HistoryViewer::print() {
 }
 
 void HistoryViewer::save() {
-    saveList(logtables::history(shown_, shownQuery_.match), folder_.path(), services_.dialogs,
+    saveList(logtables::history(shown_, shownQuery_.match), record_.path(), services_.dialogs,
              services_.clock);
 }

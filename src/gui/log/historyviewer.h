@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-class DataFolder;
+class StockRecord;
 class QDateEdit;
 class QLineEdit;
 class QListView;
@@ -19,7 +19,7 @@ class HistoryViewer final : public QWidget {
     Q_DISABLE_COPY_MOVE(HistoryViewer)
 
 public:
-    HistoryViewer(DataFolder& folder, Services services);
+    HistoryViewer(StockRecord& record, Services services);
 
     void searchHistory();
     void traceBatch();
@@ -29,7 +29,7 @@ public:
 private:
     void run(const history::Query& query);
 
-    DataFolder& folder_;
+    StockRecord& record_;
     Services services_;
     QDateEdit* from_;
     QDateEdit* to_;

@@ -49,7 +49,7 @@ GeneralCommands::GeneralCommands(const Controls& controls, WorkstationState& sta
 
 // Every plain file counts, less the log and the notice that every data folder holds.
 void GeneralCommands::showTotalStockLines() {
-    const FileResult<int> count = allstock::productLineCount(state_.dataFolder());
+    const FileResult<int> count = state_.record().productLineCount();
     if (count.ok())
         services_.dialogs.inform(
             QStringLiteral("There Are Currently %1 Different Product Lines In The "

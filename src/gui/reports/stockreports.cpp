@@ -10,7 +10,7 @@
 #include "core/reports/allstock.h"
 #include "core/reports/listingfailure.h"
 #include "core/printouts/stockprintouts.h"
-#include "core/folder/datafolder.h"
+#include "core/record/stockrecord.h"
 #include "gui/widgets/sortedlistbox.h"
 #include "gui/sheets/savelist.h"
 #include "core/sheets/stocktables.h"
@@ -63,7 +63,7 @@ void StockReports::printCompleteStockList() {
     }
     // The picking list is no sorting buffer here: its lines are the pickers' work.
     c.stockLineList->clearLines();
-    FileResult<CodePageLines> lines = allstock::collectLines(state_.dataFolder());
+    FileResult<CodePageLines> lines = allstock::collectLines(state_.record());
     if (!lines.ok()) {
         reportListingFailure(dialogs, lines.error());
         c.stockCodeBox->clear();
@@ -102,7 +102,7 @@ void StockReports::search() {
     {
         WaitBox wait(QStringLiteral("Searching......Please Wait."));
         found = allstock::collect(
-            state_.dataFolder(),
+            state_.record(),
             [&text](const QString& line) {
                 return line.contains(text) ? std::optional(line) : std::nullopt;
             },
@@ -134,7 +134,7 @@ void StockReports::saveCompleteStockList() {
     FileResult<QStringList> lines = QStringList();
     {
         WaitBox wait(QStringLiteral("Searching......Please Wait."));
-        lines = allstock::collect(state_.dataFolder(),
+        lines = allstock::collect(state_.record(),
                                   [](const QString& line) { return std::optional(line); });
     }
     controls_.window->raise();

@@ -8,7 +8,7 @@
 #include "core/reports/allstock.h"
 #include "core/reports/listingfailure.h"
 #include "core/printouts/stockprintouts.h"
-#include "core/folder/datafolder.h"
+#include "core/record/stockrecord.h"
 #include "core/sheets/stocktables.h"
 #include "gui/sheets/savelist.h"
 #include "ui_stocksheetoptionsdialog.h"
@@ -16,11 +16,11 @@
 using stocksheetrows::Kind;
 using stocksheetrows::Match;
 
-StockSheetOptionsDialog::StockSheetOptionsDialog(DataFolder& folder, QWidget& mainWindow,
+StockSheetOptionsDialog::StockSheetOptionsDialog(StockRecord& record, QWidget& mainWindow,
                                                  Services services)
     : QWidget(nullptr, Qt::Window),
       ui_(std::make_unique<Ui::StockSheetOptionsDialog>()),
-      folder_(folder),
+      record_(record),
       mainWindow_(mainWindow),
       services_(std::move(services)) {
     ui_->setupUi(this);
@@ -66,7 +66,7 @@ bool StockSheetOptionsDialog::fill(const std::function<bool(QByteArrayView)>& ma
     {
         WaitBox wait(QStringLiteral("Searching......Please Wait."));
         const Kind kind = shownKind_;
-        rows = allstock::collectRows(folder_, [&matches, kind](QByteArrayView line) {
+        rows = allstock::collectRows(record_, [&matches, kind](QByteArrayView line) {
             return matches(line) ? std::optional(stocksheetrows::row(line, kind)) : std::nullopt;
         });
     }
@@ -117,7 +117,7 @@ void StockSheetOptionsDialog::printAllLocations() {
 }
 
 void StockSheetOptionsDialog::saveResults() {
-    saveList(stocktables::stockSheet(shown_->alongsideTexts(), shownKind_, showsAllLocations_), folder_.path(),
+    saveList(stocktables::stockSheet(shown_->alongsideTexts(), shownKind_, showsAllLocations_), record_.path(),
              services_.dialogs, services_.clock);
 }
 

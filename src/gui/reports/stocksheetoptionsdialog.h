@@ -9,7 +9,7 @@
 
 #include <memory>
 
-class DataFolder;
+class StockRecord;
 class QCheckBox;
 
 namespace Ui {
@@ -24,7 +24,7 @@ class StockSheetOptionsDialog final : public QWidget {
     Q_DISABLE_COPY_MOVE(StockSheetOptionsDialog)
 
 public:
-    StockSheetOptionsDialog(DataFolder& folder, QWidget& mainWindow, Services services);
+    StockSheetOptionsDialog(StockRecord& record, QWidget& mainWindow, Services services);
     ~StockSheetOptionsDialog() override;
 
     stocksheetrows::Match matchMode() const { return matchMode_; }
@@ -43,7 +43,7 @@ private:
     void showRows(std::shared_ptr<const CodePageLines> rows);
 
     std::unique_ptr<Ui::StockSheetOptionsDialog> ui_;
-    DataFolder& folder_;
+    StockRecord& record_;
     QWidget& mainWindow_;
     Services services_;
     stocksheetrows::Match matchMode_ = stocksheetrows::Match::WithinKey;

@@ -8,7 +8,7 @@
 #include "core/text/codepage.h"
 #include "core/ports/dialogs.h"
 #include "core/text/textformat.h"
-#include "core/folder/datafolder.h"
+#include "core/record/stockrecord.h"
 #include "gui/stock/stockfailure.h"
 #include "core/stock/stockline.h"
 #include "gui/widgets/sortedlistbox.h"
@@ -70,9 +70,9 @@ void AddStock::add(Then then) {
     const QByteArray record =
         transactionlog::record(transactionlog::kAddition, line, services_.clock.timeOfDay(),
                                workstationname::current(services_.install));
-    const FileResult<DataFolder::Outcome> added = state_.dataFolder().commitStockChange(
+    const FileResult<StockRecord::Outcome> added = state_.record().commitStockChange(
         c.stockCodeBox->text(), [&](const QByteArray& current) {
-            return std::optional(DataFolder::StockChange{withLineAdded(current, line), record});
+            return std::optional(StockRecord::StockChange{withLineAdded(current, line), record});
         });
     if (!added.ok()) {
         c.stockLineList->clearLines();

@@ -63,7 +63,7 @@ void ChangeStock::amend() {
     const QByteArray record =
         transactionlog::record(amended.kind, amended.amendedLine, services_.clock.timeOfDay(),
                                workstationname::current(services_.install));
-    if (stockcommand::rewriteSelectedLine(c, state_.dataFolder(), dialogs, *selected, rule, record))
+    if (stockcommand::rewriteSelectedLine(c, state_.record(), dialogs, *selected, rule, record))
         reloadStockLineList(c, state_, dialogs, ResetMode::Full, c.stockCodeBox);
 }
 
@@ -122,7 +122,7 @@ void ChangeStock::commitIssue(const QString& selected, const stockchange::Issue&
     const QByteArray record =
         transactionlog::record(kind, issue.logDetail, services_.clock.timeOfDay(),
                                workstationname::current(services_.install));
-    if (!stockcommand::rewriteSelectedLine(c, state_.dataFolder(), services_.dialogs, selected,
+    if (!stockcommand::rewriteSelectedLine(c, state_.record(), services_.dialogs, selected,
                                            {LineRule::Scope::FirstMatch, issue.newLine}, record))
         return;
     Q_EMIT issued(issue.pickingLine);
@@ -160,7 +160,7 @@ void ChangeStock::quarantine() {
         return;
     }
     const QString marked = stockline::quarantined(*selected, askReason());
-    if (stockcommand::rewriteSelectedLine(controls_.entry, state_.dataFolder(), dialogs, *selected,
+    if (stockcommand::rewriteSelectedLine(controls_.entry, state_.record(), dialogs, *selected,
                                           {LineRule::Scope::EveryMatch, marked}, {}))
         reloadStockLineList(controls_.entry, state_, dialogs, ResetMode::ListOnly);
 }
@@ -177,7 +177,7 @@ void ChangeStock::release() {
         return;
     }
     if (stockcommand::rewriteSelectedLine(
-            controls_.entry, state_.dataFolder(), dialogs, *selected,
+            controls_.entry, state_.record(), dialogs, *selected,
             {LineRule::Scope::EveryMatch, stockline::released(*selected)}, {}))
         reloadStockLineList(controls_.entry, state_, dialogs, ResetMode::ListOnly);
 }

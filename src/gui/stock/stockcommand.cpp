@@ -24,20 +24,20 @@ std::optional<QString> selectedLine(const StockEntry& entry, const WorkstationSt
     return selected;
 }
 
-bool rewriteSelectedLine(const StockEntry& entry, DataFolder& folder, Dialogs& dialogs,
+bool rewriteSelectedLine(const StockEntry& entry, StockRecord& record, Dialogs& dialogs,
                          const QString& selected, const LineRule& rule,
                          const QByteArray& logRecord) {
-    const FileResult<DataFolder::Outcome> rewritten =
-        rewriteStockFile(folder, entry.stockCodeBox->text(), selected, rule, logRecord);
+    const FileResult<StockRecord::Outcome> rewritten =
+        rewriteStockFile(record, entry.stockCodeBox->text(), selected, rule, logRecord);
     if (!rewritten.ok()) {
         endStockCommandOnFailure(dialogs, *entry.stockCodeBox, rewritten.error());
         return false;
     }
-    if (rewritten.value() == DataFolder::Outcome::Refused) {
+    if (rewritten.value() == StockRecord::Outcome::Refused) {
         dialogs.inform(QStringLiteral("This Stock Line Has Been Changed By Another User, Please "
                                       "Check And Try Again"),
                        messagetitle::orbInfo());
-        listStockLines(entry, folder, dialogs);
+        listStockLines(entry, record, dialogs);
         return false;
     }
     return true;

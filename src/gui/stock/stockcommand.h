@@ -22,7 +22,7 @@ std::optional<QString> selectedLine(const StockEntry& entry, const WorkstationSt
 // Rewrites the stock file of the code in the stock code box with the rule and commits the record
 // with it. On a failure the failure path runs; when the line changed meanwhile the user is told,
 // the code is listed again and nothing is written. Returns whether the change was committed.
-bool rewriteSelectedLine(const StockEntry& entry, DataFolder& folder, Dialogs& dialogs,
+bool rewriteSelectedLine(const StockEntry& entry, StockRecord& record, Dialogs& dialogs,
                          const QString& selected, const LineRule& rule,
                          const QByteArray& logRecord);
 

@@ -2,7 +2,7 @@
 
 #include "gui/window/workstationstate.h"
 #include "core/text/numbers.h"
-#include "core/folder/datafolder.h"
+#include "core/record/stockrecord.h"
 #include "gui/stock/stockentry.h"
 #include "gui/stock/stockfailure.h"
 #include "core/stock/stockline.h"
@@ -13,7 +13,7 @@
 
 #include <cerrno>
 
-Listing listStockLines(const StockEntry& c, DataFolder& folder, Dialogs& dialogs,
+Listing listStockLines(const StockEntry& c, StockRecord& record, Dialogs& dialogs,
                        ListingMoment moment) {
     const auto showTotal = [&c](double total) {
         c.totalDisplay->setText(QStringLiteral("Total: ") + numberText(total));
@@ -22,12 +22,12 @@ Listing listStockLines(const StockEntry& c, DataFolder& folder, Dialogs& dialogs
     c.stockLineList->clearLines();
     const QString code = c.stockCodeBox->text();
     const QStringList found =
-        code.isEmpty() ? QStringList() : folder.findStockFiles(code);
+        code.isEmpty() ? QStringList() : record.findStock(code);
     // Where several files read as the code, the stock of each is listed.
     Listing listing{Listed::NoFile, {}};
     QStringList lines;
     for (const QString& file : found) {
-        const FileResult<QStringList> read = folder.readStockLines(file);
+        const FileResult<QStringList> read = record.readStockLines(file);
         if (read.ok()) {
             listing.files.append(file);
             lines += read.value();
@@ -76,5 +76,5 @@ void reloadStockLineList(const StockEntry& c, WorkstationState& state, Dialogs& 
         if (focus)
             focus->setFocus();
     }
-    listStockLines(c, state.dataFolder(), dialogs, ListingMoment::AfterChange);
+    listStockLines(c, state.record(), dialogs, ListingMoment::AfterChange);
 }

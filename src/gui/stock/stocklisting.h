@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-class DataFolder;
+class StockRecord;
 class Dialogs;
 class QWidget;
 class WorkstationState;
@@ -19,7 +19,7 @@ struct Listing {
     QStringList files;  // the files listed, in the order of DataFolder::findStockFiles
 };
 enum class ListingMoment { Lookup, AfterChange };
-Listing listStockLines(const StockEntry& entry, DataFolder& folder, Dialogs& dialogs,
+Listing listStockLines(const StockEntry& entry, StockRecord& record, Dialogs& dialogs,
                        ListingMoment moment = ListingMoment::Lookup);
 
 // The list shown again after a command changed a stock line. A full reset first clears the entry

@@ -2,7 +2,7 @@
 
 #include "gui/window/workstationstate.h"
 #include "core/ports/dialogs.h"
-#include "core/folder/datafolder.h"
+#include "core/record/stockrecord.h"
 #include "gui/stock/stocklisting.h"
 #include "core/stock/stockline.h"
 #include "core/folder/stockname.h"
@@ -46,7 +46,7 @@ void StockPanel::lookup() {
     const bool keepingBatch = c.keepBatchCheck->isChecked();
     if (keepingBatch)
         c.batchBox->setText(state_.keptBatch());
-    const Listing listing = listStockLines(c, state_.dataFolder(), services_.dialogs);
+    const Listing listing = listStockLines(c, state_.record(), services_.dialogs);
     if (listing.listed == Listed::Lines && keepingBatch) {
         c.batchBox->setText(state_.keptBatch());
         c.quantityBox->setFocus();
@@ -54,7 +54,7 @@ void StockPanel::lookup() {
     tellOfTwinFiles(listing.files);
     // A file named by hand in mixed case is found once the folder's index is rebuilt, which runs
     // beside the typing: the code is looked up again then, unless it was changed meanwhile.
-    if (listing.listed == Listed::NoFile && state_.dataFolder().indexRefreshing()) {
+    if (listing.listed == Listed::NoFile && state_.record().indexRefreshing()) {
         const QString code = c.stockCodeBox->text();
         QTimer::singleShot(kIndexPollMs, this, [this, code] {
             if (controls_.entry.stockCodeBox->text() == code)

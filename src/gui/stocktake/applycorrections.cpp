@@ -10,7 +10,7 @@
 
 #include <QSet>
 
-std::optional<AppliedCount> applyCorrections(DataFolder& folder, const Services& services,
+std::optional<AppliedCount> applyCorrections(StockRecord& record, const Services& services,
                                              stocktake::Count count) {
     const stocktake::Planned planned = stocktake::plannedCorrections(count);
     if (planned.total() == 0) {
@@ -37,7 +37,7 @@ std::optional<AppliedCount> applyCorrections(DataFolder& folder, const Services&
         const std::unique_ptr<Progress> progress =
             services.dialogs.progress(QStringLiteral("Applying Corrections......Please Wait."));
         report = stocktake::applyCount(
-            folder, count, services.clock.timeOfDay(), workstationname::current(services.install),
+            record, count, services.clock.timeOfDay(), workstationname::current(services.install),
             [&services](qsizetype line, stocktake::Mark mark, const QByteArray& after) {
                 return stocktake::markKeptLine(services.install, line, mark, after);
             },
@@ -46,7 +46,7 @@ std::optional<AppliedCount> applyCorrections(DataFolder& folder, const Services&
     QSet<QString> changedCodes;
     for (const QString& line : report.changedSinceCounted)
         changedCodes.insert(stocktake::codeKey(line));
-    const FileResult<QStringList> listedAgain = stocktake::listAgain(folder, count, changedCodes);
+    const FileResult<QStringList> listedAgain = stocktake::listAgain(record, count, changedCodes);
 
     QString message = QStringLiteral("%1 Corrections Applied").arg(report.corrected);
     if (report.cancelled)

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-class DataFolder;
+class StockRecord;
 
 // "Apply Corrections" of a count: asks first, saying how many lines of each kind it will change,
 // keeps the count (the marks of what is applied go into it), applies under a progress bar with
@@ -22,5 +22,5 @@ struct AppliedCount {
 
 // Nothing when nothing was applied and nothing changed (no correction, No, the count not kept):
 // already told.
-std::optional<AppliedCount> applyCorrections(DataFolder& folder, const Services& services,
+std::optional<AppliedCount> applyCorrections(StockRecord& record, const Services& services,
                                              stocktake::Count count);

@@ -67,13 +67,13 @@ std::optional<FoundLine> askFoundLine(Dialogs& dialogs) {
     return FoundLine{line, *counted};
 }
 
-std::optional<int> askAndAddFoundLine(DataFolder& folder, Dialogs& dialogs,
+std::optional<int> askAndAddFoundLine(StockRecord& record, Dialogs& dialogs,
                                       stocktake::Count& count) {
     const std::optional<FoundLine> found = askFoundLine(dialogs);
     if (!found)
         return std::nullopt;
     const FileResult<std::optional<QString>> refusal =
-        stocktake::addFoundLine(folder, count, found->line, found->counted);
+        stocktake::addFoundLine(record, count, found->line, found->counted);
     if (!refusal.ok()) {
         reportListingFailure(dialogs, refusal.error());
         return std::nullopt;

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-class DataFolder;
+class StockRecord;
 class Dialogs;
 namespace stocktake {
 struct Count;
@@ -23,5 +23,5 @@ std::optional<FoundLine> askFoundLine(Dialogs& dialogs);
 
 // Asks for a found pallet and adds it to `count` in location order; its row, or nothing when the
 // user cancelled or it was refused (told: already in the stock files, or they could not be read).
-std::optional<int> askAndAddFoundLine(DataFolder& folder, Dialogs& dialogs,
+std::optional<int> askAndAddFoundLine(StockRecord& record, Dialogs& dialogs,
                                       stocktake::Count& count);

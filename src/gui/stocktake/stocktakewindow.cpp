@@ -1,6 +1,6 @@
 #include "gui/stocktake/stocktakewindow.h"
 
-#include "core/folder/datafolder.h"
+#include "core/record/stockrecord.h"
 #include "core/ports/clock.h"
 #include "core/ports/dialogs.h"
 #include "core/printouts/sendtoprinter.h"
@@ -45,11 +45,11 @@ int uncounted(const stocktake::Count& count) {
 
 }  // namespace
 
-StockTakeWindow::StockTakeWindow(DataFolder& folder, const WorkstationState& state,
+StockTakeWindow::StockTakeWindow(StockRecord& record, const WorkstationState& state,
                                  QWidget& mainWindow, Services services,
                                  std::function<QStringList()> shownLines)
     : QWidget(nullptr, Qt::Window),
-      folder_(folder),
+      record_(record),
       state_(state),
       mainWindow_(mainWindow),
       services_(std::move(services)),
@@ -213,7 +213,7 @@ void StockTakeWindow::listLocations() {
     FileResult<stocktake::Listed> listed = stocktake::Listed{};
     {
         WaitBox wait(QStringLiteral("Searching......Please Wait."));
-        listed = stocktake::countOfLocations(folder_, locationsBox_->text());
+        listed = stocktake::countOfLocations(record_, locationsBox_->text());
     }
     raise();
     activateWindow();
@@ -234,7 +234,7 @@ void StockTakeWindow::listLocations() {
 void StockTakeWindow::listLinesShown() {
     if (!mayReplaceCount())
         return;
-    FileResult<stocktake::Count> listed = stocktake::countOfLines(folder_, shownLines_());
+    FileResult<stocktake::Count> listed = stocktake::countOfLines(record_, shownLines_());
     if (!listed.ok()) {
         reportListingFailure(services_.dialogs, listed.error());
         return;
@@ -348,7 +348,7 @@ void StockTakeWindow::showTotals() {
 
 void StockTakeWindow::addFoundLine() {
     stocktake::Count count = model_->count();
-    const std::optional<int> row = askAndAddFoundLine(folder_, services_.dialogs, count);
+    const std::optional<int> row = askAndAddFoundLine(record_, services_.dialogs, count);
     if (!row)
         return;
     model_->replaceCount(std::move(count));
@@ -364,14 +364,14 @@ void StockTakeWindow::printVariances() {
 }
 
 void StockTakeWindow::saveVariances() {
-    saveList(stocktables::stockTake(model_->count()), folder_.path(), services_.dialogs,
+    saveList(stocktables::stockTake(model_->count()), record_.path(), services_.dialogs,
              services_.clock);
 }
 
 void StockTakeWindow::applyCorrections() {
     if (refusedInViewOnlyMode(state_, services_.dialogs))
         return;
-    std::optional<AppliedCount> applied = ::applyCorrections(folder_, services_, model_->count());
+    std::optional<AppliedCount> applied = ::applyCorrections(record_, services_, model_->count());
     if (!applied)
         return;
     raise();

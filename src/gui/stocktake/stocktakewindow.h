@@ -9,7 +9,7 @@
 #include <functional>
 
 class CountModel;
-class DataFolder;
+class StockRecord;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -30,7 +30,7 @@ class StockTakeWindow final : public QWidget {
     Q_DISABLE_COPY_MOVE(StockTakeWindow)
 
 public:
-    StockTakeWindow(DataFolder& folder, const WorkstationState& state, QWidget& mainWindow,
+    StockTakeWindow(StockRecord& record, const WorkstationState& state, QWidget& mainWindow,
                     Services services, std::function<QStringList()> shownLines);
     ~StockTakeWindow() override;
 
@@ -56,7 +56,7 @@ private:
     void setBlind(bool blind);
     void tell(const QString& status, bool refusal);
 
-    DataFolder& folder_;
+    StockRecord& record_;
     const WorkstationState& state_;
     QWidget& mainWindow_;
     Services services_;

@@ -55,7 +55,7 @@ void wireLabels(MainWindow& window, const Services& services, AddStock& adding, 
         services, &window);
     QObject::connect(&adding, &AddStock::lineAdded, pallets, &PalletLabels::printAdded);
     auto* locations = new ModelessLauncher(&window, [&window, &state, services] {
-        return new LocationLabelsWindow(state.dataFolder(), window, services);
+        return new LocationLabelsWindow(state.record(), window, services);
     });
     menu.addAction(QStringLiteral("Print Pallet Label"), pallets, &PalletLabels::printSelected);
     menu.addAction(QStringLiteral("Location Labels..."), locations, &ModelessLauncher::open);
@@ -116,7 +116,7 @@ void wireCommands(MainWindow& window, const Services& services) {
     // kept, as it is no part of the log.
     QObject::connect(endOfDay, &EndOfDayReport::reportFailed, panel, &StockPanel::startOver);
     launchBeside(window, c.viewLogButton, [&window, &state, services] {
-        return new EodViewer(state.dataFolder(), window, services);
+        return new EodViewer(state.record(), window, services);
     });
 
     auto* reports = new StockReports({.printStockListButton = c.printStockListButton,
@@ -136,13 +136,13 @@ void wireCommands(MainWindow& window, const Services& services) {
     lineMenu->addAction(QStringLiteral("Save Complete Stock List As..."), reports,
                         &StockReports::saveCompleteStockList);
     auto* stockTake = new ModelessLauncher(&window, [&window, &state, services, &c] {
-        return new StockTakeWindow(state.dataFolder(), state, window, services,
+        return new StockTakeWindow(state.record(), state, window, services,
                                    [&c] { return c.stockLineList->lines(); });
     });
     lineMenu->addSeparator();
     lineMenu->addAction(QStringLiteral("Stock Take..."), stockTake, &ModelessLauncher::open);
     launchBeside(window, c.printStockSheetOptionsButton, [&window, &state, services] {
-        return new StockSheetOptionsDialog(state.dataFolder(), window, services);
+        return new StockSheetOptionsDialog(state.record(), window, services);
     });
     new GeneralCommands({.showTotalStockLinesButton = c.showTotalStockLinesButton,
                          .quickHelpButton = c.quickHelpButton,

@@ -66,7 +66,6 @@ void MainWindow::showForWork() {
     show();
     // The window appears after the start-up questions have closed, when no window of the program
     // holds the keyboard; a window manager need not hand it to a window nobody clicked, so ask.
-    raise();
     activateWindow();
     ui_->stockCodeBox->setFocus();
 }

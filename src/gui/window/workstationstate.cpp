@@ -15,6 +15,10 @@ QString WorkstationState::dataFolderPath() const {
     return dataFolder_ ? dataFolder_->path() : QString();
 }
 
+StockRecord& WorkstationState::record() {
+    return *dataFolder_;
+}
+
 void WorkstationState::setDataFolderPath(const QString& path) {
     dataFolder_ = std::make_unique<DataFolder>(path);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 class DataFolder;
+class StockRecord;
 
 // What the main window's commands share for the run: this workstation's mode, the data folder,
 // the batch kept by "Keep Same Batch Number", and whether the stock line list holds search
@@ -29,6 +30,8 @@ public:
     void setDataFolderPath(const QString& path);
     // The data folder's files, through the one place that knows how to touch them.
     DataFolder& dataFolder() { return *dataFolder_; }
+    // The stock record every command works on, whichever store holds it.
+    StockRecord& record();
 
     const QString& keptBatch() const { return keptBatch_; }
     void setKeptBatch(const QString& batch) { keptBatch_ = batch; }

@@ -325,7 +325,7 @@ qsizetype inPlaceRecordFlush(const Operations& operations) {
 
 // -- A clear of the log into the day's history: every record once, in the one or the other.
 
-const QString kHistoryFile = QStringLiteral("History/2026-12-12.eod");
+const QString kHistoryDay = QStringLiteral("History/2026-12-12.eod");
 
 struct Clear {
     QStringList historyBefore;  // the records of the day's history file; none: no history yet
@@ -340,7 +340,7 @@ Scenario clearScenario(const char* name, const Clear& clear) {
                 writeBytes(folder.filePath(QStringLiteral("eod")), recordsOf(clear.logBefore));
                 if (!clear.historyBefore.isEmpty()) {
                     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("History")));
-                    writeBytes(folder.filePath(kHistoryFile), recordsOf(clear.historyBefore));
+                    writeBytes(folder.filePath(kHistoryDay), recordsOf(clear.historyBefore));
                 }
                 ASSERT_EQ(recovered(folder), QStringList());
             },
@@ -351,7 +351,7 @@ Scenario clearScenario(const char* name, const Clear& clear) {
                 DataFolder folder(data);
                 QStringList problems = recovered(folder);
                 const QStringList history =
-                    detailsOf(bytesOf(folder.filePath(kHistoryFile)).value_or(QByteArray()),
+                    detailsOf(bytesOf(folder.filePath(kHistoryDay)).value_or(QByteArray()),
                               QStringLiteral("the history"), problems);
                 const QStringList inLog = detailsOf(
                     bytesOf(folder.filePath(QStringLiteral("eod"))).value_or(QByteArray()),
@@ -382,7 +382,7 @@ const Scenario kLaterClear =
 qsizetype historyFileFlush(const Operations& operations) {
     for (qsizetype i = 0; i < operations.size(); ++i)
         if (operations[i].kind == Kind::FlushFile &&
-            operations[i].path.endsWith("/" + kHistoryFile.toUtf8()))
+            operations[i].path.endsWith("/" + kHistoryDay.toUtf8()))
             return i;
     return -1;
 }

@@ -40,27 +40,27 @@ TEST_F(DataFolderTest, FindsAStockFileWhateverTheLetterCase) {
     writeBytes(file(QStringLiteral("MixedCase")), "x\r\n");
     // The rebuild runs uncounted on its own thread; a listing counted here was the typist's.
     syscalls::planFault({.only = syscalls::Call::ReadFolder});
-    EXPECT_EQ(folder.findStockFiles(QStringLiteral("ABC123")),
+    EXPECT_EQ(folder.findStock(QStringLiteral("ABC123")),
               QStringList{QStringLiteral("ABC123")});
-    EXPECT_EQ(folder.findStockFiles(QStringLiteral("abc123  ")),
+    EXPECT_EQ(folder.findStock(QStringLiteral("abc123  ")),
               QStringList{QStringLiteral("ABC123")});
     // Found only once the rebuild is through, which may already be the case on a fast machine.
-    const QStringList beforeRebuild = folder.findStockFiles(QStringLiteral("mixedcase"));
+    const QStringList beforeRebuild = folder.findStock(QStringLiteral("mixedcase"));
     EXPECT_TRUE(beforeRebuild.isEmpty() || beforeRebuild == QStringList{QStringLiteral("MixedCase")});
     EXPECT_EQ(syscalls::aimedCallsSincePlan(), 0);
     syscalls::planFault({});
     folder.waitForIndex();
-    EXPECT_EQ(folder.findStockFiles(QStringLiteral("mixedcase")),
+    EXPECT_EQ(folder.findStock(QStringLiteral("mixedcase")),
               QStringList{QStringLiteral("MixedCase")});
-    EXPECT_EQ(folder.findStockFiles(QStringLiteral("ABC12")), QStringList());
+    EXPECT_EQ(folder.findStock(QStringLiteral("ABC12")), QStringList());
     // A file made after the folder was indexed is found after the next rebuild.
     writeBytes(file(QStringLiteral("LaterOne")), "x\r\n");
-    EXPECT_EQ(folder.findStockFiles(QStringLiteral("LATERONE")), QStringList());
+    EXPECT_EQ(folder.findStock(QStringLiteral("LATERONE")), QStringList());
     folder.waitForIndex();
-    EXPECT_EQ(folder.findStockFiles(QStringLiteral("LATERONE")),
+    EXPECT_EQ(folder.findStock(QStringLiteral("LATERONE")),
               QStringList{QStringLiteral("LaterOne")});
     QFile::remove(file(QStringLiteral("MixedCase")));
-    EXPECT_EQ(folder.findStockFiles(QStringLiteral("mixedcase")), QStringList());
+    EXPECT_EQ(folder.findStock(QStringLiteral("mixedcase")), QStringList());
 }
 
 TEST_F(DataFolderTest, FindsNoStockFileForTheFoldersOwnNames) {
@@ -68,7 +68,7 @@ TEST_F(DataFolderTest, FindsNoStockFileForTheFoldersOwnNames) {
         writeBytes(file(QString::fromLatin1(name)), "x\r\n");
     for (const char* code : {"eod", "EOD", "data1", "DATA1", "WARNING.TXT", "Backup", "History",
                              "nul", "backup.txt", "com1.abc", ".lock", "../Data/eod"})
-        EXPECT_EQ(folder.findStockFiles(QString::fromLatin1(code)), QStringList()) << code;
+        EXPECT_EQ(folder.findStock(QString::fromLatin1(code)), QStringList()) << code;
 }
 
 TEST_F(DataFolderTest, ListsPlainVisibleFilesLessTheFoldersOwn) {

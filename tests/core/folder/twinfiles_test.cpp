@@ -62,7 +62,7 @@ TEST_P(TwinFiles, AreBothFoundAndNoChangeTouchesEitherUntilOneIsRenamed) {
     const QString first = plant(GetParam().firstBytes);
     const QString second = plant(GetParam().secondBytes);
     const QString code = QString::fromUtf8(GetParam().code);
-    EXPECT_EQ(folder.findStockFiles(code), (QStringList{first, second}));
+    EXPECT_EQ(folder.findStock(code), (QStringList{first, second}));
 
     const QStringList entries = folderEntries(folder.path());
     EXPECT_EQ(refusalOfAdd(code), refusal(QString::fromUtf8(GetParam().notice)));
@@ -78,7 +78,7 @@ TEST_P(TwinFiles, AreBothFoundAndNoChangeTouchesEitherUntilOneIsRenamed) {
     ASSERT_EQ(std::rename(filenames::encode(file(second)).constData(),
                           filenames::encode(file(QStringLiteral("SET-ASIDE"))).constData()),
               0);
-    EXPECT_EQ(folder.findStockFiles(code), QStringList{first});
+    EXPECT_EQ(folder.findStock(code), QStringList{first});
     ASSERT_EQ(refusalOfAdd(code), QStringLiteral("(committed)"));
     EXPECT_EQ(fileBytes(file(first)), QByteArray(GetParam().firstBytes) + " line\r\nNEW\r\n");
 }
@@ -97,9 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TwinFilesTest, NamesOnlyTheIndexKnowsAreFoundTogether) {
     const QString mixed = plant("Abc");
     const QString other = plant("aBc");
-    (void)folder.findStockFiles(QStringLiteral("abc"));
+    (void)folder.findStock(QStringLiteral("abc"));
     folder.waitForIndex();
-    EXPECT_EQ(folder.findStockFiles(QStringLiteral("abc")), (QStringList{mixed, other}));
+    EXPECT_EQ(folder.findStock(QStringLiteral("abc")), (QStringList{mixed, other}));
     EXPECT_EQ(refusalOfAdd(QStringLiteral("abc")),
               refusal(QStringLiteral("Two Files Hold Stock Code abc: Abc and aBc")));
 
@@ -130,7 +130,7 @@ TEST_F(TwinFilesTest, TwoNamesOfOneFileAreOneStockFile) {
     ASSERT_EQ(::link(filenames::encode(file(upper)).constData(),
                      filenames::encode(file(QStringLiteral("abc"))).constData()),
               0);
-    EXPECT_EQ(folder.findStockFiles(QStringLiteral("abc")), QStringList{QStringLiteral("abc")});
+    EXPECT_EQ(folder.findStock(QStringLiteral("abc")), QStringList{QStringLiteral("abc")});
     EXPECT_EQ(refusalOfAdd(QStringLiteral("abc")), QStringLiteral("(committed)"));
 }
 

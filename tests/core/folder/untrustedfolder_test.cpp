@@ -437,7 +437,7 @@ protected:
 
 TEST_P(OversizedFile, AsAStockFileIsRefusedByNameAndSize) {
     plant(data(QStringLiteral("HUGE")));
-    ASSERT_EQ(folder.findStockFiles(QStringLiteral("huge")), QStringList{QStringLiteral("HUGE")});
+    ASSERT_EQ(folder.findStock(QStringLiteral("huge")), QStringList{QStringLiteral("HUGE")});
     const FileResult<QStringList> lines = folder.readStockLines(QStringLiteral("HUGE"));
     const QString expected = refusal(data(QStringLiteral("HUGE")), "a stock file can (4 MB)");
     EXPECT_EQ(lines.ok() ? QString() : lines.error().message(), expected);
@@ -550,7 +550,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(UntrustedFolderTest, AStockFileLinkedOutsideIsNeitherFoundListedChangedNorBackedUp) {
     makeLink(outside(QStringLiteral("victim")), data(QStringLiteral("ABC")));
-    EXPECT_EQ(folder.findStockFiles(QStringLiteral("abc")), QStringList());
+    EXPECT_EQ(folder.findStock(QStringLiteral("abc")), QStringList());
     EXPECT_FALSE(folder.listStockFiles().value().contains(QStringLiteral("ABC")));
     EXPECT_EQ(
         refusalOfAdd(QStringLiteral("ABC")),

@@ -54,7 +54,7 @@ TEST_F(Reports, EveryStockLineIsVisitedAndTheFoldersOwnFilesSkipped) {
                             StockFixture::xyzBonded()};
     expected.sort();
     EXPECT_EQ(all(), expected);
-    EXPECT_EQ(allstock::productLineCount(folder).value(), 4) << "the left-over alldat counts too";
+    EXPECT_EQ(folder.productLineCount().value(), 4) << "the left-over alldat counts too";
 }
 
 TEST_F(Reports, AStockFileThatCannotBeReadEndsTheVisitNamingIt) {

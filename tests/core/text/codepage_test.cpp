@@ -183,7 +183,7 @@ TEST(FileNames, AStockFileNamedInTheOlderCodePageIsFoundListedAndBackedUp) {
     ASSERT_EQ(::write(fd, "CAF\xc9 line\r\n", 11), 11);
     ::close(fd);
 
-    const QStringList found = folder.findStockFiles(QStringLiteral("café"));
+    const QStringList found = folder.findStock(QStringLiteral("café"));
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(filenames::encode(found[0]), QByteArray("CAF\xc9"));
     EXPECT_EQ(filenames::readable(found[0]), QStringLiteral("CAFÉ"));
