@@ -49,6 +49,7 @@ public:
 
     const QString& path() const { return path_; }
     QString where() const override { return path_; }
+    QString dataFolderPath() const override { return path_; }
     QString filePath(const QString& name) const { return path_ + name; }
     // The hidden folder the writers' work files stand in, ending in '/'.
     QString workFolder() const { return path_ + foldernames::kWork + u'/'; }

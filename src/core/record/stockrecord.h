@@ -31,6 +31,9 @@ public:
     // Where the record is, as a message names it: the data folder's path (ending in '/'), or the
     // database as "database NAME on HOST".
     virtual QString where() const = 0;
+    // The data folder the record's files stand in (ending in '/'), which saved lists must keep
+    // out of; empty where a database holds the record.
+    virtual QString dataFolderPath() const = 0;
 
     // How long a change waits for another workstation's change to the same lines before it is
     // told they are in use.

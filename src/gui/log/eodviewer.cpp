@@ -144,7 +144,7 @@ void EodViewer::print() {
 }
 
 void EodViewer::save() {
-    saveList(logtables::endOfDayLog(results_->stringList(), services_.clock.today()), record_.path(),
+    saveList(logtables::endOfDayLog(results_->stringList(), services_.clock.today()), record_.dataFolderPath(),
              services_.dialogs, services_.clock);
 }
 

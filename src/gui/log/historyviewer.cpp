@@ -188,6 +188,6 @@ void HistoryViewer::print() {
 }
 
 void HistoryViewer::save() {
-    saveList(logtables::history(shown_, shownQuery_.match), record_.path(), services_.dialogs,
+    saveList(logtables::history(shown_, shownQuery_.match), record_.dataFolderPath(), services_.dialogs,
              services_.clock);
 }

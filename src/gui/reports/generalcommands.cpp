@@ -1,5 +1,7 @@
 #include "gui/reports/generalcommands.h"
 
+#include "core/record/stockrecord.h"
+
 #include "gui/window/workstationstate.h"
 #include "core/ports/desktop.h"
 #include "core/ports/dialogs.h"

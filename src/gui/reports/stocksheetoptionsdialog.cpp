@@ -117,7 +117,7 @@ void StockSheetOptionsDialog::printAllLocations() {
 }
 
 void StockSheetOptionsDialog::saveResults() {
-    saveList(stocktables::stockSheet(shown_->alongsideTexts(), shownKind_, showsAllLocations_), record_.path(),
+    saveList(stocktables::stockSheet(shown_->alongsideTexts(), shownKind_, showsAllLocations_), record_.dataFolderPath(),
              services_.dialogs, services_.clock);
 }
 

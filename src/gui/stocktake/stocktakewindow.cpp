@@ -364,7 +364,7 @@ void StockTakeWindow::printVariances() {
 }
 
 void StockTakeWindow::saveVariances() {
-    saveList(stocktables::stockTake(model_->count()), state_.dataFolderPath(), services_.dialogs,
+    saveList(stocktables::stockTake(model_->count()), record_.dataFolderPath(), services_.dialogs,
              services_.clock);
 }
 

@@ -35,11 +35,11 @@ protected:
 
 TEST_F(AccessibleNames, EveryControlAUserCanReachHasOne) {
     EXPECT_EQ(unnamedControls(window), QStringList()) << "main window";
-    EodViewer viewer(window.state().dataFolder(), window, services());
+    EodViewer viewer(window.state().record(), window, services());
     EXPECT_EQ(unnamedControls(viewer), QStringList()) << "log viewer";
-    HistoryViewer history(window.state().dataFolder(), services());
+    HistoryViewer history(window.state().record(), services());
     EXPECT_EQ(unnamedControls(history), QStringList()) << "history";
-    StockSheetOptionsDialog options(window.state().dataFolder(), window, services());
+    StockSheetOptionsDialog options(window.state().record(), window, services());
     EXPECT_EQ(unnamedControls(options), QStringList()) << "stock sheet options";
     DataPathSetupDialog setup(dialogs, home.install());
     EXPECT_EQ(unnamedControls(setup), QStringList()) << "data path set-up";
