@@ -46,7 +46,7 @@ FileResult<QString> DataFolder::existingOrNewName(const QString& name) {
     return found.isEmpty() ? stockname::newFileName(name) : found.first();
 }
 
-FileResult<DataFolder::Outcome> DataFolder::commitStockChange(const QString& code,
+FileResult<DataFolder::Outcome> DataFolder::commitChange(const QString& code,
                                                               const ChangeBuilder& build) {
     const QString name = stockname::fromCode(code);
     if (!stockname::isSafe(name))

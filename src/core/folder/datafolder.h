@@ -85,24 +85,10 @@ public:
     // The names of every plain file that is not hidden, the log and the notice included.
     FileResult<QStringList> listPlainFiles() const;
 
-    // -- Writers: under the writer lock.
-
-    // Changes the stock file of `code` and appends its log record, both or neither. A code that
-    // cannot be a file name fails as a bad name before anything is touched, and a code that
-    // several files read as fails, naming them, before anything is written; a new stock file
-    // takes the upper-case form of the code. Once a change is committed it is never reported as
-    // failed, even where applying it must be left to the next writer.
-    FileResult<Outcome> commitStockChange(const QString& code, const ChangeBuilder& build) override;
-
     bool logExists() override;
     // The log as it stands between two changes. On a share this workstation may only read, it is
     // read without the lock, less a record cut by a writer at that moment.
     FileResult<QByteArray> readLog() override;
-    // Moves the records that were read (and printed or backed up) as `alreadyRead` out of the log
-    // and onto the end of the history file of `day`, both or neither (see LogClearRecord).
-    // Records another workstation appended since stay in the log: clearing them would lose them
-    // from every report. A history folder that is a link or no folder is refused.
-    FileStatus clearLogIntoHistory(const QByteArray& alreadyRead, const QDate& day) override;
 
     // The log and the history files of the days from `from` to `to` (a null `to`: to the last day
     // there is), as they stood at one moment between two changes: the log's bytes, and how much
@@ -111,6 +97,21 @@ public:
     FileResult<LogAndHistory> readLogAndHistory(const QDate& from, const QDate& to) override;
     // A history file as it stood at that moment: no lock, since it only grows.
     FileResult<QByteArray> readHistoryDay(const HistoryDay& day) const override;
+
+protected:
+    // -- Writers: under the writer lock.
+
+    // Changes the stock file of `code` and appends its log record, both or neither. A code that
+    // cannot be a file name fails as a bad name before anything is touched, and a code that
+    // several files read as fails, naming them, before anything is written; a new stock file
+    // takes the upper-case form of the code. Once a change is committed it is never reported as
+    // failed, even where applying it must be left to the next writer.
+    FileResult<Outcome> commitChange(const QString& code, const ChangeBuilder& build) override;
+    // Moves the records that were read (and printed or backed up) as `alreadyRead` out of the log
+    // and onto the end of the history file of `day`, both or neither (see LogClearRecord).
+    // Records another workstation appended since stay in the log: clearing them would lose them
+    // from every report. A history folder that is a link or no folder is refused.
+    FileStatus clearLog(const QByteArray& alreadyRead, const QDate& day) override;
 
 private:
     // Runs `work` under the writer lock, after recovery. Where the lock file cannot be opened for

@@ -96,7 +96,7 @@ FileResult<QByteArray> DataFolder::readHistoryDay(const HistoryDay& day) const {
     return bytes;
 }
 
-FileStatus DataFolder::clearLogIntoHistory(const QByteArray& alreadyRead, const QDate& day) {
+FileStatus DataFolder::clearLog(const QByteArray& alreadyRead, const QDate& day) {
     return withWriterLock([&]() -> FileStatus {
         const FileResult<LogAsFound> now = readLogAsFound(filePath(foldernames::kLog));
         if (!now.ok())

@@ -85,8 +85,9 @@ public:
     // Changes the lines of `code` and appends its log record, both or neither. A code that cannot
     // name a stock file fails as a bad name before anything is touched, and one that several
     // files read as fails, naming them; a change that could not be had in the lock wait fails as
-    // in use. Once a change is committed it is never reported as failed.
-    virtual FileResult<Outcome> commitStockChange(const QString& code, const ChangeBuilder& build) = 0;
+    // in use. Once a change is committed it is never reported as failed. A view-only workstation's
+    // change is refused before anything is looked at.
+    FileResult<Outcome> commitStockChange(const QString& code, const ChangeBuilder& build);
 
     // -- The day's log and the history of cleared days.
 
@@ -95,8 +96,9 @@ public:
     virtual FileResult<QByteArray> readLog() = 0;
     // Moves the records that were read (and printed or backed up) as `alreadyRead` out of the log
     // and into the history of `day`, both or neither. Records another workstation appended since
-    // stay in the log: clearing them would lose them from every report.
-    virtual FileStatus clearLogIntoHistory(const QByteArray& alreadyRead, const QDate& day) = 0;
+    // stay in the log: clearing them would lose them from every report. Refused on a view-only
+    // workstation.
+    FileStatus clearLogIntoHistory(const QByteArray& alreadyRead, const QDate& day);
 
     // The log and the history of the days from `from` to `to` (a null `to`: to the last day there
     // is), as they stood at one moment between two changes. Reading each day with readHistoryDay
@@ -116,4 +118,22 @@ public:
     virtual FileResult<LogAndHistory> readLogAndHistory(const QDate& from, const QDate& to) = 0;
     // A day's history as it stood at that moment; safe from several threads at once.
     virtual FileResult<QByteArray> readHistoryDay(const HistoryDay& day) const = 0;
+
+    // -- The workstation's mode.
+
+    // A view-only workstation may read everything and change nothing. Its record refuses every
+    // change itself, whichever command asks and whether or not its window asked first; a
+    // database also connects as a role the server lets only read.
+    void setViewOnly(bool viewOnly);
+    bool viewOnly() const { return viewOnly_; }
+
+protected:
+    // The store's own change and clear, asked only of a workstation with full access.
+    virtual FileResult<Outcome> commitChange(const QString& code, const ChangeBuilder& build) = 0;
+    virtual FileStatus clearLog(const QByteArray& alreadyRead, const QDate& day) = 0;
+    // Told when the mode changes, after viewOnly() says the new one.
+    virtual void viewOnlyChanged() {}
+
+private:
+    bool viewOnly_ = false;
 };

@@ -3,6 +3,8 @@
 #include <cstring>
 
 QString FileError::message() const {
+    if (kind == Kind::ViewOnly)
+        return reason;
     return QStringLiteral("Cannot %1 \"%2\": %3").arg(action, file, reason);
 }
 

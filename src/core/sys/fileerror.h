@@ -12,6 +12,7 @@ struct FileError {
     enum class Kind {
         InUse,    // the data folder's writer lock could not be had in time
         BadName,  // a stock code that cannot be a file name
+        ViewOnly, // a change asked of a view-only workstation
         Other,    // permission, disk full, missing folder, I/O
     };
 
@@ -21,7 +22,7 @@ struct FileError {
     QString reason;  // the system's words for it
     int errorNumber = 0;  // the system's number for it, where it gave one
 
-    // Names the file and the reason, for a message box.
+    // Names the file and the reason, for a message box; a view-only refusal is its reason alone.
     QString message() const;
 
     static FileError fromErrno(const QString& file, const QString& action, int errorNumber);

@@ -13,6 +13,7 @@ QString failureMessage(const FileError& error) {
             return QStringLiteral("Stock File Is Being Accessed By Another User, Please Try Again");
         case FileError::Kind::BadName:
             return QStringLiteral("File Name Error");
+        case FileError::Kind::ViewOnly:
         case FileError::Kind::Other:
             break;
     }

@@ -8,6 +8,8 @@ WorkstationState::~WorkstationState() = default;
 
 void WorkstationState::setMode(Mode mode) {
     mode_ = mode;
+    if (dataFolder_)
+        dataFolder_->setViewOnly(mode == Mode::ViewOnly);
     Q_EMIT modeChanged(mode);
 }
 
@@ -21,4 +23,5 @@ StockRecord& WorkstationState::record() {
 
 void WorkstationState::setDataFolderPath(const QString& path) {
     dataFolder_ = std::make_unique<DataFolder>(path);
+    dataFolder_->setViewOnly(mode_ == Mode::ViewOnly);
 }

@@ -178,6 +178,32 @@ TEST_P(StockRecordBehaviour, AChangeToLinesAnotherWorkstationIsChangingIsToldInU
     EXPECT_EQ(add(record(), ab6).value(), StockRecord::Outcome::Committed) << "once the other is done";
 }
 
+TEST_P(StockRecordBehaviour, AViewOnlyWorkstationReadsEverythingAndChangesNothingWhoeverAsks) {
+    ASSERT_EQ(add(record(), ab4).value(), StockRecord::Outcome::Committed);
+    const FileResult<transactionlog::Contents> printed = transactionlog::read(record());
+    ASSERT_TRUE(printed.ok());
+    record().setViewOnly(true);
+    bool built = false;
+    const FileResult<StockRecord::Outcome> refused =
+        record().commitStockChange(QStringLiteral("AB100"), [&](const QByteArray&) {
+            built = true;
+            return std::optional<StockRecord::StockChange>();
+        });
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().kind, FileError::Kind::ViewOnly);
+    EXPECT_EQ(refused.error().message(), QStringLiteral("This Workstation Is In View Only Mode"));
+    EXPECT_FALSE(built) << "refused before the lines are looked at";
+    const FileStatus notCleared = transactionlog::empty(record(), printed.value(), QDate(2026, 12, 14));
+    ASSERT_TRUE(notCleared.has_value());
+    EXPECT_EQ(notCleared->kind, FileError::Kind::ViewOnly);
+    EXPECT_EQ(record().readLog().value(), printed.value().bytes);
+    EXPECT_EQ(record().readStockLines(record().findStock(QStringLiteral("AB100")).value(0)).value(),
+              QStringList{ab4.trimmed()});
+
+    record().setViewOnly(false);
+    EXPECT_EQ(add(record(), ab6).value(), StockRecord::Outcome::Committed);
+}
+
 // A count applied at one workstation and then at another corrects once.
 TEST_P(StockRecordBehaviour, AStockTakeAppliedAtTwoWorkstationsCorrectsOnce) {
     ASSERT_EQ(add(record(), ab4).value(), StockRecord::Outcome::Committed);

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "core/record/stockrecord.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -121,6 +123,7 @@ TEST_P(FirstRunMode, FollowsTheFullAccessAnswerAndAnyModeFileLeft) {
     const bool viewOnly = QString::fromLatin1(GetParam().display).contains(QStringLiteral("View"));
     EXPECT_EQ(started.window->state().mode(),
               viewOnly ? WorkstationState::Mode::ViewOnly : WorkstationState::Mode::Full);
+    EXPECT_EQ(started.window->state().record().viewOnly(), viewOnly) << "the record refuses changes itself";
     if (viewOnly) {
         EXPECT_EQ(fileBytes(install.modeFile()), QByteArray("ORB DATA FILE DO NOT MODIFY\r\n"));
     } else {

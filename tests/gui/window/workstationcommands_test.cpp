@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "core/record/stockrecord.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,6 +61,7 @@ TEST_P(SwitchMode, FollowsTheAccessCodeAndTheAnswer) {
     EXPECT_EQ(window.state().mode(),
               c.viewOnlyAfter ? WorkstationState::Mode::ViewOnly : WorkstationState::Mode::Full);
     EXPECT_EQ(modeDisplay(), c.viewOnlyAfter ? QStringLiteral("    View Only") : QStringLiteral("    Full Mode"));
+    EXPECT_EQ(window.state().record().viewOnly(), c.viewOnlyAfter) << "the record refuses changes itself";
     if (c.viewOnlyAfter) {
         EXPECT_EQ(fileBytes(home.install().modeFile()), QByteArray("ORB DATA FILE DO NOT MODIFY\r\n"));
     }
