@@ -5,6 +5,7 @@
 #include "core/log/transactionlog.h"
 #include "core/ports/clock.h"
 #include "core/ports/dialogs.h"
+#include "core/record/stockrecord.h"
 #include "core/settings/sitefile.h"
 #include "core/text/shortlist.h"
 #include "gui/widgets/waitbox.h"
@@ -50,6 +51,20 @@ void BackupAndExit::run() {
 
 std::optional<QByteArray> BackupAndExit::backUp() {
     const Controls& c = controls_;
+    if (!state_.dataFolder()) {
+        // A record on a database server has no folder of files to copy: the server's own backups
+        // keep it. The log is offered for emptying as read now, which is in the database still.
+        const FileResult<QByteArray> log = state_.record().readLog();
+        if (!log.ok()) {
+            services_.dialogs.inform(log.error().message(), QStringLiteral("ORB AutoBackup"));
+            return std::nullopt;
+        }
+        services_.dialogs.inform(
+            QStringLiteral("The Stock Record Is Kept In The %1, Whose Backups Keep It")
+                .arg(state_.record().where()),
+            QStringLiteral("ORB AutoBackup"));
+        return log.value();
+    }
     const FileResult<int> generationsKept =
         backupGenerationsKept(services_.install, kGenerationsKept);
     if (!generationsKept.ok()) {
@@ -69,7 +84,7 @@ std::optional<QByteArray> BackupAndExit::backUp() {
                                           c.backupProgressBar->setMaximum(total);
                                           c.backupProgressBar->setValue(done);
                                       }};
-        report = backUpDataFolder(state_.dataFolder(), services_.clock, progress,
+        report = backUpDataFolder(*state_.dataFolder(), services_.clock, progress,
                                   {generationsKept.value()});
     }
     if (!report.failures.isEmpty()) {

@@ -8,20 +8,24 @@ WorkstationState::~WorkstationState() = default;
 
 void WorkstationState::setMode(Mode mode) {
     mode_ = mode;
-    if (dataFolder_)
-        dataFolder_->setViewOnly(mode == Mode::ViewOnly);
+    if (record_)
+        record_->setViewOnly(mode == Mode::ViewOnly);
     Q_EMIT modeChanged(mode);
 }
 
 QString WorkstationState::dataFolderPath() const {
-    return dataFolder_ ? dataFolder_->path() : QString();
-}
-
-StockRecord& WorkstationState::record() {
-    return *dataFolder_;
+    return record_ ? record_->dataFolderPath() : QString();
 }
 
 void WorkstationState::setDataFolderPath(const QString& path) {
-    dataFolder_ = std::make_unique<DataFolder>(path);
-    dataFolder_->setViewOnly(mode_ == Mode::ViewOnly);
+    auto folder = std::make_unique<DataFolder>(path);
+    DataFolder* const kept = folder.get();
+    setRecord(std::move(folder));
+    dataFolder_ = kept;
+}
+
+void WorkstationState::setRecord(std::unique_ptr<StockRecord> record) {
+    record_ = std::move(record);
+    dataFolder_ = nullptr;
+    record_->setViewOnly(mode_ == Mode::ViewOnly);
 }

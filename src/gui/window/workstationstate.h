@@ -8,7 +8,7 @@
 class DataFolder;
 class StockRecord;
 
-// What the main window's commands share for the run: this workstation's mode, the data folder,
+// What the main window's commands share for the run: this workstation's mode, the stock record,
 // the batch kept by "Keep Same Batch Number", and whether the stock line list holds search
 // results that a click loads into the stock code box. The main window shows the mode; the
 // commands read and change the rest.
@@ -25,13 +25,15 @@ public:
     Mode mode() const { return mode_; }
     void setMode(Mode mode);
 
-    // The shared data folder, ending in '/'; set once at start-up.
-    QString dataFolderPath() const;
+    // The stock record every command works on, whichever store holds it; set once at start-up,
+    // as the shared data folder or a record on a database server.
+    StockRecord& record() { return *record_; }
     void setDataFolderPath(const QString& path);
-    // The data folder's files, through the one place that knows how to touch them.
-    DataFolder& dataFolder() { return *dataFolder_; }
-    // The stock record every command works on, whichever store holds it.
-    StockRecord& record();
+    void setRecord(std::unique_ptr<StockRecord> record);
+    // The shared data folder, ending in '/', and its files, through the one place that knows how
+    // to touch them; empty and null where a database holds the record.
+    QString dataFolderPath() const;
+    DataFolder* dataFolder() { return dataFolder_; }
 
     const QString& keptBatch() const { return keptBatch_; }
     void setKeptBatch(const QString& batch) { keptBatch_ = batch; }
@@ -44,7 +46,8 @@ Q_SIGNALS:
 
 private:
     Mode mode_ = Mode::Full;
-    std::unique_ptr<DataFolder> dataFolder_;
+    std::unique_ptr<StockRecord> record_;
+    DataFolder* dataFolder_ = nullptr;  // the record, where the data folder holds it
     QString keptBatch_;
     bool searchPickActive_ = false;
 };

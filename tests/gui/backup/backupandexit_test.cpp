@@ -174,7 +174,7 @@ TEST_F(BackupAndExitTest, ALongListOfNamesShowsTheFirstTwentyAndHowManyMore) {
 TEST_F(BackupAndExitTest, ADamagedFileIsNamedWithWhereItsGoodCopyIsKept) {
     const QByteArray good = "A1          B1          WIDGET                                    10      A01\r\n";
     writeBytes(dataFile(QStringLiteral("A1")), good);
-    ASSERT_TRUE(backUpDataFolder(window.state().dataFolder(), clock, {[](const QString&) {}, [](int, int) {}})
+    ASSERT_TRUE(backUpDataFolder(*window.state().dataFolder(), clock, {[](const QString&) {}, [](int, int) {}})
                     .failures.isEmpty());
     writeBytes(dataFile(QStringLiteral("A1")), "");
     dialogs.expectQuestion(kQuit, QStringLiteral("Info"), Dialogs::Answer::Yes)

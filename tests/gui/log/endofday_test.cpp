@@ -70,7 +70,7 @@ TEST_F(EndOfDayTest, ReportRefusesOnViewOnlyAndKeepsEverythingWhenTheLogIsHeldOr
     press("printEndOfDayReportButton");
     window.state().setMode(WorkstationState::Mode::Full);
 
-    window.state().dataFolder().setLockWait(50ms);
+    window.state().record().setLockWait(50ms);
     {
         HeldWriterLock otherWorkstation(dataFolder());
         box("stockCodeBox").setText(QStringLiteral("ABC"));

@@ -189,7 +189,7 @@ TEST_F(HistoryViewerTest, SaysWhyItFoundNothingWhenTheLogIsHeldOrTheHistoryRefus
     QTest::mouseClick(&child<QPushButton>(history, "searchHistoryButton"), Qt::LeftButton);
     ASSERT_EQ(shown(history, "historyList").size(), 2);
 
-    window.state().dataFolder().setLockWait(50ms);
+    window.state().record().setLockWait(50ms);
     {
         HeldWriterLock otherWorkstation(dataFolder());
         dialogs.expectMessage(QStringLiteral("End Of Day File Is Being Accessed By Another User, Please Try Again"),

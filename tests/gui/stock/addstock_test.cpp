@@ -161,7 +161,7 @@ TEST_F(AddStockTest, ACodeThatCannotBeAFileNameIsRefusedBeforeAnythingIsWritten)
 }
 
 TEST_F(AddStockTest, AFolderInUseElsewhereIsReportedAndNothingWritten) {
-    window.state().dataFolder().setLockWait(50ms);
+    window.state().record().setLockWait(50ms);
     HeldWriterLock otherWorkstation(dataFolder());
     type("stockCodeBox", QStringLiteral("X"));
     list("stockLineList").setLines({QStringLiteral("listed")});

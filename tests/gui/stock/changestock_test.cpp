@@ -332,7 +332,7 @@ TEST_F(ChangeStockTest, AChangeWhoseLinesCannotBeListedAgainIsSaidToBeMade) {
 }
 
 TEST_F(ChangeStockTest, AFolderInUseKeepsThePickingListAndWritesNothing) {
-    window.state().dataFolder().setLockWait(50ms);
+    window.state().record().setLockWait(50ms);
     stock({line("B1", "10", "A1")});
     select(line("B1", "10", "A1"));
     list("pickingList").setLines({QStringLiteral("EARLIER ISSUE")});
