@@ -166,13 +166,11 @@ FileResult<StockRecord::Outcome> PostgresRecord::settleLostCommit(const QString&
                                                     "making it again")
                                          .arg(why, name));
     };
-    FileStatus reopened;
+    FileStatus reopened = connection_->reopen(kChange);
     std::chrono::milliseconds pause = kFirstPause;
-    for (int attempt = 0; attempt < kReconnectTries; ++attempt, pause *= 2) {
-        reopened = connection_->reopen(kChange);
-        if (!reopened)
-            break;
+    for (int attempt = 1; reopened && attempt < kReconnectTries; ++attempt, pause *= 2) {
         std::this_thread::sleep_for(pause);
+        reopened = connection_->reopen(kChange);
     }
     if (reopened)
         return untold(reopened->reason);

@@ -19,19 +19,20 @@ QString whereOf(const QString& database, const QString& host) {
     return QStringLiteral("database %1 on %2").arg(database, host);
 }
 
-QString optionValue(const PQconninfoOption* options, const char* keyword) {
+// The value the settings give `keyword`; nothing where they give it none.
+const char* optionValue(const PQconninfoOption* options, const char* keyword) {
     for (const PQconninfoOption* option = options; option->keyword; ++option)
-        if (std::strcmp(option->keyword, keyword) == 0 && option->val)
-            return QString::fromUtf8(option->val);
-    return {};
+        if (std::strcmp(option->keyword, keyword) == 0)
+            return option->val;
+    return nullptr;
 }
 
 // Where settings that are refused before any connection is tried lead, as far as they tell.
 QString whereSettingsLead(const PQconninfoOption* options) {
-    QString database = optionValue(options, "dbname");
+    QString database = QString::fromUtf8(optionValue(options, "dbname"));
     if (database.isEmpty())
-        database = optionValue(options, "service");
-    const QString host = optionValue(options, "host");
+        database = QString::fromUtf8(optionValue(options, "service"));
+    const QString host = QString::fromUtf8(optionValue(options, "host"));
     return whereOf(database.isEmpty() ? QStringLiteral("(default)") : database,
                    host.isEmpty() ? QStringLiteral("(default)") : host);
 }
@@ -51,7 +52,7 @@ FileResult<std::unique_ptr<PgConnection>> PgConnection::open(const QString& conn
                                 reason);
     }
     // Refused whatever it holds, so no password lingers in a settings file or in memory.
-    if (!optionValue(options.get(), "password").isNull())
+    if (optionValue(options.get(), "password"))
         return FileError::other(
             whereSettingsLead(options.get()), kConnectTo,
             QStringLiteral("the settings give a password, which the program never keeps; put it "

@@ -84,12 +84,10 @@ public:
     // be had within the lock wait as in use, anything else naming the server's words.
     FileResult<std::vector<PgResult>> run(const std::vector<PgStep>& steps, const QString& action);
 
-    // Runs `sql`, a COPY ... TO STDOUT (FORMAT binary), handing each row's bytes to `row`.
+    // Runs `sql`, a COPY ... TO STDOUT, handing over what the server sends as it comes: one
+    // whole row at a time.
     FileStatus copyOut(const char* sql, const std::function<void(QByteArrayView)>& row,
                        const QString& action);
-
-    // What `action` failing with the connection's last words is told as.
-    FileError failure(const QString& action) const;
 
     // Ends the transaction under way, if any, leaving nothing of it.
     void rollBack();
@@ -97,6 +95,9 @@ public:
 private:
     explicit PgConnection(PGconn* connection) : connection_(connection) {}
     bool lostWhileQuiet() const;
+    // What `action` failing with the connection's last words, or with the server's answer
+    // `result`, is told as.
+    FileError failure(const QString& action) const;
     FileError failure(const QString& action, const PGresult* result) const;
     void sendStep(const PgStep& step, std::vector<bool>& prepares);
 

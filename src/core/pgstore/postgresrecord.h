@@ -4,7 +4,6 @@
 
 #include <QUuid>
 
-#include <functional>
 #include <memory>
 #include <mutex>
 

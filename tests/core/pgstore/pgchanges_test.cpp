@@ -6,6 +6,7 @@
 
 #include <QThread>
 
+#include <functional>
 #include <thread>
 
 namespace {
@@ -95,44 +96,88 @@ TEST_F(PgChangesTest, AChangeWhoseConnectionIsLostBeforeItsCommitIsNotMade) {
     EXPECT_EQ(changesMade(), 1);
 }
 
-// The commit is made on the server, and the session is ended before its answer comes back (the
-// session waits for a standby that never connects, as the tests' server is set up for those that
-// ask it to). The change's id tells it was made: committed, and made once.
-TEST_F(PgChangesTest, AChangeWhoseAnswerIsLostWithTheConnectionIsFoundByItsId) {
-    ASSERT_NE(side->run(QStringLiteral("SHOW synchronous_standby_names")), QString())
-        << "the tests' PostgreSQL server names no standby to wait for: start it with "
-           "scripts/start-postgres.sh";
-    FileResult<std::unique_ptr<PostgresRecord>> opened = PostgresRecord::open(
-        database.connection() + QStringLiteral(" options='-c synchronous_commit=on'"));
-    ASSERT_TRUE(opened.ok()) << opened.error().message().toStdString();
-    const std::unique_ptr<PostgresRecord> waiting = std::move(opened).value();
-
-    std::thread cutter([&] {
-        SideConnection server(database.connection());
-        const QString waitingForStandby = QStringLiteral(
-            "SELECT pid FROM pg_stat_activity WHERE datname = current_database() AND "
-            "wait_event = 'SyncRep'");
-        QString pid;
-        for (int look = 0; look < 6000 && pid.isEmpty(); ++look) {
-            QThread::msleep(5);
-            pid = server.run(waitingForStandby);
-        }
-        ASSERT_FALSE(pid.isEmpty()) << "no commit waited for the standby";
-        server.run(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
-    });
-    const FileResult<Outcome> outcome =
-        waiting->commitStockChange(QStringLiteral("ABC"), [&](const QByteArray& current) {
-            return std::optional(StockRecord::StockChange{
-                current + "made once\r\n",
-                additionRecord(QStringLiteral("made once"), QStringLiteral("10:00:01"))});
+// Commits a line to ABC on a session that, once its commit is made on the server, waits for a
+// standby that never connects (as the tests' server is set up for sessions that ask for it), and
+// ends that session there, so the answer is lost with the connection. `beforeTheCut` runs on a
+// connection to the server's own database just before.
+class PgLostAnswerTest : public PgStoreTest {
+protected:
+    FileResult<Outcome> commitWithItsAnswerLost(
+        const std::function<void(SideConnection&)>& beforeTheCut = [](SideConnection&) {}) {
+        EXPECT_NE(side->run(QStringLiteral("SHOW synchronous_standby_names")), QString())
+            << "the tests' PostgreSQL server names no standby to wait for: start it with "
+               "scripts/start-postgres.sh";
+        FileResult<std::unique_ptr<PostgresRecord>> opened = PostgresRecord::open(
+            database.connection() + QStringLiteral(" options='-c synchronous_commit=on'"));
+        if (!opened.ok())
+            return opened.error();
+        const std::unique_ptr<PostgresRecord> waiting = std::move(opened).value();
+        std::thread cutter([&] {
+            SideConnection server(database.server());
+            const QString waitingForStandby =
+                QStringLiteral(
+                    "SELECT pid FROM pg_stat_activity WHERE datname = '%1' AND "
+                    "wait_event = 'SyncRep'")
+                    .arg(database.name());
+            QString pid;
+            for (int look = 0; look < 6000 && pid.isEmpty(); ++look) {
+                QThread::msleep(5);
+                pid = server.run(waitingForStandby);
+            }
+            ASSERT_FALSE(pid.isEmpty()) << "no commit waited for the standby";
+            beforeTheCut(server);
+            server.run(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
         });
-    cutter.join();
+        const FileResult<Outcome> outcome =
+            waiting->commitStockChange(QStringLiteral("ABC"), [&](const QByteArray& current) {
+                return std::optional(
+                    StockRecord::StockChange{current + "made once\r\n", madeOnceRecord});
+            });
+        cutter.join();
+        return outcome;
+    }
+
+    void expectMadeOnce() {
+        EXPECT_EQ(record->readStock(QStringLiteral("ABC")).value(), "made once\r\n");
+        EXPECT_EQ(record->readLog().value(), madeOnceRecord);
+        EXPECT_EQ(changesMade(), 1);
+    }
+
+    const QByteArray madeOnceRecord =
+        additionRecord(QStringLiteral("made once"), QStringLiteral("10:00:01"));
+};
+
+// Connected again, the change's id tells the change was made: committed, and made once.
+TEST_F(PgLostAnswerTest, AChangeWhoseAnswerIsLostIsFoundByItsId) {
+    const FileResult<Outcome> outcome = commitWithItsAnswerLost();
     ASSERT_TRUE(outcome.ok()) << outcome.error().message().toStdString();
     EXPECT_EQ(outcome.value(), Outcome::Committed);
-    EXPECT_EQ(record->readStock(QStringLiteral("ABC")).value(), "made once\r\n");
-    EXPECT_EQ(record->readLog().value(),
-              additionRecord(QStringLiteral("made once"), QStringLiteral("10:00:01")));
-    EXPECT_EQ(changesMade(), 1);
+    expectMadeOnce();
+}
+
+// Where the server cannot be reached again to ask, the change is never told as not made: the
+// user is told to look first.
+TEST_F(PgLostAnswerTest, AChangeWhoseFateCannotBeToldIsNeverToldAsNotMade) {
+    SideConnection server(database.server());
+    const FileResult<Outcome> outcome = commitWithItsAnswerLost([&](SideConnection& server) {
+        server.run(
+            QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(database.name()));
+    });
+    server.run(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(database.name()));
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.error().kind, FileError::Kind::Other);
+    EXPECT_EQ(outcome.error().file, database.where());
+    const QString& reason = outcome.error().reason;
+    EXPECT_TRUE(reason.contains(QStringLiteral(
+        "; whether the change was made could not be told (connection to server on socket")))
+        << reason.toStdString();
+    EXPECT_TRUE(reason.endsWith(
+        QStringLiteral(
+            "failed: FATAL:  database \"%1\" is not currently accepting connections): look at the "
+            "lines of ABC before making it again")
+            .arg(database.name())))
+        << reason.toStdString();
+    expectMadeOnce();
 }
 
 }  // namespace
