@@ -17,6 +17,11 @@ constexpr char kCopyAllLines[] =
     "COPY (SELECT position, line FROM radu2.lines ORDER BY name, position) "
     "TO STDOUT (FORMAT binary)";
 
+// More than the lines' bytes (the table holds each line with its fields and more), and read
+// without looking at any row: room reserved at once, which the lines then fill without moving.
+constexpr PgStatement kRoomForAllLines{"radu2_room_for_all_lines",
+                                       "SELECT pg_relation_size('radu2.lines')"};
+
 class LinesInMemory : public StockRecord::AllStock {
 public:
     LinesInMemory(QByteArray bytes, std::vector<qsizetype> starts)
@@ -42,6 +47,8 @@ private:
 // the first after the header of the binary form.
 class CopyReader {
 public:
+    explicit CopyReader(qint64 room) { bytes_.reserve(qsizetype(room)); }
+
     void read(QByteArrayView piece) {
         const char* at = piece.constData();
         const char* const end = at + piece.size();
@@ -109,7 +116,10 @@ private:
 
 FileResult<std::unique_ptr<StockRecord::AllStock>> read(PgConnection& connection) {
     const QString action = QStringLiteral("read");
-    CopyReader reader;
+    const FileResult<std::vector<PgResult>> room = connection.run({{&kRoomForAllLines}}, action);
+    if (!room.ok())
+        return room.error();
+    CopyReader reader(room.value()[0].text(0, 0).toLongLong());
     if (FileStatus failed = connection.copyOut(
             kCopyAllLines, [&](QByteArrayView piece) { reader.read(piece); }, action))
         return *failed;

@@ -3,8 +3,7 @@
 #include "core/text/codepage.h"
 
 #include <QString>
-
-#include <algorithm>
+#include <QtEndian>
 
 namespace pgtext {
 
@@ -23,10 +22,25 @@ std::optional<QList<QByteArrayView>> wholeLines(QByteArrayView bytes) {
     return lines;
 }
 
+namespace {
+
+// Whether every byte is below 0x80, looked at eight bytes at a time: the complete stock list
+// passes every line through here.
+bool isAscii(QByteArrayView bytes) {
+    quint64 any = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= bytes.size(); i += 8)
+        any |= qFromUnaligned<quint64>(bytes.data() + i);
+    for (; i < bytes.size(); ++i)
+        any |= static_cast<unsigned char>(bytes[i]);
+    return (any & 0x8080808080808080ULL) == 0;
+}
+
+}  // namespace
+
 void appendInCodePage(QByteArray& bytes, QByteArrayView utf8) {
     // Nearly every line is plain ASCII, the same bytes in both.
-    if (std::all_of(utf8.begin(), utf8.end(),
-                    [](char byte) { return static_cast<unsigned char>(byte) < 0x80; }))
+    if (isAscii(utf8))
         bytes.append(utf8);
     else
         bytes.append(codepage::encode(QString::fromUtf8(utf8)));
