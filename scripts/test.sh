@@ -20,6 +20,11 @@ run_tests() {
 }
 
 "$root/scripts/start-cups.sh"
+# The database store's tests run against a PostgreSQL server of their own, stopped at the end.
+"$root/scripts/start-postgres.sh" "$root/build/postgres.env"
+trap '"$root/scripts/stop-postgres.sh"' EXIT
+# shellcheck source=/dev/null
+source "$root/build/postgres.env"
 run_tests "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRADU2_WERROR=ON
 run_tests "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DRADU2_WERROR=ON -DRADU2_SANITIZE=ON
 "$root/scripts/fuzz.sh" "$root/build/fuzz" 60

@@ -9,7 +9,7 @@
 
 // A fresh, empty stock record of each store the program has, for the behaviour both must share.
 // The database store needs the test server scripts/test.sh starts (RADU2_TEST_PG); without it the
-// test fails saying so.
+// test fails saying so, and no store is made.
 enum class StoreKind { Files, Postgres };
 std::string nameOf(StoreKind kind);
 

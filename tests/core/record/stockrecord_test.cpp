@@ -232,7 +232,7 @@ TEST_P(StockRecordBehaviour, AStockTakeAppliedAtTwoWorkstationsCorrectsOnce) {
     EXPECT_EQ(records[2].time, QStringLiteral("At 10:00:00 on PACK-1"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, StockRecordBehaviour, ::testing::Values(StoreKind::Files),
+INSTANTIATE_TEST_SUITE_P(Stores, StockRecordBehaviour, ::testing::Values(StoreKind::Files, StoreKind::Postgres),
                          [](const ::testing::TestParamInfo<StoreKind>& info) { return nameOf(info.param); });
 
 }  // namespace

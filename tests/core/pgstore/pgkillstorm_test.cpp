@@ -1,0 +1,231 @@
+// Several workstation processes add stock to one database at once while they are killed at
+// random instants and the server itself is stopped dead and started again mid-storm. Afterwards
+// the database must hold exactly what was acknowledged: every change once with its record, none
+// twice, none torn, none that was reported as failed.
+#include "core/log/framing/logrecords.h"
+#include "core/pgstore/postgresrecord.h"
+#include "core/stock/stockline.h"
+#include "core/text/codepage.h"
+#include "core/text/textformat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kScripts = QStringLiteral(RADU2_TEST_SUPPORT "/../../scripts/");
+
+// A PostgreSQL server of this test's own, on a socket folder of its own: stopping it dead must not
+// touch the server the other tests share.
+class OwnServer {
+public:
+    OwnServer() {
+        folder_.setAutoRemove(true);
+        const int started = run(QStringLiteral("RADU2_PG_DIR=%1 %2start-postgres.sh %1/env >/dev/null")
+                                    .arg(folder_.path(), kScripts));
+        EXPECT_EQ(started, 0) << "scripts/start-postgres.sh could not start a server in " << folder_.path().toStdString();
+        connection_ = QStringLiteral("host=%1/socket port=5432 user=radu2_test dbname=postgres").arg(folder_.path());
+    }
+    ~OwnServer() { run(QStringLiteral("RADU2_PG_DIR=%1 %2stop-postgres.sh").arg(folder_.path(), kScripts)); }
+
+    // Stops the server as a power cut would (no shutdown checkpoint) and starts it again.
+    void crashAndRestart() {
+        const QString owner = ::getuid() == 0 ? QStringLiteral("runuser -u postgres -- ") : QString();
+        EXPECT_EQ(run(QStringLiteral("%1/usr/lib/postgresql/15/bin/pg_ctl -D %2/data -m immediate -w stop >/dev/null")
+                          .arg(owner, folder_.path())),
+                  0);
+        EXPECT_EQ(run(QStringLiteral("RADU2_PG_DIR=%1 %2start-postgres.sh >/dev/null").arg(folder_.path(), kScripts)), 0);
+    }
+
+    const QString& connection() const { return connection_; }
+
+private:
+    static int run(const QString& command) { return std::system(command.toLocal8Bit().constData()); }
+
+    QTemporaryDir folder_{QStringLiteral("/tmp/radu2-storm-XXXXXX")};
+    QString connection_;
+};
+
+// A count the worker processes share, of the changes they saw acknowledged.
+class SharedCount {
+public:
+    SharedCount()
+        : count_(static_cast<std::atomic<int>*>(::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE,
+                                                       MAP_SHARED | MAP_ANONYMOUS, -1, 0))) {
+        new (count_) std::atomic<int>(0);
+    }
+    ~SharedCount() { ::munmap(count_, sizeof(std::atomic<int>)); }
+    SharedCount(const SharedCount&) = delete;
+    SharedCount& operator=(const SharedCount&) = delete;
+
+    void add() { count_->fetch_add(1); }
+    int value() const { return count_->load(); }
+
+private:
+    std::atomic<int>* count_;
+};
+
+// The line an add writes carries its own id in the location, so it can be traced.
+QString lineWithId(const QString& code, const QString& id) {
+    return stockline::build(code, QStringLiteral("B1"), QStringLiteral("ITEM"), QStringLiteral("1"), id);
+}
+
+QString idOf(const QString& line) {
+    return line.mid(74).trimmed();
+}
+
+void appendTo(int journal, const QString& entry) {
+    const QByteArray bytes = entry.toLatin1() + '\n';
+    (void)!::write(journal, bytes.constData(), size_t(bytes.size()));
+}
+
+// One workstation adding stock for ever, each add journalled before it is asked and after it
+// is answered.
+[[noreturn]] void runWorker(const QString& connection, const QString& journalPath, int worker, SharedCount& acknowledged) {
+    const int journal = ::open(QFile::encodeName(journalPath).constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    static const char* codes[] = {"P0", "p0", "P1", "P2", "p2", "P3"};
+    std::unique_ptr<PostgresRecord> record;
+    for (int seq = 0;; ++seq) {
+        // While the server is down, opening fails; the workstation tries again.
+        while (!record) {
+            FileResult<std::unique_ptr<PostgresRecord>> opened = PostgresRecord::open(connection);
+            if (opened.ok())
+                record = std::move(opened).value();
+            else
+                ::usleep(20000);
+        }
+        const QString id = QStringLiteral("W%1-%2").arg(worker).arg(seq);
+        const QString code = QString::fromLatin1(codes[QRandomGenerator::global()->bounded(6)]);
+        const QString line = lineWithId(code, id.toUpper());
+        appendTo(journal, QStringLiteral("B ") + id);
+        const FileResult<StockRecord::Outcome> result =
+            record->commitStockChange(code, [&](const QByteArray& current) {
+                return std::optional(StockRecord::StockChange{
+                    current + crlfLines({line}),
+                    transactionlog::record(transactionlog::kAddition, line, QStringLiteral("12:00:00"))});
+            });
+        const bool ok = result.ok() && result.value() == StockRecord::Outcome::Committed;
+        // A change whose answer was lost with a server that did not come back in time is told as
+        // neither made nor not made, and the user asked to look: the journal says so.
+        const bool untold = !result.ok() && result.error().reason.contains(QStringLiteral("whether the change was made could not be"));
+        appendTo(journal, QStringLiteral("R %1 %2").arg(id, ok ? QStringLiteral("ok") : untold ? QStringLiteral("untold") : QStringLiteral("failed")));
+        if (ok)
+            acknowledged.add();
+    }
+}
+
+TEST(DatabaseStorm, WorkstationsKilledAtRandomAndAServerCrashLoseNothingAcknowledgedAndApplyNothingTwice) {
+    OwnServer server;
+    ASSERT_FALSE(HasFailure());
+    QTemporaryDir journals;
+    const QString database = QString(server.connection()).replace(QStringLiteral("dbname=postgres"), QStringLiteral("dbname=storm"));
+    ASSERT_EQ(std::system(QStringLiteral("psql -q -X \"%1\" -c 'CREATE DATABASE storm' >/dev/null")
+                              .arg(server.connection())
+                              .toLocal8Bit()
+                              .constData()),
+              0);
+    // The tables exist before the storm, as at a site that has been running.
+    ASSERT_TRUE(PostgresRecord::open(database).ok());
+
+    constexpr int kWorkers = 4;
+    constexpr int kTarget = 2000;
+    SharedCount acknowledged;
+    int nextWorker = 0;
+    std::vector<pid_t> pids(kWorkers, 0);
+    const auto start = [&](int slot) {
+        const int worker = nextWorker++;
+        pids[size_t(slot)] = ::fork();
+        if (pids[size_t(slot)] == 0)
+            runWorker(database, journals.filePath(QString::number(worker)), worker, acknowledged);
+    };
+    for (int slot = 0; slot < kWorkers; ++slot)
+        start(slot);
+    int kills = 0;
+    bool crashed = false;
+    // Measured in changes, not time, so a slow machine tests as much as a fast one.
+    while (acknowledged.value() < kTarget) {
+        ::usleep(useconds_t(1000 + QRandomGenerator::global()->bounded(20000)));
+        if (!crashed && acknowledged.value() >= kTarget / 2) {
+            server.crashAndRestart();
+            crashed = true;
+            continue;
+        }
+        const int slot = QRandomGenerator::global()->bounded(kWorkers);
+        ::kill(pids[size_t(slot)], SIGKILL);
+        ::waitpid(pids[size_t(slot)], nullptr, 0);
+        ++kills;
+        start(slot);
+    }
+    for (pid_t pid : pids) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+
+    FileResult<std::unique_ptr<PostgresRecord>> opened = PostgresRecord::open(database);
+    ASSERT_TRUE(opened.ok()) << opened.error().message().toStdString();
+    PostgresRecord& record = *opened.value();
+    QStringList lineIds;
+    for (const char* code : {"P0", "P1", "P2", "P3"}) {
+        const QStringList names = record.findStock(QString::fromLatin1(code));
+        ASSERT_EQ(names.size(), 1) << code << ": codes typed in either case are one code";
+        const QByteArray bytes = record.readStock(names.first()).value();
+        EXPECT_TRUE(bytes.endsWith("\r\n")) << code << " is cut";
+        for (const QString& line : splitLines(codepage::decode(bytes))) {
+            EXPECT_EQ(line.size(), 86) << "torn line " << line.toStdString();
+            lineIds.append(idOf(line));
+        }
+    }
+    const QByteArray log = record.readLog().value();
+    const transactionlog::Grouped grouped = transactionlog::groupRecords(readFileFields(log));
+    EXPECT_FALSE(grouped.cutInsideRecord);
+    QStringList recordIds;
+    for (const transactionlog::Record& written : grouped.records)
+        recordIds.append(idOf(written.detail));
+
+    QStringList sortedLines = lineIds, sortedRecords = recordIds;
+    sortedLines.sort();
+    sortedRecords.sort();
+    EXPECT_EQ(sortedLines, sortedRecords) << "every line has its record and every record its line";
+    const QSet<QString> present(lineIds.begin(), lineIds.end());
+    EXPECT_EQ(present.size(), lineIds.size()) << "a change was applied twice";
+
+    int acknowledgedSeen = 0;
+    for (const QString& name : QDir(journals.path()).entryList(QDir::Files)) {
+        QFile journal(journals.filePath(name));
+        ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+        for (const QByteArray& entry : journal.readAll().split('\n')) {
+            const QList<QByteArray> parts = entry.split(' ');
+            if (parts.size() != 3 || parts[0] != "R")
+                continue;
+            const QString id = QString::fromLatin1(parts[1]).toUpper();
+            if (parts[2] == "ok") {
+                ++acknowledgedSeen;
+                EXPECT_TRUE(present.contains(id)) << "acknowledged change lost: " << id.toStdString();
+            } else if (parts[2] == "failed") {
+                EXPECT_FALSE(present.contains(id)) << "a change reported as failed was made: " << id.toStdString();
+            }
+        }
+    }
+    EXPECT_GE(acknowledgedSeen, kTarget);
+    EXPECT_TRUE(crashed);
+    std::printf("%d changes acknowledged, %lld lines in all, %d workstations killed, the server crashed once\n",
+                acknowledgedSeen, static_cast<long long>(lineIds.size()), kills);
+}
+
+}  // namespace
