@@ -56,6 +56,10 @@ QString InstallFolder::pathFile() const {
     return fileNamed(QStringLiteral("orbpath"));
 }
 
+QString InstallFolder::databaseFile() const {
+    return fileNamed(QStringLiteral("database"));
+}
+
 QString InstallFolder::siteFile() const {
     return fileNamed(foldernames::kOldSiteFile);
 }

@@ -21,6 +21,7 @@ public:
     FileStatus makePrivate() const;
 
     QString pathFile() const;         // "orbpath": where the data folder is
+    QString databaseFile() const;     // "database": the record's database server, if any
     QString siteFile() const;         // "data1": reserved line, site access code, lock password
     QString modeFile() const;         // "data2": present exactly when the workstation is view-only
     QString labelSettings() const;    // "labels": paper, printer, next label, print on adding

@@ -5,7 +5,7 @@
 #include "core/text/textformat.h"
 
 bool isSetUp(const InstallFolder& install) {
-    return filesystem::exists(install.pathFile());
+    return filesystem::exists(install.pathFile()) || filesystem::exists(install.databaseFile());
 }
 
 // The path is kept as the file system's own bytes, not in the data folder's code page: a folder

@@ -1,16 +1,17 @@
 #pragma once
 
-#include "core/sys/fileerror.h"
 #include "core/settings/installfolder.h"
+#include "core/sys/fileerror.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <optional>
 
-// The path file records where this workstation's shared data folder is; its absence means the
-// workstation has not been set up yet.
+// The path file records where this workstation's shared data folder is.
 
+// Whether the workstation has been set up: it has a path file, or a database file where its
+// record is on a database server instead.
 bool isSetUp(const InstallFolder& install);
 
 // The data folder path: the last field of the file, so of several lines the last one counts.

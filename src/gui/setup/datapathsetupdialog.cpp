@@ -1,8 +1,10 @@
 #include "gui/setup/datapathsetupdialog.h"
+#include "gui/setup/databaseserverdialog.h"
 #include "gui/widgets/centre.h"
 
 #include "core/folder/datafoldersetup.h"
 #include "core/ports/dialogs.h"
+#include "core/settings/databasesettings.h"
 #include "core/settings/modefile.h"
 #include "core/settings/pathfile.h"
 #include "core/settings/sitefile.h"
@@ -19,6 +21,11 @@ QString withSlash(const QString& folder) {
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
+FileStatus noDatabaseSupport(const QString& connectionString) {
+    return FileError::other(connectionString, QStringLiteral("connect to"),
+                            QStringLiteral("No database support"));
+}
+
 }  // namespace
 
 DataPathSetupDialog::DataPathSetupDialog(Dialogs& dialogs, InstallFolder install, QWidget* parent)
@@ -27,7 +34,8 @@ DataPathSetupDialog::DataPathSetupDialog(Dialogs& dialogs, InstallFolder install
       folders_(new QFileSystemModel(this)),
       sortedFolders_(new QSortFilterProxyModel(this)),
       dialogs_(dialogs),
-      install_(std::move(install)) {
+      install_(std::move(install)),
+      checkConnection_(noDatabaseSupport) {
     ui_->setupUi(this);
     setFixedSize(312, 386);
     for (QLabel* label : {ui_->selectLabel, ui_->createLabel, ui_->networkLabel1,
@@ -52,6 +60,8 @@ DataPathSetupDialog::DataPathSetupDialog(Dialogs& dialogs, InstallFolder install
             &DataPathSetupDialog::scrollToChosenFolder);
     connect(ui_->saveButton, &QPushButton::clicked, this, &DataPathSetupDialog::saveAndContinue);
     connect(ui_->exitButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui_->databaseButton, &QPushButton::clicked, this,
+            &DataPathSetupDialog::chooseDatabaseServer);
 
     openFolder(QDir::currentPath());
     centreOnScreen(*this);
@@ -91,6 +101,10 @@ QString DataPathSetupDialog::destinationPath() const {
     return ui_->pathBox->text();
 }
 
+void DataPathSetupDialog::setConnectionCheck(ConnectionCheck checkConnection) {
+    checkConnection_ = std::move(checkConnection);
+}
+
 void DataPathSetupDialog::folderOpened(const QModelIndex& index) {
     if (index.isValid())
         ui_->pathBox->setText(withSlash(folders_->filePath(sortedFolders_->mapToSource(index))));
@@ -121,23 +135,38 @@ void DataPathSetupDialog::saveAndContinue() {
         reject();
         return;
     }
+    const Undo removePath{removePathFile, QStringLiteral("Path Removed Due To Error")};
     FileResult<QString> created = createDataFolder(chosen);
     if (!created.ok())
-        return failAndRemovePath(created.error());
+        return failAndUndo(created.error(), removePath);
+    finishSetUp(removePath);
+}
+
+// The database server dialog writes the database file only once it has connected to the server.
+void DataPathSetupDialog::chooseDatabaseServer() {
+    DatabaseServerDialog server(dialogs_, install_, checkConnection_, this);
+    if (server.exec() == QDialog::Accepted)
+        finishSetUp(
+            {databasesettings::remove, QStringLiteral("Database Settings Removed Due To Error")});
+}
+
+// Wherever the record is kept, the set-up ends the same: the site's default settings, then
+// whether this workstation may change stock.
+void DataPathSetupDialog::finishSetUp(const Undo& undo) {
     if (FileStatus failed = writeDefaultSiteSettings(install_))
-        return failAndRemovePath(*failed);
+        return failAndUndo(*failed, undo);
     if (dialogs_.message(QStringLiteral("Allow This Workstation Full Access ?"),
                          Dialogs::Buttons::YesNo,
                          QStringLiteral("Full or View Mode")) == Dialogs::Answer::No)
         if (FileStatus failed = markViewOnly(install_))
-            return failAndRemovePath(*failed);
+            return failAndUndo(*failed, undo);
     accept();
 }
 
-// The next start runs the set-up again; what was already created stays.
-void DataPathSetupDialog::failAndRemovePath(const FileError& error) {
-    removePathFile(install_);
+// What was already created stays.
+void DataPathSetupDialog::failAndUndo(const FileError& error, const Undo& undo) {
+    undo.remove(install_);
     dialogs_.inform(error.message(), messagetitle::orbError());
-    dialogs_.inform(QStringLiteral("Path Removed Due To Error"));
+    dialogs_.inform(undo.told);
     reject();
 }

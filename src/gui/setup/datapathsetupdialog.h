@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/settings/databasesettings.h"
 #include "core/settings/installfolder.h"
 
 #include <QDialog>
@@ -17,8 +18,9 @@ class DataPathSetupDialog;
 
 // The first-run set-up: the user picks a folder, the dialog makes the shared data folder "Data"
 // in it, records its path for this workstation, writes the default site settings and asks
-// whether this workstation may change stock. Accepted means set up; rejected means the program
-// is to end (the exit button, a failure, or the window's close box).
+// whether this workstation may change stock. Where the site keeps the record on a database server
+// instead, "Database Server..." records that server in place of the path. Accepted means set up;
+// rejected means the program is to end (the exit button, a failure, or the window's close box).
 class DataPathSetupDialog final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DataPathSetupDialog)
@@ -32,6 +34,10 @@ public:
     QModelIndex sortedIndexOf(const QString& folder) const;
     QString destinationPath() const;
 
+    // How a database server is tried before it is kept. Until one is given every try fails with
+    // "No database support", so no workstation is set up on a server nothing has reached.
+    void setConnectionCheck(ConnectionCheck checkConnection);
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -39,7 +45,16 @@ private:
     void scrollToChosenFolder();
     void folderOpened(const QModelIndex& index);
     void saveAndContinue();
-    void failAndRemovePath(const FileError& error);
+    void chooseDatabaseServer();
+
+    // What takes a set-up back, so that the next start runs it again: the removal of the settings
+    // file that marks the workstation set up, and what the user is told of it.
+    struct Undo {
+        FileStatus (*remove)(const InstallFolder& install);
+        QString told;
+    };
+    void finishSetUp(const Undo& undo);
+    void failAndUndo(const FileError& error, const Undo& undo);
 
     std::unique_ptr<Ui::DataPathSetupDialog> ui_;
     QFileSystemModel* folders_;
@@ -47,4 +62,5 @@ private:
     QSortFilterProxyModel* sortedFolders_;
     Dialogs& dialogs_;
     InstallFolder install_;
+    ConnectionCheck checkConnection_;
 };

@@ -1,3 +1,4 @@
+#include "gui/setup/databaseserverdialog.h"
 #include "gui/setup/datapathsetupdialog.h"
 #include "gui/log/eodviewer.h"
 #include "gui/log/historyviewer.h"
@@ -43,6 +44,8 @@ TEST_F(AccessibleNames, EveryControlAUserCanReachHasOne) {
     EXPECT_EQ(unnamedControls(options), QStringList()) << "stock sheet options";
     DataPathSetupDialog setup(dialogs, home.install());
     EXPECT_EQ(unnamedControls(setup), QStringList()) << "data path set-up";
+    DatabaseServerDialog server(dialogs, home.install(), {});
+    EXPECT_EQ(unnamedControls(server), QStringList()) << "database server";
 }
 
 TEST_F(AccessibleNames, ABoxIsNamedByItsLabel) {
@@ -52,6 +55,26 @@ TEST_F(AccessibleNames, ABoxIsNamedByItsLabel) {
         EXPECT_EQ(QAccessible::queryAccessibleInterface(window.findChild<QLineEdit*>(QString::fromLatin1(box)))
                       ->text(QAccessible::Name),
                   QString::fromLatin1(name));
+}
+
+// A name read from the box's own text would say what was typed, not what the box is for. On
+// Linux a choice is spoken by what is chosen, and its label reaches the screen reader as a
+// relation, which must therefore be there.
+TEST_F(AccessibleNames, TheDatabaseServersBoxesAreNamedByTheirLabels) {
+    DatabaseServerDialog server(dialogs, home.install(), {});
+    const auto accessible = [&server](const char* name) {
+        return QAccessible::queryAccessibleInterface(
+            server.findChild<QWidget*>(QString::fromLatin1(name)));
+    };
+    for (const auto& [box, name] : {std::pair{"hostBox", "Host"},
+                                    {"portBox", "Port"},
+                                    {"databaseBox", "Database"},
+                                    {"userBox", "User"},
+                                    {"viewUserBox", "View Only User"}})
+        EXPECT_EQ(accessible(box)->text(QAccessible::Name), QString::fromLatin1(name));
+    const auto labels = accessible("tlsChoice")->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.first().first->text(QAccessible::Name), QStringLiteral("TLS"));
 }
 
 }  // namespace
