@@ -71,6 +71,11 @@ constexpr PgStatement kVersion1[] = {
                kind || E'\r\n' || detail || E'\r\n' || at_line || E'\r\n' || separator || E'\r\n'
                    AS record
         FROM radu2.movements)"},
+    // Any other role of the database may read the record, and only read it: a view-only
+    // workstation connects as one, and the server refuses its changes. Changing stays with the
+    // role that owns the tables, the full-access workstations'.
+    {nullptr, "GRANT USAGE ON SCHEMA radu2 TO PUBLIC"},
+    {nullptr, "GRANT SELECT ON ALL TABLES IN SCHEMA radu2 TO PUBLIC"},
 };
 
 // What takes the tables of each version to the next: the first from none to version 1.

@@ -21,16 +21,30 @@ constexpr PgStatement kCountCodes{"radu2_count_codes",
 }  // namespace
 
 FileResult<std::unique_ptr<PostgresRecord>> PostgresRecord::open(const QString& connection) {
-    FileResult<std::unique_ptr<PgConnection>> opened = PgConnection::open(connection);
+    return open(connection, connection, false);
+}
+
+FileResult<std::unique_ptr<PostgresRecord>> PostgresRecord::open(
+    const QString& fullAccessConnection, const QString& viewOnlyConnection, bool viewOnly) {
+    FileResult<std::unique_ptr<PgConnection>> opened =
+        PgConnection::open(viewOnly ? viewOnlyConnection : fullAccessConnection);
     if (!opened.ok())
         return opened.error();
     if (FileStatus refused = pgschema::ensure(*opened.value()))
         return *refused;
-    return std::unique_ptr<PostgresRecord>(new PostgresRecord(std::move(opened).value()));
+    std::unique_ptr<PostgresRecord> record(new PostgresRecord(
+        std::move(opened).value(), fullAccessConnection, viewOnlyConnection));
+    record->connectedViewOnly_ = viewOnly;
+    record->setViewOnly(viewOnly);
+    return record;
 }
 
-PostgresRecord::PostgresRecord(std::unique_ptr<PgConnection> connection)
-    : connection_(std::move(connection)), where_(connection_->where()) {}
+PostgresRecord::PostgresRecord(std::unique_ptr<PgConnection> connection,
+                               QString fullAccessConnection, QString viewOnlyConnection)
+    : connection_(std::move(connection)),
+      fullAccessConnection_(std::move(fullAccessConnection)),
+      viewOnlyConnection_(std::move(viewOnlyConnection)),
+      where_(connection_->where()) {}
 
 PostgresRecord::~PostgresRecord() = default;
 
@@ -43,7 +57,22 @@ void PostgresRecord::setLockWait(std::chrono::milliseconds wait) {
 }
 
 FileStatus PostgresRecord::ensureOpen(const QString& action) {
+    if (!connection_) {
+        FileResult<std::unique_ptr<PgConnection>> opened =
+            PgConnection::open(viewOnly() ? viewOnlyConnection_ : fullAccessConnection_);
+        if (!opened.ok())
+            return opened.error();
+        connection_ = std::move(opened).value();
+        connectedViewOnly_ = viewOnly();
+        return std::nullopt;
+    }
     return connection_->ensureOpen(action);
+}
+
+void PostgresRecord::viewOnlyChanged() {
+    const std::lock_guard<std::mutex> mine(using_);
+    if (connectedViewOnly_ != viewOnly() && fullAccessConnection_ != viewOnlyConnection_)
+        connection_.reset();
 }
 
 QStringList PostgresRecord::findStock(const QString& code) {

@@ -32,6 +32,12 @@ class PostgresRecord : public StockRecord {
 public:
     // Connects with libpq's `connection` settings and makes or upgrades the tables.
     static FileResult<std::unique_ptr<PostgresRecord>> open(const QString& connection);
+    // The same for a workstation whose mode may change: it connects with `viewOnlyConnection`
+    // (a role that may only read, in a session the server keeps read-only) while it is view-only,
+    // and with `fullAccessConnection` while it has full access.
+    static FileResult<std::unique_ptr<PostgresRecord>> open(const QString& fullAccessConnection,
+                                                            const QString& viewOnlyConnection,
+                                                            bool viewOnly);
     ~PostgresRecord() override;
 
     QString where() const override;
@@ -57,9 +63,12 @@ public:
 protected:
     FileResult<Outcome> commitChange(const QString& code, const ChangeBuilder& build) override;
     FileStatus clearLog(const QByteArray& alreadyRead, const QDate& day) override;
+    // The next command connects anew, as the role of the mode.
+    void viewOnlyChanged() override;
 
 private:
-    explicit PostgresRecord(std::unique_ptr<PgConnection> connection);
+    PostgresRecord(std::unique_ptr<PgConnection> connection, QString fullAccessConnection,
+                   QString viewOnlyConnection);
 
     // Runs `work` on the connection, which other threads wait for meanwhile, and which is opened
     // again first where it was lost while quiet. `work` returns a FileResult or a FileStatus.
@@ -77,7 +86,10 @@ private:
     FileResult<Outcome> settleLostCommit(const QString& name, const QUuid& change,
                                          const FileError& lost);
 
-    std::unique_ptr<PgConnection> connection_;
+    std::unique_ptr<PgConnection> connection_;  // none after a change of mode, until used
+    QString fullAccessConnection_;
+    QString viewOnlyConnection_;
+    bool connectedViewOnly_ = false;  // the mode the connection was opened for
     std::mutex using_;
     QString where_;
     std::chrono::milliseconds lockWait_{2000};

@@ -182,6 +182,9 @@ QString connectionString(const DatabaseSettings& settings, bool viewOnly) {
         if (!value.isEmpty())
             parts.append(key.name + u'=' + quoted(value));
     }
+    // The server itself refuses every change of a view-only session, whatever its role may do.
+    if (viewOnly)
+        parts.append(QStringLiteral("options='-c default_transaction_read_only=on'"));
     return parts.join(u' ');
 }
 

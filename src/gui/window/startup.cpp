@@ -12,6 +12,8 @@
 #include "core/settings/secrethash.h"
 #include "core/settings/sitefile.h"
 #include "core/folder/mountwarning.h"
+#include "core/pgstore/postgresrecord.h"
+#include "core/settings/databasesettings.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -45,6 +47,40 @@ FileStatus enterDataFolder(const QString& dataFolderPath) {
     return std::nullopt;
 }
 
+// The stock record in the data folder the path file names.
+FileStatus openDataFolder(WorkstationState& state, Dialogs& dialogs, const InstallFolder& install) {
+    const FileResult<QString> dataFolderPath = readDataFolderPath(install);
+    if (!dataFolderPath.ok())
+        return dataFolderPath.error();
+    state.setDataFolderPath(dataFolderPath.value());
+    if (FileStatus failed = enterDataFolder(dataFolderPath.value()))
+        return failed;
+    if (const std::optional<QString> warning =
+            locksharing::warningForDataFolder(dataFolderPath.value()))
+        dialogs.inform(*warning, messagetitle::orbInfo());
+    return std::nullopt;
+}
+
+// The stock record on the database server the database settings name, reached as the role of
+// the workstation's mode.
+FileStatus openDatabase(WorkstationState& state, const DatabaseSettings& settings) {
+    FileResult<std::unique_ptr<PostgresRecord>> opened =
+        PostgresRecord::open(databasesettings::connectionString(settings, false),
+                             databasesettings::connectionString(settings, true),
+                             state.mode() == WorkstationState::Mode::ViewOnly);
+    if (!opened.ok())
+        return opened.error();
+    state.setRecord(std::move(opened).value());
+    return std::nullopt;
+}
+
+// Whether `connection` reaches a database the program can keep its record in (making its tables
+// where it has none), as the set-up asks before it keeps the settings.
+FileStatus checkDatabase(const QString& connection) {
+    const FileResult<std::unique_ptr<PostgresRecord>> opened = PostgresRecord::open(connection);
+    return opened.ok() ? std::nullopt : FileStatus(opened.error());
+}
+
 bool passwordGiven(Dialogs& dialogs, const QString& storedPassword) {
     for (int attempt = 1; attempt <= kPasswordAttempts; ++attempt) {
         const QString answer =
@@ -72,21 +108,20 @@ StartupResult startUp(const Services& services, const StartupOptions& options) {
         return cannotStart(dialogs, failed.value());
     if (!isSetUp(install)) {
         DataPathSetupDialog setup(dialogs, install);
+        setup.setConnectionCheck(checkDatabase);
         if (setup.exec() != QDialog::Accepted)
             return {nullptr, 0};
     }
     window->state().setMode(isViewOnly(install) ? WorkstationState::Mode::ViewOnly
                                                 : WorkstationState::Mode::Full);
 
-    const FileResult<QString> dataFolderPath = readDataFolderPath(install);
-    if (!dataFolderPath.ok())
-        return cannotStart(dialogs, dataFolderPath.error());
-    window->state().setDataFolderPath(dataFolderPath.value());
-    if (FileStatus failed = enterDataFolder(dataFolderPath.value()))
+    const FileResult<std::optional<DatabaseSettings>> database = databasesettings::read(install);
+    if (!database.ok())
+        return cannotStart(dialogs, database.error());
+    if (FileStatus failed = database.value()
+                                ? openDatabase(window->state(), *database.value())
+                                : openDataFolder(window->state(), dialogs, install))
         return cannotStart(dialogs, *failed);
-    if (const std::optional<QString> warning =
-            locksharing::warningForDataFolder(dataFolderPath.value()))
-        dialogs.inform(*warning, messagetitle::orbInfo());
     // Records still name the workstation, by its host, until the site mends the name it set.
     if (const FileResult<QString> name = workstationname::read(install); !name.ok())
         dialogs.inform(name.error().message() +
