@@ -158,19 +158,21 @@ TEST(DatabaseConnectionString, QuotesEveryValueSoNoneCanAddASetting) {
                        "connect_timeout='10'"));
 }
 
+// A view-only session is one the server keeps read-only, as whichever role it connects.
 TEST(DatabaseConnectionString, AViewOnlyWorkstationConnectsAsTheViewRoleWhereOneIsGiven) {
     DatabaseSettings settings;
     settings.dbname = QStringLiteral("stock");
     settings.user = QStringLiteral("orb");
     settings.viewUser = QStringLiteral("orb_view");
     EXPECT_EQ(databasesettings::connectionString(settings, true),
-              QStringLiteral("dbname='stock' user='orb_view'"));
+              QStringLiteral("dbname='stock' user='orb_view' options='-c default_transaction_read_only=on'"));
     EXPECT_EQ(databasesettings::connectionString(settings, false),
               QStringLiteral("dbname='stock' user='orb'"));
     settings.viewUser.clear();
     EXPECT_EQ(databasesettings::connectionString(settings, true),
-              QStringLiteral("dbname='stock' user='orb'"));
-    EXPECT_EQ(databasesettings::connectionString(DatabaseSettings{}, true), QString());
+              QStringLiteral("dbname='stock' user='orb' options='-c default_transaction_read_only=on'"));
+    EXPECT_EQ(databasesettings::connectionString(DatabaseSettings{}, true),
+              QStringLiteral("options='-c default_transaction_read_only=on'"));
 }
 
 TEST(DatabaseConnectionString, DescribesTheDatabaseAndWhereItIs) {

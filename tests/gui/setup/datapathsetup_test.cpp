@@ -266,6 +266,7 @@ TEST_F(DatabaseServerSetUp, KeepsAServerOnlyOnceEachRoleConnectsThenAsksForTheMo
         "connect_timeout='10'");
     QString asViewOnly = asFullAccess;
     asViewOnly.replace(QStringLiteral("user='orb'"), QStringLiteral("user='orb_view'"));
+    asViewOnly += QStringLiteral(" options='-c default_transaction_read_only=on'");
     EXPECT_EQ(server.tried, (QStringList{asFullAccess, asViewOnly, asFullAccess, asViewOnly}));
     EXPECT_EQ(setup.result(), QDialog::Accepted);
     EXPECT_EQ(installFiles(), (QStringList{QStringLiteral("data1"), QStringLiteral("data2"),
@@ -311,7 +312,7 @@ TEST_F(DatabaseServerSetUp, AFailureAfterTheServerIsKeptRemovesItAndEndsTheSetUp
         connectAndContinue(dialog);
         EXPECT_FALSE(dialog.isVisible());
     });
-    EXPECT_EQ(server.tried.size(), 1);
+    EXPECT_EQ(server.tried.size(), 2) << "as each role";
     EXPECT_EQ(setup.result(), QDialog::Rejected);
     EXPECT_FALSE(setup.isVisible());
     EXPECT_EQ(installFiles(), QStringList{QStringLiteral("data1")});
