@@ -17,7 +17,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "core/pgstore/postgresrecord.h"
 #include "core/record/stockrecord.h"
+#include "core/settings/databasesettings.h"
+#include "core/settings/sitefile.h"
+#include "support/testdatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +200,69 @@ TEST_F(Startup, PathWithACommaIsRefusedInTheDialog) {
     EXPECT_FALSE(start().window);
     EXPECT_TRUE(installFiles().isEmpty());
     EXPECT_TRUE(folderEntries(folder).isEmpty());
+}
+
+// The database settings that reach `database`, as the set-up keeps them.
+DatabaseSettings settingsOf(const TestDatabase& database) {
+    DatabaseSettings settings;
+    for (const QString& keyword : database.connection().split(u' ')) {
+        const QString name = keyword.section(u'=', 0, 0), value = keyword.section(u'=', 1);
+        if (name == QStringLiteral("host"))
+            settings.host = value;
+        else if (name == QStringLiteral("port"))
+            settings.port = value;
+        else if (name == QStringLiteral("user"))
+            settings.user = value;
+        else if (name == QStringLiteral("dbname"))
+            settings.dbname = value;
+    }
+    return settings;
+}
+
+// A workstation set up on a database server keeps its record there: no data folder, no path file.
+TEST_F(Startup, AWorkstationSetUpOnADatabaseWorksOnItsRecordThere) {
+    TestDatabase database;
+    ASSERT_EQ(database.failure(), QString());
+    const InstallFolder install = home.install();
+    ASSERT_FALSE(install.makePrivate());
+    ASSERT_FALSE(writeDefaultSiteSettings(install));
+    ASSERT_FALSE(databasesettings::write(install, settingsOf(database)));
+    dialogs.expectInput(attempt(1), kSecurity, QStringLiteral("kvtq"));
+
+    const StartupResult started = start();
+    ASSERT_TRUE(started.window);
+    WorkstationState& state = started.window->state();
+    EXPECT_EQ(state.record().where(), database.where());
+    EXPECT_EQ(state.dataFolder(), nullptr);
+    EXPECT_EQ(state.dataFolderPath(), QString());
+    const QString line = QStringLiteral("AB100       B4711       BLUE WIDGETS                              4       A07");
+    ASSERT_EQ(state.record().commitStockChange(QStringLiteral("AB100"), [&](const QByteArray&) {
+        return std::optional(StockRecord::StockChange{line.toLatin1() + "\r\n", {}});
+    }).value(), StockRecord::Outcome::Committed);
+    // Another workstation on the same database sees it.
+    const FileResult<std::unique_ptr<PostgresRecord>> other = PostgresRecord::open(database.connection());
+    ASSERT_TRUE(other.ok());
+    EXPECT_EQ(other.value()->readStockLines(QStringLiteral("AB100")).value(), QStringList{line});
+    EXPECT_EQ(installFiles(), (QStringList{QStringLiteral("data1"), QStringLiteral("database")}));
+}
+
+TEST_F(Startup, ADatabaseServerThatDoesNotAnswerIsSaidAndNothingStarts) {
+    const InstallFolder install = home.install();
+    ASSERT_FALSE(install.makePrivate());
+    ASSERT_FALSE(writeDefaultSiteSettings(install));
+    DatabaseSettings settings;
+    settings.host = home.path(QStringLiteral("no-server"));
+    settings.dbname = QStringLiteral("stock");
+    settings.user = QStringLiteral("orb");
+    ASSERT_FALSE(databasesettings::write(install, settings));
+    dialogs.expectMessage(
+        QStringLiteral("RADU2 Cannot Start\r\n\r\nCannot connect to \"database stock on %1\": connection to "
+                       "server on socket \"%1/.s.PGSQL.5432\" failed: No such file or directory")
+            .arg(settings.host),
+        QStringLiteral("RADU2"));
+    const StartupResult started = start();
+    EXPECT_FALSE(started.window);
+    EXPECT_EQ(started.exitCode, 1);
 }
 
 struct PasswordCase {
