@@ -4,6 +4,8 @@
 // missed, and nothing outside the data folder touched.
 
 #include "core/backup/backup.h"
+#include "core/backup/backupmanifest.h"
+#include "core/folder/foldernames.h"
 
 #include "core/folder/datafoldersetup.h"
 #include "core/folder/datafolder.h"
@@ -220,6 +222,12 @@ TEST_F(BackupUntrustedTest, AChangeThatKeepsSizeAndModificationTimeIsBackedUp) {
     }
     const timespec times[2] = {before.st_atim, before.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+    // The manifest made as if its backup had begun long after the file was written, so its stamps
+    // vouch for the files: only a stamp that holds the change time tells this file from the copy.
+    BackupManifest aged = BackupManifest::parse(fileBytes(backup(foldernames::kManifest)));
+    ASSERT_GE(aged.startedNs(), 0);
+    aged.setStartedNs(aged.startedNs() + 60'000'000'000);
+    writeBytes(backup(foldernames::kManifest), aged.serialize());
     ASSERT_TRUE(run().failures.isEmpty());
     EXPECT_EQ(fileBytes(backup(QStringLiteral("ABC"))), fileBytes(file));
 }
