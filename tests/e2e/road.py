@@ -5,7 +5,11 @@ reader), save the complete stock list as a workbook (read back by openpyxl), pri
 the A locations and correct the difference, back up and exit. Every message box met is compared whole (title, text, buttons); every printed
 sheet is compared line by line as it came out of the CUPS queue.
 
-Usage: road.py PROGRAM WORK_FOLDER"""
+The same day runs on either store: a data folder chosen in the set-up window, or a database on the
+tests' PostgreSQL server, set up through "Database Server...". What the day writes is read back
+from the store, as the same bytes either way (see stores.py).
+
+Usage: road.py PROGRAM WORK_FOLDER folder|database"""
 
 import datetime
 import json
@@ -18,12 +22,13 @@ import time
 from html import unescape
 
 from desktop import Desktop, RoadFailure, descendants, items_of, names_of, text_of
+from stores import DatabaseStore, FolderStore
 
-PROGRAM, WORK = sys.argv[1], sys.argv[2]
+PROGRAM, WORK, STORE = sys.argv[1], sys.argv[2], sys.argv[3]
 SHEET_READER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "read_sheet.py")
 HOME = os.path.join(WORK, "home")
 SITE = os.path.join(WORK, "site")
-DATA = os.path.join(SITE, "Data")
+SETTINGS = os.path.join(HOME, "config", "radu2")
 # cups-pdf writes each job into the PDF folder of the job's user.
 PRINTED = os.path.join(pwd.getpwuid(os.getuid()).pw_dir, "PDF")
 
@@ -38,11 +43,6 @@ def expect(what, seen, wanted):
 
 def expect_message(desktop, title, text, buttons):
     expect(f'message "{text}"', desktop.message(), {"title": title, "text": text, "buttons": buttons})
-
-
-def file_bytes(name):
-    with open(os.path.join(DATA, name), "rb") as file:
-        return file.read()
 
 
 def printed_sheets():
@@ -112,8 +112,8 @@ def start_program():
     os.makedirs(os.path.join(HOME, "Documents"))
     os.makedirs(SITE)
     # The site names this workstation, as the README says: every record it writes carries it.
-    os.makedirs(os.path.join(HOME, "config", "radu2"), mode=0o700)
-    with open(os.path.join(HOME, "config", "radu2", "workstation"), "wb") as file:
+    os.makedirs(SETTINGS, mode=0o700)
+    with open(os.path.join(SETTINGS, "workstation"), "wb") as file:
         file.write(b"PACK-1\r\n")
     environment = dict(os.environ, HOME=HOME, XDG_CONFIG_HOME=os.path.join(HOME, "config"),
                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
@@ -121,7 +121,7 @@ def start_program():
     return subprocess.Popen([PROGRAM], cwd=SITE, env=environment, stdout=log, stderr=subprocess.STDOUT)
 
 
-def first_start(desktop):
+def first_start(desktop, store):
     dialog = desktop.window("RADU2 Data Path Setup", "dialog")
     expect("set-up dialog's text",
            names_of(dialog, "label"),
@@ -132,17 +132,46 @@ def first_start(desktop):
     path_box = desktop.control(dialog, "text", "Destination Path")
     expect("destination path at first", text_of(path_box), SITE + "/")
     desktop.expect_focus("tree", "Folders")
-    desktop.tab_to("push button", "Save Path And Continue")
-    desktop.key("space")
+    if store.name == "folder":
+        desktop.tab_to("push button", "Save Path And Continue")
+        desktop.key("space")
+    else:
+        choose_database_server(desktop, store)
 
     expect_message(desktop, "Full or View Mode", "Allow This Workstation Full Access ?", ["Yes", "No"])
     desktop.expect_focus("push button", "Yes")
     desktop.key("Return")
 
-    expect("path file", open(os.path.join(HOME, "config/radu2/orbpath"), "rb").read(),
-           (DATA + "/\r\n").encode())
-    expect("new data folder", sorted(os.listdir(DATA)), ["Backup", "WARNING.TXT", "eod"])
-    expect("warning file", file_bytes("WARNING.TXT"), b"DO NOT MODIFY FILES IN THIS FOLDER\r\n")
+    if store.name == "folder":
+        expect("path file", open(os.path.join(SETTINGS, "orbpath"), "rb").read(),
+               (store.data + "/\r\n").encode())
+        expect("new data folder", sorted(os.listdir(store.data)), ["Backup", "WARNING.TXT", "eod"])
+        expect("warning file", store.file("WARNING.TXT"), b"DO NOT MODIFY FILES IN THIS FOLDER\r\n")
+    else:
+        expect("database settings file", open(os.path.join(SETTINGS, "database"), "rb").read(),
+               store.settings_file())
+        expect("path file made", os.path.exists(os.path.join(SETTINGS, "orbpath")), False)
+        expect("site folder with no data folder", os.listdir(SITE), [])
+
+
+def choose_database_server(desktop, store):
+    """The server typed into "ORB V2.0 Database Server", box by box, replacing what a box holds;
+    the view-only role and the TLS choice are left as they are."""
+    desktop.tab_to("push button", "Database Server...")
+    desktop.key("space")
+    dialog = desktop.window("ORB V2.0 Database Server", "dialog")
+    boxes = ["Host", "Port", "Database", "User", "View Only User"]
+    expect("database server boxes at first", [box_text(dialog, name, desktop) for name in boxes],
+           ["", "5432", "", "", ""])
+    for name, typed in (("Host", store.host), ("Port", store.port), ("Database", store.database),
+                        ("User", store.user)):
+        desktop.expect_focus("text", name)
+        desktop.key("ctrl+a")
+        desktop.type(typed)
+        desktop.wait(f"{typed!r} in {name}", lambda: box_text(dialog, name, desktop) == typed)
+        desktop.key("Tab")
+    desktop.tab_to("push button", "Connect And Continue")
+    desktop.key("space")
 
 
 def password(desktop):
@@ -168,7 +197,7 @@ def box_text(window, name, desktop):
 STOCK_LINE = b"ab100       B4711       BLUE WIDGETS                              10      A07         "
 
 
-def add_stock(desktop, window):
+def add_stock(desktop, window, store):
     expect("mode display", box_text(window, "Workstation Mode", desktop), "    Full Mode")
     desktop.expect_focus("text", "Stock Code")
     for role, name, typed in (("text", "Stock Code", "ab100"), ("text", "Batch", "B4711"),
@@ -188,10 +217,10 @@ def add_stock(desktop, window):
     expect("entry boxes after the add",
            [box_text(window, name, desktop) for name in ("Stock Code", "Batch", "Description", "Quantity", "Location")],
            [""] * 5)
-    expect("stock file after the add", file_bytes("AB100"), STOCK_LINE + b"\r\n")
+    expect("AB100's lines after the add", store.stock("AB100"), STOCK_LINE + b"\r\n")
 
 
-def look_up_and_issue(desktop, window):
+def look_up_and_issue(desktop, window, store):
     desktop.type("AB100")
     stock_lines = desktop.control(window, "list", "Stock Lines")
     desktop.wait("the stock line listed", lambda: len(items_of(stock_lines)) == 1)
@@ -211,7 +240,7 @@ def look_up_and_issue(desktop, window):
     picking = desktop.control(window, "list", "Picking List")
     desktop.wait("the picking line", lambda: len(items_of(picking)) == 1)
     expect("picking list", items_of(picking), [PICKING_LINE])
-    expect("stock file after the issue", file_bytes("AB100"),
+    expect("AB100's lines after the issue", store.stock("AB100"),
            b"ab100       B4711       BLUE WIDGETS                              6       A07         \r\n")
 
 
@@ -293,7 +322,7 @@ def print_picking_list(desktop):
             PICKING_LINE])
 
 
-def print_end_of_day_report(desktop):
+def print_end_of_day_report(desktop, store):
     desktop.tab_to("push button", "Print End Of Day Report")
     before = printed_sheets()
     desktop.key("space")
@@ -301,7 +330,7 @@ def print_end_of_day_report(desktop):
     desktop.key("Return")
     printed_at = datetime.datetime.now()
     expect_message(desktop, "Info", "Clear The End Of Day Report File", ["Yes", "No"])
-    log = file_bytes("eod").decode("cp1252").split("\r\n")
+    log = store.log().decode("cp1252").split("\r\n")
     lines = sheet_text(desktop, before)
     expect("report heading", lines[0], "                                 ORB SYSTEM END OF DAY REPORT")
     stamp = re.fullmatch(r"(\d\d/\d\d/\d\d\d\d) (\d\d:\d\d:\d\d)", lines[1])
@@ -314,11 +343,11 @@ def print_end_of_day_report(desktop):
     expect("each record's time line names the workstation",
            [re.fullmatch(r"At \d\d:\d\d:\d\d on PACK-1", line) is not None for line in (log[2], log[6])],
            [True, True])
-    log_bytes = file_bytes("eod")
+    log_bytes = store.log()
     desktop.key("Return")
-    desktop.wait("the log emptied", lambda: file_bytes("eod") == b"")
+    desktop.wait("the log emptied", lambda: store.log() == b"")
     # The cleared records are kept in the history of the day, unchanged.
-    expect("history of the day", file_bytes(f"History/{printed_at:%Y-%m-%d}.eod"), log_bytes)
+    expect("history of the day", store.history(printed_at), log_bytes)
 
 
 def trace_batch(desktop):
@@ -353,7 +382,7 @@ def trace_batch(desktop):
     desktop.window("RADU2.0.170704")
 
 
-def stock_take(desktop):
+def stock_take(desktop, store):
     """A small blind stock take: the A locations listed with the expected figures hidden, the
     pallet's location scanned and 5 counted where 6 stand, the variance sheet printed through the
     queue. Another workstation issues from the pallet before the apply: the line is left and listed
@@ -381,8 +410,7 @@ def stock_take(desktop):
 
     # Another workstation issues 2 of the 6 meanwhile.
     issued = b"ab100       B4711       BLUE WIDGETS                              4       A07\r\n"
-    with open(os.path.join(DATA, "AB100"), "wb") as file:
-        file.write(issued)
+    store.replace_stock("AB100", issued)
     desktop.tab_to("push button", "Apply Corrections")
     desktop.key("space")
     expect_message(desktop, "Info", "Apply 1 Corrections To The Stock Files ?\n1 Amended, 0 Amended To Zero, "
@@ -392,7 +420,7 @@ def stock_take(desktop):
                    "Were Counted; Their Lines Are Listed Again As They Stand, To Be Counted Where Marked RECOUNT:\n"
                    "ab100       B4711       BLUE WIDGETS                              6       A07", ["OK"])
     desktop.key("Return")
-    expect("stock file left as the other workstation made it", file_bytes("AB100"), issued)
+    expect("AB100's lines left as the other workstation made them", store.stock("AB100"), issued)
     # Counted again in place: the keyboard is on the line listed again.
     desktop.expect_focus("table", "Lines Counted")
     desktop.type("5")
@@ -404,65 +432,91 @@ def stock_take(desktop):
     desktop.key("Return")
     expect_message(desktop, "Info", "1 Corrections Applied", ["OK"])
     desktop.key("Return")
-    expect("stock file after the stock take", file_bytes("AB100"),
-           b"ab100       B4711       BLUE WIDGETS                              5       A07\r\n")
+    expect("AB100's lines after the stock take", store.stock("AB100"), COUNTED)
     desktop.tab_to("push button", "Close")
     desktop.key("space")
     desktop.window("RADU2.0.170704")
 
 
-def back_up_and_exit(desktop, program):
+COUNTED = b"ab100       B4711       BLUE WIDGETS                              5       A07\r\n"
+
+
+def back_up_and_exit(desktop, program, store):
     desktop.tab_to("push button", "BackUp Files And Exit")
     desktop.key("space")
     expect_message(desktop, "Info", "Are You Sure Want To Quit ORB", ["Yes", "No"])
     desktop.key("Return")
     expect_message(desktop, "ORB AutoBackup", "ORB Will Now Backup All Stock Files", ["OK"])
     desktop.key("Return")
-    # The stock file, the log, the notice and the day's history.
-    expect_message(desktop, "AutoBackup Complete", "Backup Of 4 Files Complete!", ["OK"])
+    if store.name == "folder":
+        # The stock file, the log, the notice and the day's history.
+        expect_message(desktop, "AutoBackup Complete", "Backup Of 4 Files Complete!", ["OK"])
+    else:
+        expect_message(desktop, "ORB AutoBackup", f"The Stock Record Is Kept In The database {store.database} "
+                       f"on {store.host}, Whose Backups Keep It", ["OK"])
     desktop.key("Return")
     # The stock take's amendment is in the log, backed up above; cleared into the history now.
     expect_message(desktop, "Info", "End Of Day Report File Is Not Empty\nClear The File Now ?", ["Yes", "No"])
+    today = datetime.date.today()
+    log, history = store.log(), store.history(today)
+    expect("the log's records before the clearing", log.split(b"\r\n")[:2], [b"Amend Stock Item", COUNTED[:-2]])
     desktop.key("Return")
     expect("exit status", program.wait(20), 0)
-    backup = os.path.join(DATA, "Backup")
-    expect("backed up stock file", open(os.path.join(backup, "AB100"), "rb").read(), file_bytes("AB100"))
-    expect("backed up files", sorted(n for n in os.listdir(backup) if not n.startswith(".")),
-           ["AB100", "Backup.txt", "History", "WARNING.TXT", "eod"])
-    expect("backed up history", os.listdir(os.path.join(backup, "History")), [f"{datetime.date.today():%Y-%m-%d}.eod"])
+    expect("log after the clearing", store.log(), b"")
+    expect("history of the day after the clearing", store.history(today), history + log)
+    expect("AB100's lines at the end", store.stock("AB100"), COUNTED)
+    if store.name == "folder":
+        backup = os.path.join(store.data, "Backup")
+        expect("backed up stock file", open(os.path.join(backup, "AB100"), "rb").read(), store.stock("AB100"))
+        expect("backed up files", sorted(n for n in os.listdir(backup) if not n.startswith(".")),
+               ["AB100", "Backup.txt", "History", "WARNING.TXT", "eod"])
+        expect("backed up history", os.listdir(os.path.join(backup, "History")), [f"{today:%Y-%m-%d}.eod"])
+    else:
+        expect("site folder at the end", os.listdir(SITE), [])
 
 
-def main():
+def drive(store):
+    """The day on the store given; the exit status of the road."""
     started = time.monotonic()
     program = start_program()
     desktop = Desktop(os.environ["DISPLAY"], program.pid)
     try:
-        first_start(desktop)
+        first_start(desktop, store)
         password(desktop)
         window = desktop.window("RADU2.0.170704")
-        add_stock(desktop, window)
-        look_up_and_issue(desktop, window)
+        add_stock(desktop, window, store)
+        look_up_and_issue(desktop, window, store)
         print_labels(desktop, window)
         save_complete_stock_list(desktop)
         print_picking_list(desktop)
-        print_end_of_day_report(desktop)
+        print_end_of_day_report(desktop, store)
         trace_batch(desktop)
-        stock_take(desktop)
-        back_up_and_exit(desktop, program)
+        stock_take(desktop, store)
+        back_up_and_exit(desktop, program, store)
         expect("controls a screen reader cannot name", sorted(desktop.unnamed), [])
     except RoadFailure as failure:
         print("Read so far:\n" + "\n".join("  " + line for line in desktop.transcript), file=sys.stderr)
         print(f"FAILED after {len(checks)} checks: {failure}", file=sys.stderr)
-        program.kill()
         print(open(os.path.join(WORK, "radu2.log"), errors="replace").read(), file=sys.stderr)
         return 1
+    finally:
+        # Before the store is dropped, whatever ended the road.
+        if program.poll() is None:
+            program.kill()
+            program.wait()
     print("What the road met on the screen:")
     print("\n".join("  " + line for line in desktop.transcript))
-    print("What it compared (screen, printed sheets, files):")
+    print(f"What it compared (screen, printed sheets, the {store.name}):")
     print("\n".join("  " + line for line in checks))
     print(f"{len(desktop.named)} controls met that a user can reach, every one with a name.")
-    print(f"The road passed: {len(checks)} checks in {time.monotonic() - started:.1f} s.")
+    print(f"The road on the {store.name} passed: {len(checks)} checks in {time.monotonic() - started:.1f} s.")
     return 0
+
+
+def main():
+    store = FolderStore(SITE) if STORE == "folder" else DatabaseStore(os.environ["RADU2_TEST_PG"])
+    with store:
+        return drive(store)
 
 
 if __name__ == "__main__":

@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
 # Runs the end-to-end road: a virtual display with a window manager, a session bus with the
-# accessibility bus on it, and the built program started as a user starts it.
-# Usage: run-road.sh PROGRAM
+# accessibility bus on it, and the built program started as a user starts it, keeping its stock
+# record in a data folder or in a database of its own on the tests' PostgreSQL server.
+# Usage: run-road.sh PROGRAM folder|database
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 program="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+store="${2:-}"
+case "$store" in
+  folder) ;;
+  database)
+    [ -n "${RADU2_TEST_PG:-}" ] || { echo "FAILED: RADU2_TEST_PG is not set, so there is no PostgreSQL server to run the road on: run scripts/start-postgres.sh FILE and source FILE (scripts/test.sh does both)." >&2; exit 1; }
+    command -v psql >/dev/null || { echo "FAILED: psql is missing; scripts/install-deps.sh installs it." >&2; exit 1; }
+    ;;
+  *) echo "FAILED: the store must be folder or database, not \"$store\". Usage: run-road.sh PROGRAM folder|database" >&2; exit 1 ;;
+esac
 
 for tool in Xvfb openbox dbus-run-session xdotool pdftotext pdftoppm zbarimg lpstat; do
   command -v "$tool" >/dev/null || { echo "FAILED: $tool is missing; scripts/install-deps.sh installs it." >&2; exit 1; }
@@ -41,5 +51,5 @@ manager=$!
 export DISPLAY=":$number"
 dbus-run-session -- bash -c '
   "$1" --launch-immediately >/dev/null 2>&1 &
-  /usr/bin/python3 "$2/road.py" "$3" "$4"
-' road "$launcher" "$here" "$program" "$work"
+  /usr/bin/python3 "$2/road.py" "$3" "$4" "$5"
+' road "$launcher" "$here" "$program" "$work" "$store"
