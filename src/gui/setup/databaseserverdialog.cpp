@@ -1,6 +1,8 @@
 #include "gui/setup/databaseserverdialog.h"
 
 #include "core/ports/dialogs.h"
+
+#include <QAbstractItemView>
 #include "gui/stock/controlcharacterstripper.h"
 #include "gui/widgets/centre.h"
 #include "ui_databaseserverdialog.h"
@@ -22,6 +24,9 @@ DatabaseServerDialog::DatabaseServerDialog(Dialogs& dialogs, InstallFolder insta
       checkConnection_(std::move(checkConnection)) {
     ui_->setupUi(this);
     setFixedSize(size());
+    // The box is named by its label; the list it drops down is a control of its own to a screen
+    // reader, which Qt leaves unnamed.
+    ui_->tlsChoice->view()->setAccessibleName(QStringLiteral("TLS Modes"));
     for (QLineEdit* box :
          {ui_->hostBox, ui_->portBox, ui_->databaseBox, ui_->userBox, ui_->viewUserBox})
         box->setValidator(new ControlCharacterStripper(box));
