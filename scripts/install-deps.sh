@@ -13,8 +13,9 @@ packages=(
   libzint-dev
   # lists saved as Excel workbooks
   libxlsxwriter-dev
-  # the stock record on a PostgreSQL server, and a server of the tests' own
-  libpq-dev postgresql-15
+  # the stock record on a PostgreSQL server, and a server of the tests' own with certificates
+  # for TLS
+  libpq-dev postgresql-15 openssl
   # tests and benchmarks; Qt's private Gui headers let a test queue keys as the window system
   # does while the program is busy
   libgtest-dev libbenchmark-dev poppler-utils qt6-base-private-dev
