@@ -14,8 +14,8 @@ void fail(const char* what) {
     std::exit(2);
 }
 
-std::shared_ptr<const CodePageLines> listing(DataFolder& folder) {
-    return std::make_shared<const CodePageLines>(allstock::collectLines(folder).value());
+std::shared_ptr<const CodePageLines> listing(StockRecord& record) {
+    return std::make_shared<const CodePageLines>(allstock::collectLines(record).value());
 }
 
 QStringList allLines(DataFolder& folder) {

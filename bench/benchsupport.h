@@ -8,6 +8,7 @@
 
 class CodePageLines;
 class DataFolder;
+class StockRecord;
 
 // What both bench tools use: the one that links only the core, and the one that links the
 // windows and the printer.
@@ -22,7 +23,7 @@ public:
 [[noreturn]] void fail(const char* what);
 
 // Every stock line, as the complete stock list holds them.
-std::shared_ptr<const CodePageLines> listing(DataFolder& folder);
+std::shared_ptr<const CodePageLines> listing(StockRecord& record);
 // Every stock line as text, as the count sheet and the saved stock list read them.
 QStringList allLines(DataFolder& folder);
 

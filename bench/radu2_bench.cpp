@@ -3,16 +3,35 @@
 // it is run by hand. This tool links only the core, as these operations do in the program;
 // those that show a window or print are radu2_bench_gui's.
 //
-//   radu2_bench generate FOLDER CODES         a warehouse: CODES stock files of five lines each
-//                                             and a log of 10,000 records
-//   radu2_bench complete-list FOLDER          read, sort and lay out the complete stock list
+// A RECORD is a data folder, or a database named by libpq's settings ("host=... dbname=...",
+// which a folder's path never looks like); a FOLDER is a data folder only.
+//
+//   radu2_bench generate RECORD CODES         a warehouse: CODES stock files of five lines each
+//                                             and a log of 10,000 records (in a database: copied
+//                                             into the tables the program makes)
+//   radu2_bench complete-list RECORD          read, sort and lay out the complete stock list
+//   radu2_bench stock-lines RECORD            read and sort them only, as the list reads them
 //   radu2_bench stocktake FOLDER LINES        a count of the first LINES lines by location, each
 //                                             counted one more than expected, applied
 //   radu2_bench amend-each FOLDER LINES       the same lines amended one at a time, as Amend
 //                                             Stock does
 //   radu2_bench all-locations FOLDER          the stock sheet of all locations
 //   radu2_bench search FOLDER TEXT            the lines holding TEXT, as Search finds them
-//   radu2_bench change FOLDER ROUNDS          per round: add to an existing code, issue it all
+//   radu2_bench change RECORD ROUNDS [CODE]   per round: add to an existing code (the one
+//                                             numbered CODE, by default 1), issue it all
+//   radu2_bench changes-at-once RECORD ROUNDS WORKSTATIONS
+//                                             that many processes at once, each with the record
+//                                             opened on its own, changing the code its number
+//                                             (from 0) names in ROUNDS rounds as change does
+//   radu2_bench peer-transactions FILE ROUNDS [CODE]
+//                                             the same rounds as psql's minimal transactions (a
+//                                             line updated, a log record inserted), into FILE
+//   radu2_bench peer-bench-script FILE CLIENTS
+//                                             one such round for pgbench, each client changing
+//                                             the code its client id numbers, into FILE
+//   radu2_bench lookup RECORD COUNT CODES     COUNT lookups of codes among the first CODES: the
+//                                             names, then the lines; prints the mean in
+//                                             microseconds
 //   radu2_bench peer-change FOLDER ROUNDS     per round: twice a minimal durable change (work
 //                                             file, fsync, rename, folder fsync, log append, fsync)
 //   radu2_bench add-new FOLDER ROUNDS         per round: add under a new code
@@ -32,12 +51,15 @@
 //                                             process stopped while it waited
 
 #include "benchsupport.h"
+#include "databasewarehouse.h"
+#include "warehouse.h"
 
 #include "core/backup/backup.h"
 #include "core/folder/datafolder.h"
 #include "core/folder/historyfiles.h"
 #include "core/log/history.h"
 #include "core/log/transactionlog.h"
+#include "core/pgstore/postgresrecord.h"
 #include "core/ports/clock.h"
 #include "core/printouts/printout.h"
 #include "core/printouts/stockprintouts.h"
@@ -68,6 +90,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -77,16 +100,8 @@ using benchsupport::fail;
 using benchsupport::listing;
 using benchsupport::NoClock;
 using Clocked = std::chrono::steady_clock;
-
-QString codeOf(int i) {
-    return QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0'));
-}
-
-QString stockLineOf(const QString& code, int n) {
-    return stockline::build(code, QStringLiteral("B%1").arg(n),
-                            QStringLiteral("WIDGET %1").arg(code.right(2)), QString::number(1 + n),
-                            QStringLiteral("A%1").arg((code.right(4).toInt() * 7 + n) % 5000));
-}
+using warehouse::codeOf;
+using warehouse::stockLineOf;
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -102,9 +117,9 @@ void generate(const QString& folder, int codes) {
         writeFile(folder + codeOf(code), crlfLines(lines));
     }
     QByteArray log;
-    for (int record = 0; record < 10000; ++record)
+    for (int record = 0; record < warehouse::kLogRecords; ++record)
         log += transactionlog::record(transactionlog::kAddition,
-                                      stockLineOf(codeOf(record % codes), 0),
+                                      warehouse::loggedLineOf(record, codes),
                                       QStringLiteral("12:00:00"));
     writeFile(folder + QStringLiteral("eod"), log);
     writeFile(folder + QStringLiteral("WARNING.TXT"), "DO NOT MODIFY FILES IN THIS FOLDER\r\n");
@@ -119,8 +134,8 @@ int madeLines(const Printout& printout) {
 }
 
 // Read, sorted and laid out: every line of the printout made, as the printer makes them to draw.
-int completeList(DataFolder& folder) {
-    return madeLines(stockprintouts::fullStockList(listing(folder), NoClock()));
+int completeList(StockRecord& record) {
+    return madeLines(stockprintouts::fullStockList(listing(record), NoClock()));
 }
 
 // The first `lines` lines of the listing, by location, each counted one more than it holds.
@@ -188,9 +203,9 @@ int search(DataFolder& folder, const QString& text) {
     return int(found.size());
 }
 
-void addLine(DataFolder& folder, const QString& code, const QString& line) {
-    const auto added = folder.commitStockChange(code, [&](const QByteArray& current) {
-        return std::optional(DataFolder::StockChange{
+void addLine(StockRecord& record, const QString& code, const QString& line) {
+    const auto added = record.commitStockChange(code, [&](const QByteArray& current) {
+        return std::optional(StockRecord::StockChange{
             current + crlfLines({line}),
             transactionlog::record(transactionlog::kAddition, line, QStringLiteral("12:00:00"))});
     });
@@ -198,21 +213,46 @@ void addLine(DataFolder& folder, const QString& code, const QString& line) {
         fail("an add failed");
 }
 
-void change(DataFolder& folder, int rounds) {
-    const QString code = codeOf(1);
+// Per round, two changes of `code`: an add under a new batch, then an issue of all of it.
+void change(StockRecord& record, int rounds, const QString& code = codeOf(1)) {
     for (int round = 0; round < rounds; ++round) {
-        const QString line = stockline::build(code, QStringLiteral("X%1").arg(::getpid() % 100000),
-                                              QStringLiteral("BENCH"), QStringLiteral("1"),
-                                              QStringLiteral("Z%1").arg(round));
-        addLine(folder, code, line);
+        const QString line = warehouse::addedLineOf(code, round);
+        addLine(record, code, line);
         const QString asRead = readFields(line).value(0);
         const stockchange::Issue issue = stockchange::issueAll(asRead);
-        if (!rewriteStockFile(folder, code, asRead, {LineRule::Scope::FirstMatch, std::nullopt},
+        if (!rewriteStockFile(record, code, asRead, {LineRule::Scope::FirstMatch, std::nullopt},
                               transactionlog::record(transactionlog::kIssueAll, issue.logDetail,
                                                      QStringLiteral("12:00:00")))
                  .ok())
             fail("an issue failed");
     }
+}
+
+// `workstations` processes at once, each with the record opened by `open` on its own (a
+// connection of its own, for a database) making `rounds` rounds of changes to a code of its own,
+// numbered from 0.
+void changesAtOnce(const std::function<std::unique_ptr<StockRecord>()>& open, int rounds,
+                   int workstations) {
+    std::vector<pid_t> started;
+    for (int station = 0; station < workstations; ++station) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            {
+                const std::unique_ptr<StockRecord> own = open();
+                change(*own, rounds, codeOf(station));
+            }
+            ::_exit(0);
+        }
+        started.push_back(child);
+    }
+    bool allMade = true;
+    for (const pid_t child : started) {
+        int status = 0;
+        allMade = ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+                  WEXITSTATUS(status) == 0 && allMade;
+    }
+    if (!allMade)
+        fail("a workstation's changes failed");
 }
 
 // `rounds` single changes of this workstation (an add and an issue of another code, 20 ms
@@ -343,6 +383,21 @@ double keystrokes(const QString& folder, int rounds, Lookup lookup) {
     return micros;
 }
 
+// `count` lookups of a typed code as adding stock makes them: the names its lines are held
+// under, then the lines; the codes spread over the warehouse's `codes`. The mean in microseconds.
+double lookups(StockRecord& record, int count, int codes) {
+    const auto start = Clocked::now();
+    for (int lookup = 0; lookup < count; ++lookup) {
+        const QStringList names = record.findStock(codeOf(int(qint64(lookup) * 7919 % codes)));
+        if (names.size() != 1)
+            fail("a lookup found no lines");
+        const FileResult<QByteArray> lines = record.readStock(names.front());
+        if (!lines.ok() || lines.value().isEmpty())
+            fail("a lookup could not read the lines");
+    }
+    return std::chrono::duration<double, std::micro>(Clocked::now() - start).count() / count;
+}
+
 int backup(DataFolder& folder) {
     const BackupReport report =
         backUpDataFolder(folder, NoClock(), {[](const QString&) {}, [](int, int) {}});
@@ -438,26 +493,67 @@ void peerClear(const QString& folder) {
 
 int main(int argc, char** argv) {
     if (argc < 3)
-        fail("usage: radu2_bench OPERATION FOLDER [COUNT]");
+        fail("usage: radu2_bench OPERATION RECORD|FOLDER|FILE [COUNT] [NUMBER]");
     const QByteArray operation = argv[1];
     const QCoreApplication application(argc, argv);
     QString folderPath = QString::fromLocal8Bit(argv[2]);
     if (!folderPath.endsWith(u'/'))
         folderPath += u'/';
     const int count = argc > 3 ? std::atoi(argv[3]) : 1;
+    // The number after the count: a code's, or how many codes or workstations.
+    const int number = argc > 4 ? std::atoi(argv[4]) : 1;
     DataFolder folder(folderPath);
+    // The record the operations that work on either store use: a database where the argument is
+    // libpq's settings, which a folder's path never looks like; opened on first use, in the run.
+    const QString settings = QString::fromLocal8Bit(argv[2]);
+    const bool inDatabase = settings.contains(u'=');
+    const auto openDatabase = [&]() -> std::unique_ptr<StockRecord> {
+        FileResult<std::unique_ptr<PostgresRecord>> opened = PostgresRecord::open(settings);
+        if (!opened.ok())
+            fail(qPrintable(opened.error().reason));
+        return std::move(opened).value();
+    };
+    std::unique_ptr<StockRecord> database;
+    const auto record = [&]() -> StockRecord& {
+        if (!inDatabase)
+            return folder;
+        if (!database)
+            database = openDatabase();
+        return *database;
+    };
 
     const auto printed = [](int figure) { std::printf("%d\n", figure); };
     const auto perKeystroke = [](double microseconds) { std::printf("%.1f\n", microseconds); };
     const std::map<QByteArray, std::function<void()>> operations = {
-        {"generate", [&] { generate(folderPath, count); }},
-        {"complete-list", [&] { printed(completeList(folder)); }},
+        {"generate",
+         [&] {
+             if (inDatabase)
+                 databasewarehouse::generate(settings, count);
+             else
+                 generate(folderPath, count);
+         }},
+        {"complete-list", [&] { printed(completeList(record())); }},
+        {"stock-lines", [&] { printed(int(listing(record())->size())); }},
         {"all-locations", [&] { printed(allLocations(folder)); }},
         {"search",
          [&] { printed(search(folder, QString::fromLocal8Bit(argc > 3 ? argv[3] : "A4321"))); }},
         {"stocktake", [&] { printed(stockTake(folder, folderPath, count)); }},
         {"amend-each", [&] { printed(amendEach(folder, count)); }},
-        {"change", [&] { change(folder, count); }},
+        {"change", [&] { change(record(), count, codeOf(number)); }},
+        {"changes-at-once",
+         [&] {
+             changesAtOnce(
+                 [&]() -> std::unique_ptr<StockRecord> {
+                     if (inDatabase)
+                         return openDatabase();
+                     return std::make_unique<DataFolder>(folderPath);
+                 },
+                 count, number);
+         }},
+        {"peer-transactions",
+         [&] { databasewarehouse::writePeerTransactions(settings, codeOf(number), count); }},
+        {"peer-bench-script", [&] { databasewarehouse::writePeerBenchScript(settings, count); }},
+        {"lookup", [&] { perKeystroke(lookups(record(), count, number)); }},
         {"peer-change", [&] { peerChange(folderPath, count); }},
         {"add-new", [&] { addNew(folder, count); }},
         {"peer-add-new", [&] { peerAddNew(folderPath, count); }},

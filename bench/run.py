@@ -6,6 +6,11 @@ prints the ratio program / peer as min / median / max over the pairs, with the m
                  [--work /tmp/radu2-bench] [--only TEXT] [--against OLD_TOOL]
 
 Then the backup, and a year of history: a batch trace and clearing the log into the history.
+Then the same warehouses on a PostgreSQL server of the bench's own (scripts/start-postgres.sh,
+its cluster in the work folder, stopped at the end): a stock change beside psql's minimal
+transactions, a lookup beside pgbench's one SELECT, the stock lines and the complete stock list
+beside psql's COPY of the lines, and ten workstations changing codes of their own at once beside
+pgbench's ten clients.
 Each row also gives the median peak memory of the program's runs and of the peer's.
 Warehouses are generated once into the work folder and kept for later runs. Run it on an idle
 machine; nothing here is a test.
@@ -19,6 +24,7 @@ tool (an older commit's), so the ratio reads new / old.
 """
 import argparse
 import os
+import shlex
 import statistics
 import subprocess
 import sys
@@ -68,7 +74,9 @@ def paired(program, peer, pairs, reported=False, prepare=(None, None)):
 
 
 def row(name, size, ours, theirs, ratios, peaks):
-    return (f"{name:<34}{size:>8}{ours * 1e3:>10.2f}ms{theirs * 1e3:>10.2f}ms   "
+    def ms(seconds):  # a lookup's fraction of a millisecond keeps its third figure
+        return f"{seconds * 1e3:>10.{2 if seconds >= 1e-3 else 3}f}ms"
+    return (f"{name:<34}{size:>8}{ms(ours)}{ms(theirs)}   "
             f"{min(ratios):.2f} / {statistics.median(ratios):.2f} / {max(ratios):.2f}"
             f"   {peaks[0] / 1024:.0f} / {peaks[1] / 1024:.0f} MiB")
 
@@ -126,6 +134,7 @@ def main():
     backup_figures(tool, args.work, [int(s) for s in args.backup_sizes.split(",") if s], args.pairs, args.only)
     btrfs_figures(tool, args.work, args.pairs, args.only)
     history_figures(tool, args.work, args.pairs, args.only)
+    database_figures(tool, args.work, [int(s) for s in args.sizes.split(",") if s], args.pairs, args.only)
 
 
 def writer_turn_figures(tool, work, pairs, only):
@@ -239,6 +248,105 @@ def btrfs_figures(tool, work, pairs, only):
         ["sh", "-c", f"cp -a --reflink=never '{folder}' '{target}' && sync -f '{target}'"], pairs, False,
         (["rm", "-rf", target, os.path.join(folder, "Backup")], ["rm", "-rf", target]))
     print(row(name, 20000, ours, theirs, ratios, peaks), flush=True)
+
+
+DATABASE_ROWS = ("database stock change vs psql", "database lookup vs pgbench SELECT",
+                 "database stock lines vs COPY", "database complete list vs COPY",
+                 "database 10 writers vs pgbench")
+SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts")
+
+
+def database_figures(tool, work, sizes, pairs, only):
+    """The database store on a server of the bench's own, its cluster in the work folder (as the
+    test server: fsync on, a socket of its own), each warehouse a database of its own. Peers:
+
+    - a stock change (20 rounds of an add and an issue of it all, in one process) beside psql
+      running the minimal transaction twice a round (BEGIN; UPDATE the line; INSERT the log
+      record; COMMIT) over the same socket;
+    - 2,000 lookups (the names, then the lines) in one process beside pgbench's one prepared
+      SELECT of a code's lines, 2,000 times: each the mean time of one, in the process;
+    - every stock line read and sorted in list order, as the complete stock list reads them, and
+      the complete stock list itself (read, sorted and laid out, as its row for the folder), each
+      beside psql's COPY of every line in order to /dev/null;
+    - ten workstations at once, each changing a code of its own in 100 rounds (200 changes),
+      beside pgbench's ten clients, each running its code's minimal transactions as many times:
+      changes per second, the ratio ours / theirs."""
+    if only == "backup" or not any(only in name for name in DATABASE_ROWS):
+        return
+    folder = os.path.join(work, "postgres")
+    environment = dict(os.environ, RADU2_PG_DIR=folder)
+    settings_file = os.path.join(work, "postgres.env")
+    subprocess.run([os.path.join(SCRIPTS, "start-postgres.sh"), settings_file], env=environment,
+                   check=True, stdout=subprocess.DEVNULL)
+    with open(settings_file) as exported:
+        server = exported.read().split('"')[1]
+    try:
+        for size in sizes:
+            database_rows(tool, work, database_warehouse(tool, server, size), size, pairs, only)
+    finally:
+        subprocess.run([os.path.join(SCRIPTS, "stop-postgres.sh")], env=environment, check=True)
+
+
+def database_warehouse(tool, server, size):
+    """The warehouse of `size` codes in a database of its own, generated once: made under another
+    name and renamed when whole, so a generation cut short is never taken for a warehouse."""
+    name = f"warehouse_{size}"
+    psql = ["psql", "-X", "-q", "-t", "-A", "-v", "ON_ERROR_STOP=1", "-d", server]
+    found = subprocess.run(psql + ["-c", f"SELECT 1 FROM pg_database WHERE datname = '{name}'"],
+                           check=True, capture_output=True, text=True).stdout.strip()
+    if found != "1":
+        making = name + "_making"
+        subprocess.run(psql + ["-c", "SET client_min_messages = warning", "-c", f"DROP DATABASE IF EXISTS {making}",
+                               "-c", f"CREATE DATABASE {making}"], check=True)
+        subprocess.run([tool, "generate", f"{server} dbname={making}", str(size)], check=True)
+        subprocess.run(psql + ["-c", f"ALTER DATABASE {making} RENAME TO {name}"], check=True)
+    return f"{server} dbname={name}"
+
+
+def database_rows(tool, work, database, size, pairs, only):
+    rounds, lookups = 20, 2000
+    psql = ["psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-d", database]
+    transactions = os.path.join(work, "peer-transactions.sql")
+    subprocess.run([tool, "peer-transactions", transactions, str(rounds)], check=True)
+    lookup_script = os.path.join(work, "peer-lookup.sql")
+    with open(lookup_script, "w") as script:
+        script.write(f"\\set n random(0, {size - 1})\n"
+                     "SELECT string_agg(line || E'\\r\\n', '' ORDER BY position) FROM radu2.lines "
+                     "WHERE name = 'P' || lpad(:n::text, 6, '0');\n")
+    pgbench = shlex.join(["pgbench", "-n", "-M", "prepared", "-t", str(lookups), "-f", lookup_script, database])
+    copy = shlex.join(["psql", "-X", "-d", database, "-c",
+                       "COPY (SELECT line FROM radu2.lines ORDER BY name, position) TO STDOUT"])
+    figures = [
+        (DATABASE_ROWS[0], [tool, "change", database, str(rounds)], psql + ["-f", transactions], False),
+        # pgbench tells its mean latency in milliseconds: in microseconds, as the tool tells its own.
+        (DATABASE_ROWS[1], [tool, "lookup", database, str(lookups), str(size)],
+         ["sh", "-c", f'out=$({pgbench}) && echo "$out" | awk \'/^latency average/ {{print $4 * 1000}}\''],
+         True),
+        (DATABASE_ROWS[2], [tool, "stock-lines", database], ["sh", "-c", f"{copy} > /dev/null"], False),
+        (DATABASE_ROWS[3], [tool, "complete-list", database], ["sh", "-c", f"{copy} > /dev/null"], False),
+    ]
+    for name, program, peer, reported in figures:
+        if only not in name:
+            continue
+        ours, theirs, ratios, peaks = paired(program, peer, pairs, reported)
+        print(row(name, size, ours, theirs, ratios, peaks), flush=True)
+    if only in DATABASE_ROWS[4]:
+        # Enough changes that neither side's start (ten processes, or ten connections) is the figure.
+        busy_rounds, bench_script = 100, os.path.join(work, "peer-bench.sql")
+        subprocess.run([tool, "peer-bench-script", bench_script, "10"], check=True)
+        ours, theirs, ratios, peaks = paired(
+            [tool, "changes-at-once", database, str(busy_rounds), "10"],
+            ["pgbench", "-n", "-M", "prepared", "-c", "10", "-j", "2", "-t", str(busy_rounds), "-f", bench_script,
+             database], pairs)
+        print(rate_row(DATABASE_ROWS[4], size, 10 * 2 * busy_rounds, ours, theirs, ratios, peaks), flush=True)
+
+
+def rate_row(name, size, changes, ours, theirs, ratios, peaks):
+    """A row of changes per second, the ratio ours / theirs: the inverse of the times' ratio."""
+    rates = sorted(1 / ratio for ratio in ratios)
+    return (f"{name:<34}{size:>8}{changes / ours:>10.0f}/s{changes / theirs:>10.0f}/s   "
+            f"{rates[0]:.2f} / {statistics.median(rates):.2f} / {rates[-1]:.2f}"
+            f"   {peaks[0] / 1024:.0f} / {peaks[1] / 1024:.0f} MiB")
 
 
 if __name__ == "__main__":
