@@ -3,8 +3,8 @@
 #include "benchsupport.h"
 #include "warehouse.h"
 
-#include "core/log/framing/logrecords.h"
 #include "core/pgstore/postgresrecord.h"
+#include "core/record/logrecords.h"
 #include "core/stock/stockchanges.h"
 #include "core/text/textformat.h"
 

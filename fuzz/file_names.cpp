@@ -1,10 +1,10 @@
 // The names of the data folder's files and the code page of their text. The input is taken both
 // as a name's bytes, as the folder lists them, and as the UTF-16 of a text, as typed.
-#include "fuzzinput.h"
-#include "core/text/codepage.h"
-#include "core/sys/filenames.h"
 #include "core/folder/historyfiles.h"
 #include "core/folder/stockname.h"
+#include "core/sys/filenames.h"
+#include "core/text/codepage.h"
+#include "fuzzinput.h"
 
 #include <cstring>
 

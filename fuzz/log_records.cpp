@@ -1,10 +1,10 @@
 // The day's log "eod" and the history files of cleared days, which hold its records unchanged:
 // as the log viewer and the end-of-day report read the log's fields, and as the history reads
 // the records of each file, matches them to a search and totals them.
-#include "fuzzinput.h"
 #include "core/log/history.h"
 #include "core/log/logselection.h"
 #include "core/log/transactionlog.h"
+#include "fuzzinput.h"
 
 #include <QDate>
 

@@ -1,7 +1,7 @@
 // The redo record of a stock change, as recovery reads a ".intent" left by a writer that died.
-#include "fuzzinput.h"
 #include "core/folder/redorecord.h"
 #include "core/folder/stockname.h"
+#include "fuzzinput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (const std::optional<RedoRecord> redo =

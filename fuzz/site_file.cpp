@@ -1,9 +1,9 @@
 // The workstation's site file "data1" (and the site defaults, read by the same rule). Reading it
 // rewrites it with its secrets hashed, so what it is written as must read back the same, or the
 // workstation is locked out by its own rewrite.
-#include "fuzzinput.h"
 #include "core/settings/secrethash.h"
 #include "core/settings/sitefile.h"
+#include "fuzzinput.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 // from each line by column, the lines the changes of a selected line write, and the backup's
 // check of whether the bytes still read as stock lines, and the listings' order of the lines.
 #include "core/backup/stockdamage.h"
-#include "fuzzinput.h"
+#include "core/reports/stocksheetrows.h"
+#include "core/stock/stockchanges.h"
+#include "core/stock/stockline.h"
 #include "core/text/codepage.h"
 #include "core/text/codepagelines.h"
 #include "core/text/fields.h"
 #include "core/text/listorder.h"
 #include "core/text/numbers.h"
 #include "core/text/textformat.h"
-#include "core/reports/stocksheetrows.h"
-#include "core/stock/stockchanges.h"
-#include "core/stock/stockline.h"
+#include "fuzzinput.h"
 
 #include <algorithm>
 #include <cmath>

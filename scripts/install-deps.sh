@@ -37,6 +37,8 @@ packages=(
   dpkg-dev desktop-file-utils appstream
   # fuzzing the file readers: clang, and its runtimes of libFuzzer and the sanitizers
   clang libclang-rt-14-dev
+  # the house style, checked by the tests
+  clang-format
 )
 
 missing=()

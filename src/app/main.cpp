@@ -1,10 +1,10 @@
-#include "gui/window/appearance.h"
-#include "gui/window/mainwindow.h"
-#include "gui/window/startup.h"
 #include "core/ports/clock.h"
 #include "gui/qt/qtdesktop.h"
 #include "gui/qt/qtdialogs.h"
 #include "gui/qt/qtprinter.h"
+#include "gui/window/appearance.h"
+#include "gui/window/mainwindow.h"
+#include "gui/window/startup.h"
 
 #include <QApplication>
 

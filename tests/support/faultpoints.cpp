@@ -8,7 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-FaultedRun runWithFaultAt(long failAt, const FaultMode& mode, const std::function<bool()>& operation) {
+FaultedRun runWithFaultAt(long failAt, const FaultMode& mode,
+                          const std::function<bool()>& operation) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
         std::abort();
@@ -47,4 +48,3 @@ int atEveryFilePoint(const FaultMode& mode, const FilePointRun& steps) {
         ++points;
     }
 }
-

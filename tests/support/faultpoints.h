@@ -24,7 +24,8 @@ struct FaultedRun {
     bool reachedThePoint;  // false once the operation has fewer file operations than `failAt`
 };
 
-FaultedRun runWithFaultAt(long failAt, const FaultMode& mode, const std::function<bool()>& operation);
+FaultedRun runWithFaultAt(long failAt, const FaultMode& mode,
+                          const std::function<bool()>& operation);
 
 inline const auto kFaultModes =
     ::testing::Values(FaultMode{"IoError", EIO, false}, FaultMode{"DiskFull", ENOSPC, false},

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/log/framing/logrecords.h"
 #include "core/pgstore/postgresrecord.h"
+#include "core/record/logrecords.h"
 #include "core/text/textformat.h"
 #include "support/testdatabase.h"
 

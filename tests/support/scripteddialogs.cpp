@@ -14,7 +14,7 @@ QString describe(const ScriptedDialogs::Shown& dialog) {
                                  : QStringLiteral("message"),
              dialog.prompt, dialog.title,
              dialog.isInput && dialog.entry == Dialogs::Entry::Masked ? QStringLiteral(" (masked)")
-                                                                     : QString())
+                                                                      : QString())
         .append(dialog.isInput || dialog.buttons == Dialogs::Buttons::Ok ? QString()
                 : dialog.buttons == Dialogs::Buttons::YesNo
                     ? QStringLiteral(" with Yes and No")
@@ -48,15 +48,18 @@ ScriptedDialogs& ScriptedDialogs::expectQuestion(const QString& prompt, const QS
 
 ScriptedDialogs& ScriptedDialogs::expectInput(const QString& prompt, const QString& title,
                                               const QString& answer, Entry entry) {
-    expected_.append({Shown{true, false, prompt, title, Buttons::Ok, entry}, Answer::Ok, answer, {}});
+    expected_.append(
+        {Shown{true, false, prompt, title, Buttons::Ok, entry}, Answer::Ok, answer, {}});
     return *this;
 }
 
 ScriptedDialogs& ScriptedDialogs::expectSaveFileName(const QString& title,
                                                      const QString& proposedPath,
                                                      const QString& answer) {
-    expected_.append(
-        {Shown{false, true, proposedPath, title, Buttons::Ok, Entry::Plain}, Answer::Ok, answer, {}});
+    expected_.append({Shown{false, true, proposedPath, title, Buttons::Ok, Entry::Plain},
+                      Answer::Ok,
+                      answer,
+                      {}});
     return *this;
 }
 
@@ -90,8 +93,8 @@ const ScriptedDialogs::Expected& ScriptedDialogs::play(const Shown& dialog) {
     const Expected& next = expected_[played_++];
     const Shown& want = next.dialog;
     if (want.isInput != dialog.isInput || want.isFileChoice != dialog.isFileChoice ||
-        want.prompt != dialog.prompt ||
-        want.title != dialog.title || want.buttons != dialog.buttons || want.entry != dialog.entry)
+        want.prompt != dialog.prompt || want.title != dialog.title ||
+        want.buttons != dialog.buttons || want.entry != dialog.entry)
         endTest(QStringLiteral("shown ") + describe(dialog) + QStringLiteral(", expected ") +
                 describe(want));
     if (next.check)

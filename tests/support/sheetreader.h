@@ -3,8 +3,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-#include <initializer_list>
 #include <QString>
+#include <initializer_list>
 
 // What a real spreadsheet reader (openpyxl, or Python's csv module for a .csv) finds in a saved
 // list: see read_sheet.py. Fails the calling test when the reader cannot run.

@@ -9,8 +9,8 @@
 struct StockFixture {
     static void writeInto(const QString& dataFolder);
 
-    static QString abcInA10();  // ABC123, 10 in A10
-    static QString abcInA02();  // ABC123, 2.5 in A02
+    static QString abcInA10();   // ABC123, 10 in A10
+    static QString abcInA02();   // ABC123, 2.5 in A02
     static QString xyzBonded();  // XYZ, 4 in A02, quarantined "WET"
     static QString lowerCase();  // low1 / b1x, 3 in C01
 };

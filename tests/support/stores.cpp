@@ -56,7 +56,8 @@ public:
         struct RowHeld : Hold {
             RowHeld(const QString& connection, const QString& code) : side(connection) {
                 side.run(QStringLiteral("BEGIN"));
-                side.run(QStringLiteral("SELECT 1 FROM radu2.stocks WHERE name = '%1' FOR UPDATE").arg(code));
+                side.run(QStringLiteral("SELECT 1 FROM radu2.stocks WHERE name = '%1' FOR UPDATE")
+                             .arg(code));
             }
             ~RowHeld() override { side.run(QStringLiteral("ROLLBACK")); }
             SideConnection side;
@@ -66,7 +67,8 @@ public:
 
 private:
     std::unique_ptr<StockRecord> open() {
-        FileResult<std::unique_ptr<PostgresRecord>> opened = PostgresRecord::open(database_.connection());
+        FileResult<std::unique_ptr<PostgresRecord>> opened =
+            PostgresRecord::open(database_.connection());
         EXPECT_TRUE(opened.ok()) << opened.error().message().toStdString();
         if (!opened.ok())
             return nullptr;
@@ -81,14 +83,14 @@ private:
 
 std::unique_ptr<TestStore> makeStore(StoreKind kind) {
     switch (kind) {
-    case StoreKind::Files:
-        return std::make_unique<FolderStore>();
-    case StoreKind::Postgres: {
-        auto store = std::make_unique<DatabaseStore>();
-        if (::testing::Test::HasFailure())
-            return nullptr;
-        return store;
-    }
+        case StoreKind::Files:
+            return std::make_unique<FolderStore>();
+        case StoreKind::Postgres: {
+            auto store = std::make_unique<DatabaseStore>();
+            if (::testing::Test::HasFailure())
+                return nullptr;
+            return store;
+        }
     }
     ADD_FAILURE() << "no such store";
     return nullptr;

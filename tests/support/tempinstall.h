@@ -18,9 +18,9 @@ public:
 
     // Makes the install folder hold what a completed set-up leaves, for a data folder made
     // under `folder`; the site file gets the given plain lines.
-    void setUp(const QString& folder, const QStringList& siteLines = {
-                                          QStringLiteral("ORB SITE SETTINGS"),
-                                          QStringLiteral("814"), QStringLiteral("kvtq")});
+    void setUp(const QString& folder,
+               const QStringList& siteLines = {QStringLiteral("ORB SITE SETTINGS"),
+                                               QStringLiteral("814"), QStringLiteral("kvtq")});
 
 private:
     QTemporaryDir dir_;

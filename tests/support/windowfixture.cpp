@@ -1,7 +1,7 @@
 #include "support/windowfixture.h"
 
-#include "gui/window/commandwiring.h"
 #include "gui/widgets/sortedlistbox.h"
+#include "gui/window/commandwiring.h"
 #include "support/widgets.h"
 
 #include <QApplication>

@@ -59,5 +59,5 @@ struct BackupOptions {
     std::chrono::milliseconds lockWait = std::chrono::minutes(2);
 };
 
-BackupReport backUpDataFolder(DataFolder& folder, const Clock& clock, const BackupProgress& progress,
-                              const BackupOptions& options = {});
+BackupReport backUpDataFolder(DataFolder& folder, const Clock& clock,
+                              const BackupProgress& progress, const BackupOptions& options = {});

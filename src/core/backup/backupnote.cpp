@@ -1,8 +1,8 @@
 #include "core/backup/backuprun.h"
 
 #include "core/folder/foldernames.h"
-#include "core/sys/filelimits.h"
 #include "core/ports/clock.h"
+#include "core/sys/filelimits.h"
 #include "core/text/textformat.h"
 
 namespace {
@@ -31,9 +31,8 @@ QByteArray backupNote(const QString& lastComplete, const QString& incomplete) {
 // standing and says it was not complete.
 void BackupRun::writeManifestAndNote() {
     if (thisBackup_.worthWritingOver(lastBackup_))
-        if (FileStatus failed =
-                backup_->replace(foldernames::kManifest, thisBackup_.serialize(),
-                                 stagedName(foldernames::kManifest)))
+        if (FileStatus failed = backup_->replace(foldernames::kManifest, thisBackup_.serialize(),
+                                                 stagedName(foldernames::kManifest)))
             fail(*failed);
     QString lastComplete = kLastComplete + stampText(clock_);
     QString incomplete;

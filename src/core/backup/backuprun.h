@@ -7,8 +7,8 @@
 #include "core/sys/folderlock.h"
 #include "core/sys/openfolder.h"
 
-#include <QSet>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 

@@ -2,8 +2,8 @@
 
 #include "core/folder/datafolder.h"
 #include "core/folder/foldernames.h"
-#include "core/folder/redofile.h"
 #include "core/folder/historyfiles.h"
+#include "core/folder/redofile.h"
 #include "core/sys/filenames.h"
 #include "core/sys/filesystem.h"
 #include "core/sys/syscalls.h"
@@ -22,8 +22,8 @@ namespace {
 FileResult<Misfit> applyLogRecord(const DataFolder& folder, const RedoRecord& redo) {
     if (redo.logRecord.isEmpty())
         return Misfit();
-    return filesystem::putAt(folder.filePath(foldernames::kLog), foldernames::kLog,
-                             redo.logRecord, redo.logOffset);
+    return filesystem::putAt(folder.filePath(foldernames::kLog), foldernames::kLog, redo.logRecord,
+                             redo.logOffset);
 }
 
 FileStatus emptyInPlace(const QString& path) {

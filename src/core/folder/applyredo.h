@@ -32,5 +32,4 @@ QByteArray checksumOf(const QByteArray& bytes);
 FileResult<filesystem::Misfit> applyRedo(const DataFolder& folder, const RedoRecord& redo);
 
 // Completes a committed clearing of the log: the records into the history, then out of the log.
-FileResult<filesystem::Misfit> applyLogClear(const DataFolder& folder,
-                                             const LogClearRecord& redo);
+FileResult<filesystem::Misfit> applyLogClear(const DataFolder& folder, const LogClearRecord& redo);

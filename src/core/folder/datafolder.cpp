@@ -6,9 +6,9 @@
 #include "core/folder/redorecord.h"
 #include "core/folder/stockname.h"
 #include "core/folder/writerlock.h"
+#include "core/record/logrecords.h"
 #include "core/sys/filesystem.h"
 #include "core/sys/positionedio.h"
-#include "core/log/framing/logrecords.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ FileResult<QString> DataFolder::existingOrNewName(const QString& name) {
 }
 
 FileResult<DataFolder::Outcome> DataFolder::commitChange(const QString& code,
-                                                              const ChangeBuilder& build) {
+                                                         const ChangeBuilder& build) {
     const QString name = stockname::fromCode(code);
     if (!stockname::isSafe(name))
         return FileError{FileError::Kind::BadName, name, QStringLiteral("use"),
@@ -74,7 +74,8 @@ FileResult<DataFolder::Outcome> DataFolder::commitChange(const QString& code,
                     filesystem::beyondLimit(change->stockContent.size(), filelimits::kStockFile));
         // No failure to look at the log may read as a size: the record would be written over
         // the day's records.
-        const FileResult<filesystem::FileEnd> end = filesystem::fileEnd(filePath(foldernames::kLog));
+        const FileResult<filesystem::FileEnd> end =
+            filesystem::fileEnd(filePath(foldernames::kLog));
         if (!end.ok())
             return end.error();
         const QByteArray record =

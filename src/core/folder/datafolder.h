@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/sys/fileerror.h"
-#include "core/sys/filelimits.h"
 #include "core/folder/foldernames.h"
 #include "core/folder/stockfileindex.h"
 #include "core/record/stockrecord.h"
+#include "core/sys/fileerror.h"
+#include "core/sys/filelimits.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -38,10 +38,10 @@
 //   of a typed stock code before anything is done with it.
 //
 // Each of these stands in a file of its own: the writer lock (writerlock.h), the redo records
-// (redorecord.h) and their file (redofile.h), applying them (applyredo.h) and recovery (recovery.h), setting aside what was
-// planted (setaside.h), and the naming of stock files (stockname.h). The members are defined in
-// datafolder.cpp (changes), stockfiles.cpp (finding and listing stock files) and
-// logandhistory.cpp (reading and clearing the log).
+// (redorecord.h) and their file (redofile.h), applying them (applyredo.h) and recovery
+// (recovery.h), setting aside what was planted (setaside.h), and the naming of stock files
+// (stockname.h). The members are defined in datafolder.cpp (changes), stockfiles.cpp (finding and
+// listing stock files) and logandhistory.cpp (reading and clearing the log).
 class DataFolder : public StockRecord {
 public:
     // `path` ends in '/'.

@@ -24,8 +24,9 @@ FileResult<QString> createDataFolder(const QString& chosenFolder) {
         if (FileStatus failed = filesystem::makeFolder(backupFolder))
             return *failed;
         if (FileStatus failed = filesystem::createFileIfMissing(
-                backupNote, crlfLines({QStringLiteral("In the event of a corrupt data file,"),
-                                       QStringLiteral("Copy the file from here to the Data Dir.")})))
+                backupNote,
+                crlfLines({QStringLiteral("In the event of a corrupt data file,"),
+                           QStringLiteral("Copy the file from here to the Data Dir.")})))
             return *failed;
     }
     if (FileStatus failed = filesystem::createFileIfMissing(dataFolder + foldernames::kLog, {}))

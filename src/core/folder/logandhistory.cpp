@@ -6,9 +6,9 @@
 #include "core/folder/historyfiles.h"
 #include "core/folder/redofile.h"
 #include "core/folder/redorecord.h"
+#include "core/record/logrecords.h"
 #include "core/sys/filesystem.h"
 #include "core/sys/positionedio.h"
-#include "core/log/framing/logrecords.h"
 
 #include <algorithm>
 
@@ -70,7 +70,8 @@ FileResult<DataFolder::LogAndHistory> DataFolder::readLogAndHistory(const QDate&
         return std::nullopt;
     };
     const auto readBoth = [&]() -> FileStatus {
-        FileResult<QByteArray> log = filesystem::readIfExists(filePath(foldernames::kLog), filelimits::kLog);
+        FileResult<QByteArray> log =
+            filesystem::readIfExists(filePath(foldernames::kLog), filelimits::kLog);
         if (!log.ok())
             return log.error();
         read.log = log.value();

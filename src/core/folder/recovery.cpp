@@ -40,9 +40,10 @@ FileStatus recover(const DataFolder& folder) {
                                         .arg(clear->historyFileName));
             applied = applyLogClear(folder, *clear);
         } else if (LogClearRecord::isUnchecked(left.value())) {
-            return setRedoAside(QStringLiteral("it clears the log in an older form that does not "
-                                               "say what the log and the history held, so "
-                                               "whether it still fits them cannot be told"));
+            return setRedoAside(
+                QStringLiteral("it clears the log in an older form that does not "
+                               "say what the log and the history held, so "
+                               "whether it still fits them cannot be told"));
         } else if (!redo) {
             // A redo record that is not whole was never committed: a record made new is renamed
             // into place whole, and one written in place is only committed once it is flushed.

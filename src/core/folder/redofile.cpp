@@ -30,7 +30,8 @@ FileStatus commit(const DataFolder& folder, const QByteArray& record) {
     const QString path = folder.filePath(foldernames::kRedo);
     const FileResult<filesystem::OpenFile> file = filesystem::openPlainFile(path, O_WRONLY);
     if (!file.ok() || !isAlone(file.value(), true))
-        return filesystem::replaceFile(path, record, filesystem::Access::Shared, folder.workFolder());
+        return filesystem::replaceFile(path, record, filesystem::Access::Shared,
+                                       folder.workFolder());
     const int fd = file.value().fd();
     if (FileStatus failed = filesystem::writeAllAt(fd, path, record, 0)) {
         // Not whole, so never applied; taken back all the same, to leave the file as it was.

@@ -130,9 +130,8 @@ QByteArray LogClearRecord::serialize() const {
 }
 
 std::optional<LogClearRecord> LogClearRecord::parse(const QByteArray& bytes) {
-    const std::initializer_list<const char*> tags = {"HISTORY",  "AT",        "LOGDEVICE",
-                                                     "LOGINODE", "LOGSIZE",   "LOGSHA256",
-                                                     "CLEARED",  "LOGREST"};
+    const std::initializer_list<const char*> tags = {
+        "HISTORY", "AT", "LOGDEVICE", "LOGINODE", "LOGSIZE", "LOGSHA256", "CLEARED", "LOGREST"};
     auto fields = unframed(bytes, kClearHeader, tags, true);
     if (!fields)
         fields = unframed(bytes, kUnsummedClearHeader, tags, false);

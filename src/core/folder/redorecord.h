@@ -30,7 +30,7 @@ struct RedoRecord {
 // stand so, or as applying it partly left them: a record copied back into place later, or made up,
 // would otherwise throw away the records added since or cut a history file.
 struct LogClearRecord {
-    QString historyFileName;  // "yyyy-MM-dd.eod" inside the history folder
+    QString historyFileName;   // "yyyy-MM-dd.eod" inside the history folder
     qint64 historyOffset = 0;  // the history file's size before the records were appended
     // The log as it was found: the file (st_dev, st_ino), its size and the SHA-256 of its content.
     quint64 logDevice = 0;

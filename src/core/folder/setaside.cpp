@@ -74,9 +74,9 @@ FileStatus clearWorkFolder(const OpenFolder& data) {
             continue;
         }
         // Cut short, so the new name stays within what a file system allows.
-        const QString aside = foldernames::kWork + QStringLiteral("-rejected-") +
-                              filenames::decode(filenames::encode(entry.name).left(kAsideNameBytes)) +
-                              setAsideWhen();
+        const QString aside =
+            foldernames::kWork + QStringLiteral("-rejected-") +
+            filenames::decode(filenames::encode(entry.name).left(kAsideNameBytes)) + setAsideWhen();
         if (FileStatus failed = work.value().rename(entry.name, data, aside)) {
             if (failed->errorNumber != ENOENT)
                 return FileError::fromErrno(work.value().pathOf(entry.name),

@@ -1,9 +1,9 @@
 #include "core/folder/stockfileindex.h"
 
+#include "core/folder/stockname.h"
 #include "core/sys/filenames.h"
 #include "core/sys/filesystem.h"
 #include "core/sys/syscalls.h"
-#include "core/folder/stockname.h"
 
 #include <sys/stat.h>
 #include <chrono>

@@ -2,10 +2,10 @@
 
 #include "core/settings/workstationname.h"
 
-#include "core/record/stockrecord.h"
 #include "core/folder/foldernames.h"
 #include "core/folder/historyfiles.h"
 #include "core/ports/twohalves.h"
+#include "core/record/stockrecord.h"
 #include "core/stock/stockline.h"
 #include "core/text/codepage.h"
 #include "core/text/numbers.h"
@@ -169,7 +169,8 @@ Found scanDays(const StockRecord& record, const QList<StockRecord::HistoryDay>& 
             found.problems.append(bytes.error().message());
             continue;
         }
-        scan(bytes.value(), folderPrefix + historyfiles::fileName(day.day), day.day, matcher, found);
+        scan(bytes.value(), folderPrefix + historyfiles::fileName(day.day), day.day, matcher,
+             found);
     }
     return found;
 }

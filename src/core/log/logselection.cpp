@@ -25,7 +25,8 @@ Selection byKind(const QStringList& logFields, const QString& word) {
 }
 
 Selection byDetail(const QStringList& logFields, const QString& text) {
-    return keep(logFields, [&](const transactionlog::Record& r) { return r.detail.contains(text); });
+    return keep(logFields,
+                [&](const transactionlog::Record& r) { return r.detail.contains(text); });
 }
 
 }  // namespace logselection

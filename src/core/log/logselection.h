@@ -7,7 +7,7 @@
 namespace logselection {
 
 struct Selection {
-    QStringList lines;  // four per kept record, in file order
+    QStringList lines;             // four per kept record, in file order
     bool cutInsideRecord = false;  // the log ends inside a record; the lines before it are kept
 };
 

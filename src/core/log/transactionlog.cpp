@@ -1,7 +1,7 @@
 #include "core/log/transactionlog.h"
 
-#include "core/text/textformat.h"
 #include "core/record/stockrecord.h"
+#include "core/text/textformat.h"
 
 namespace transactionlog {
 

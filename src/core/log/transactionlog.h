@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/record/logrecords.h"
 #include "core/sys/fileerror.h"
-#include "core/log/framing/logrecords.h"
 
 #include <QByteArray>
 #include <QDate>

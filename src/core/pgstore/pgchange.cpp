@@ -3,10 +3,10 @@
 #include "core/pgstore/postgresrecord.h"
 
 #include "core/folder/stockname.h"
-#include "core/log/framing/logrecords.h"
 #include "core/pgstore/pgconnection.h"
 #include "core/pgstore/pgstatements.h"
 #include "core/pgstore/pgtext.h"
+#include "core/record/logrecords.h"
 #include "core/sys/filelimits.h"
 #include "core/sys/filesystem.h"
 #include "core/text/codepage.h"
@@ -116,7 +116,7 @@ FileError notMade(FileError lost) {
 }  // namespace
 
 FileResult<StockRecord::Outcome> PostgresRecord::commitChange(const QString& code,
-                                                                   const ChangeBuilder& build) {
+                                                              const ChangeBuilder& build) {
     const QString typed = stockname::fromCode(code);
     if (!stockname::isSafe(typed))
         return FileError{FileError::Kind::BadName, typed, QStringLiteral("use"),

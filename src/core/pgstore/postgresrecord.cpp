@@ -32,8 +32,8 @@ FileResult<std::unique_ptr<PostgresRecord>> PostgresRecord::open(
         return opened.error();
     if (FileStatus refused = pgschema::ensure(*opened.value()))
         return *refused;
-    std::unique_ptr<PostgresRecord> record(new PostgresRecord(
-        std::move(opened).value(), fullAccessConnection, viewOnlyConnection));
+    std::unique_ptr<PostgresRecord> record(
+        new PostgresRecord(std::move(opened).value(), fullAccessConnection, viewOnlyConnection));
     record->connectedViewOnly_ = viewOnly;
     record->setViewOnly(viewOnly);
     return record;

@@ -52,7 +52,6 @@ public:
     FileResult<std::unique_ptr<AllStock>> allStock() override;
     FileResult<int> productLineCount() override;
 
-
     // The database always holds the day's log, empty or not, as a data folder that was set up
     // holds its log file: a failure to reach it is told by reading it.
     bool logExists() override { return true; }

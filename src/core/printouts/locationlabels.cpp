@@ -61,15 +61,18 @@ Range expand(const QString& typed) {
     if (end < begin)
         return refused(QStringLiteral("The Range Ends Before It Begins"));
     if (end - begin + 1 > kMostLabels)
-        return refused(QStringLiteral("The Range Holds More Than %1 Locations, Please Print It In Parts")
-                           .arg(kMostLabels));
+        return refused(
+            QStringLiteral("The Range Holds More Than %1 Locations, Please Print It In Parts")
+                .arg(kMostLabels));
     const auto numbered = [&](qint64 number) {
-        return from.prefix + QStringLiteral("%1").arg(number, int(from.digits.size()), 10, QChar(u'0'));
+        return from.prefix +
+               QStringLiteral("%1").arg(number, int(from.digits.size()), 10, QChar(u'0'));
     };
     // Counting keeps the first end's width, so the last end must be typed in that width too;
     // "A001-A40" would otherwise end at A040, a location nobody typed.
     if (numbered(end) != last)
-        return refused(QStringLiteral("Both Ends Of The Range Must Have Numbers Of The Same Width"));
+        return refused(
+            QStringLiteral("Both Ends Of The Range Must Have Numbers Of The Same Width"));
     QStringList locations;
     locations.reserve(end - begin + 1);
     for (qint64 number = begin; number <= end; ++number)
@@ -100,7 +103,8 @@ LabelPrintout printout(const QStringList& locations, const LabelPaper& paper) {
     LabelPrintout labels{QStringLiteral("Location Labels"), paper, {}};
     labels.labels.reserve(locations.size());
     for (const QString& location : locations)
-        labels.labels.append(Label{{{LabelItem::Kind::Barcode, location, QStringLiteral("Location")}}});
+        labels.labels.append(
+            Label{{{LabelItem::Kind::Barcode, location, QStringLiteral("Location")}}});
     return labels;
 }
 

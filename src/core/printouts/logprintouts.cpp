@@ -12,10 +12,9 @@ QString dayText(const QDate& day) {
 }  // namespace
 
 Printout endOfDayReport(const QStringList& logFields, const Clock& clock) {
-    Printout report = Printout::titledAndDated(
-        QStringLiteral("End Of Day Report"), 10, 33,
-        QStringLiteral("ORB SYSTEM END OF DAY REPORT"), {},
-        clock.shortDate() + u' ' + clock.timeOfDay());
+    Printout report = Printout::titledAndDated(QStringLiteral("End Of Day Report"), 10, 33,
+                                               QStringLiteral("ORB SYSTEM END OF DAY REPORT"), {},
+                                               clock.shortDate() + u' ' + clock.timeOfDay());
     for (const QString& field : logFields)
         report.add(field);
     return report;
@@ -34,11 +33,9 @@ Printout transactionHistory(const history::Query& query, const QList<history::En
     Printout printout = Printout::titledAndDated(QStringLiteral("Transaction History"), 11, 34,
                                                  QStringLiteral("TRANSACTION HISTORY"),
                                                  {Printout::Line{}}, dayText(printedOn));
-    const QString range =
-        query.from.isNull()
-            ? QStringLiteral("All Days To ") + dayText(query.to)
-            : QStringLiteral("From ") + dayText(query.from) + QStringLiteral(" To ") +
-                  dayText(query.to);
+    const QString range = query.from.isNull() ? QStringLiteral("All Days To ") + dayText(query.to)
+                                              : QStringLiteral("From ") + dayText(query.from) +
+                                                    QStringLiteral(" To ") + dayText(query.to);
     if (query.text.isEmpty())
         printout.add(range + QStringLiteral(", All Records"));
     else

@@ -28,8 +28,9 @@ Printout build(const QString& details, const QStringList& lines) {
                              "ARE COMPLETED"),
               true);
     sheet.addEmpty();
-    sheet.add(QStringLiteral("Loc         Part No.    Batch       Description                    "
-                             "          Qty"));
+    sheet.add(
+        QStringLiteral("Loc         Part No.    Batch       Description                    "
+                       "          Qty"));
     sheet.addEmpty();
     sheet.addDoubleSpaced(lines);
     return sheet;

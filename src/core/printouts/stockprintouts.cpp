@@ -2,8 +2,8 @@
 
 #include "core/ports/clock.h"
 #include "core/ports/twohalves.h"
-#include "core/text/numbers.h"
 #include "core/stock/stockline.h"
+#include "core/text/numbers.h"
 
 #include <vector>
 
@@ -27,27 +27,31 @@ struct Groups {
     }
     // Where a group begins in the printout's body: two printed lines for each stock line before
     // it, and two for each group before it (its total and an empty line).
-    qsizetype bodyStart(qsizetype group) const { return 2 * starts[std::size_t(group)] + 2 * group; }
+    qsizetype bodyStart(qsizetype group) const {
+        return 2 * starts[std::size_t(group)] + 2 * group;
+    }
 };
 
 Groups groupsOf(const CodePageLines& lines) {
     Groups groups;
     for (qsizetype i = 0; i < lines.size(); ++i)
-        if (i == 0 || stockline::stockCode(lines.bytes(i)) != stockline::stockCode(lines.bytes(i - 1)))
+        if (i == 0 ||
+            stockline::stockCode(lines.bytes(i)) != stockline::stockCode(lines.bytes(i - 1)))
             groups.starts.push_back(i);
     // A million quantities are read in two halves at once.
-    for (std::vector<double>& half : inTwoHalves(groups.count(), kGroupsWorthAThread,
-                                                 [&](qsizetype first, qsizetype last) {
-        std::vector<double> totals;
-        totals.reserve(std::size_t(last - first));
-        for (qsizetype group = first; group < last; ++group) {
-            double total = 0;
-            for (qsizetype i = groups.starts[std::size_t(group)]; i < groups.end(group, lines.size()); ++i)
-                total += stockline::quantityValue(lines.bytes(i));
-            totals.push_back(total);
-        }
-        return totals;
-    }))
+    for (std::vector<double>&half :
+         inTwoHalves(groups.count(), kGroupsWorthAThread, [&](qsizetype first, qsizetype last) {
+             std::vector<double> totals;
+             totals.reserve(std::size_t(last - first));
+             for (qsizetype group = first; group < last; ++group) {
+                 double total = 0;
+                 for (qsizetype i = groups.starts[std::size_t(group)];
+                      i < groups.end(group, lines.size()); ++i)
+                     total += stockline::quantityValue(lines.bytes(i));
+                 totals.push_back(total);
+             }
+             return totals;
+         }))
         groups.totals.insert(groups.totals.end(), half.begin(), half.end());
     return groups;
 }
@@ -100,8 +104,8 @@ Printout goodsStockList(const QStringList& sortedRows, const QString& totalText,
 
 Printout fullStockList(std::shared_ptr<const CodePageLines> sortedLines, const Clock& clock) {
     Printout list = Printout::titledAndDated(QStringLiteral("Full Stock List"), 11, 35,
-                                             QStringLiteral("FULL STOCK LIST"),
-                                             {Printout::Line{}}, clock.shortDate());
+                                             QStringLiteral("FULL STOCK LIST"), {Printout::Line{}},
+                                             clock.shortDate());
     list.add(QStringLiteral(
         "Part No.    Batch       Description                               Qty     Loc"));
     list.addEmpty();

@@ -19,7 +19,8 @@ QString countSheetRow(const QString& line);
 
 // "GOODS STOCK LIST": the count sheet of the listed lines, double-spaced, with the total shown
 // and room for the counted figures.
-Printout goodsStockList(const QStringList& sortedRows, const QString& totalText, const Clock& clock);
+Printout goodsStockList(const QStringList& sortedRows, const QString& totalText,
+                        const Clock& clock);
 
 // "FULL STOCK LIST": every stock line by stock code, with a total after each code's lines.
 // Its lines are made as it is printed, from the shared list.

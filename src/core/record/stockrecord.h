@@ -104,9 +104,9 @@ public:
     // is), as they stood at one moment between two changes. Reading each day with readHistoryDay
     // afterwards gives every record once, in the log or in the history.
     struct HistoryDay {
-        QString path;   // what a failure to read it names
+        QString path;  // what a failure to read it names
         QDate day;
-        qint64 size = 0;        // how much of it there was at that moment
+        qint64 size = 0;         // how much of it there was at that moment
         QByteArray readAlready;  // where the store read it at that moment: its bytes
     };
     struct LogAndHistory {

@@ -1,7 +1,7 @@
 #include "core/reports/allstock.h"
 
-#include "core/record/stockrecord.h"
 #include "core/ports/twohalves.h"
+#include "core/record/stockrecord.h"
 #include "core/text/fields.h"
 #include "core/text/listorder.h"
 #include "core/text/textformat.h"
@@ -91,8 +91,7 @@ FileResult<Sorted> inTwoSortedHalves(StockRecord& record, const SortedFrom& sort
 
 // `keep` is called from two threads at once, so it must only read what it was given: the
 // callers' rules do.
-FileResult<QStringList> collect(StockRecord& record, const Keep& keep,
-                                const QByteArray& mustHold) {
+FileResult<QStringList> collect(StockRecord& record, const Keep& keep, const QByteArray& mustHold) {
     return inTwoSortedHalves<QStringList>(
         record,
         [&](const StockRecord::AllStock& stock, qsizetype begin, qsizetype end) {
@@ -125,6 +124,5 @@ FileResult<CodePageLines> collectRows(StockRecord& record, const KeepRow& keep) 
         },
         CodePageLines::merged);
 }
-
 
 }  // namespace allstock

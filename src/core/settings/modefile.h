@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/sys/fileerror.h"
 #include "core/settings/installfolder.h"
+#include "core/sys/fileerror.h"
 
 // The workstation is view-only exactly while the mode file exists; its content is never read.
 

@@ -23,9 +23,9 @@ QString hashSecret(const QString& plain) {
     initialiseSodium();
     const QByteArray secret = plain.toUtf8();
     char hashed[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hashed, secret.constData(), static_cast<unsigned long long>(secret.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    if (crypto_pwhash_str(
+            hashed, secret.constData(), static_cast<unsigned long long>(secret.size()),
+            crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         throw std::runtime_error("out of memory while hashing a secret");
     return QString::fromLatin1(hashed).replace(u',', kStoredSeparator);
 }

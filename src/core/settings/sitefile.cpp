@@ -1,8 +1,8 @@
 #include "core/settings/sitefile.h"
 
+#include "core/settings/secrethash.h"
 #include "core/sys/filesystem.h"
 #include "core/text/textformat.h"
-#include "core/settings/secrethash.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/sys/fileerror.h"
 #include "core/settings/installfolder.h"
+#include "core/sys/fileerror.h"
 
 #include <QByteArray>
 

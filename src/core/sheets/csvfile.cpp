@@ -18,8 +18,8 @@ void appendField(QByteArray& out, Field field) {
     QString& text = field.text;
     if (field.isText && readsAsFormula(text))
         text.prepend(u'\'');
-    const bool quoted = text.contains(u',') || text.contains(u'"') || text.contains(u'\r') ||
-                        text.contains(u'\n');
+    const bool quoted =
+        text.contains(u',') || text.contains(u'"') || text.contains(u'\r') || text.contains(u'\n');
     if (!quoted) {
         out += text.toUtf8();
         return;

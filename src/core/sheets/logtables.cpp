@@ -1,6 +1,6 @@
 #include "core/sheets/logtables.h"
 
-#include "core/log/framing/logrecords.h"
+#include "core/record/logrecords.h"
 #include "core/stock/stockline.h"
 
 #include <QTime>

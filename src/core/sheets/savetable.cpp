@@ -1,8 +1,8 @@
 #include "core/sheets/savetable.h"
 
+#include "core/folder/foldernames.h"
 #include "core/sheets/csvfile.h"
 #include "core/sheets/xlsxfile.h"
-#include "core/folder/foldernames.h"
 #include "core/sys/openfolder.h"
 #include "core/sys/syscalls.h"
 
@@ -37,9 +37,8 @@ SaveOutcome writeFailure(const FileError& error, const QString& folder, const QS
     if (diskFull(error))
         return failure(QStringLiteral("The Disk Is Full, ") + kNothingSaved +
                        QStringLiteral(" As ") + path);
-    if (error.errorNumber == EACCES || error.errorNumber == EPERM ||
-        error.errorNumber == EROFS || error.errorNumber == ENOENT ||
-        error.errorNumber == ENOTDIR)
+    if (error.errorNumber == EACCES || error.errorNumber == EPERM || error.errorNumber == EROFS ||
+        error.errorNumber == ENOENT || error.errorNumber == ENOTDIR)
         return failure(QStringLiteral("The Folder ") + folder +
                        QStringLiteral(" Cannot Be Written To (") + error.reason +
                        QStringLiteral("), ") + kNothingSaved);
@@ -60,10 +59,10 @@ SaveOutcome writeInPlace(const OpenFolder& folder, const QString& name, const QB
                          const QString& path) {
     // A work name of its own, whatever the chosen name is: one as long as a name may be is still
     // saved, and no file another program left or planted beside it is ever taken for this one.
-    const QString workName = QStringLiteral(".~radu2-%1-%2.tmp")
-                                 .arg(QCoreApplication::applicationPid())
-                                 .arg(QRandomGenerator::system()->generate64(), 16, 16,
-                                      QLatin1Char('0'));
+    const QString workName =
+        QStringLiteral(".~radu2-%1-%2.tmp")
+            .arg(QCoreApplication::applicationPid())
+            .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
     FileStatus failed = folder.create(workName, bytes);
     if (!failed) {
         const FileResult<filesystem::OpenFile> work = folder.openFile(workName, O_RDONLY);
@@ -123,12 +122,13 @@ SaveOutcome saveTable(const Table& table, const QString& path, const QString& da
 
     const MadeFile made = isCsv(path) ? csvFile(table, progress) : xlsxFile(table, progress);
     switch (made.outcome) {
-    case MadeFile::Outcome::Cancelled:
-        return {SaveOutcome::Kind::Cancelled, QStringLiteral("Saving Cancelled, ") + kNothingSaved};
-    case MadeFile::Outcome::Failed:
-        return failure(made.failure + QStringLiteral("\r\n") + kNothingSaved);
-    case MadeFile::Outcome::Made:
-        break;
+        case MadeFile::Outcome::Cancelled:
+            return {SaveOutcome::Kind::Cancelled,
+                    QStringLiteral("Saving Cancelled, ") + kNothingSaved};
+        case MadeFile::Outcome::Failed:
+            return failure(made.failure + QStringLiteral("\r\n") + kNothingSaved);
+        case MadeFile::Outcome::Made:
+            break;
     }
     SaveOutcome written = writeInPlace(folder.value(), name, made.bytes, path);
     if (written.kind == SaveOutcome::Kind::Saved)

@@ -41,8 +41,8 @@ Table ofLines(QString name, QString stem, QList<Column> columns, QStringList lin
 
 Row codeFirstRow(const QString& line) {
     return {trimmed(stockline::stockCodeField(line)), trimmed(stockline::batchField(line)),
-            stockline::description(line).trimmed(), quantityOf(line),
-            trimmed(stockline::location(line)), trimmed(stockline::markerText(line))};
+            stockline::description(line).trimmed(),   quantityOf(line),
+            trimmed(stockline::location(line)),       trimmed(stockline::markerText(line))};
 }
 
 Row locationFirstRow(const QString& line) {
@@ -85,41 +85,44 @@ Table fullStockList(QStringList lines) {
 }
 
 Table countSheet(const QStringList& lines) {
-    Table table = ofLines(
-        QStringLiteral("Goods Stock List"), QStringLiteral("count-sheet"),
-        {text(QStringLiteral("Location")), text(QStringLiteral("Stock Code")),
-         text(QStringLiteral("Batch")), text(QStringLiteral("Description")), quantity(true),
-         {QStringLiteral("Actual"), Kind::Number, true}},
-        inListOrderOfRows(lines, [](const QString& line) { return stockline::locationFirst(line); }),
-        locationFirstRow);
+    Table table =
+        ofLines(QStringLiteral("Goods Stock List"), QStringLiteral("count-sheet"),
+                {text(QStringLiteral("Location")),
+                 text(QStringLiteral("Stock Code")),
+                 text(QStringLiteral("Batch")),
+                 text(QStringLiteral("Description")),
+                 quantity(true),
+                 {QStringLiteral("Actual"), Kind::Number, true}},
+                inListOrderOfRows(
+                    lines, [](const QString& line) { return stockline::locationFirst(line); }),
+                locationFirstRow);
     return table;
 }
 
 Table stockSheet(const QStringList& lines, stocksheetrows::Kind kind, bool allLocations) {
     const auto rowOf = [kind](const QString& line) { return stocksheetrows::row(line, kind); };
     if (kind == stocksheetrows::Kind::ByLocation)
-        return ofLines(allLocations ? QStringLiteral("All Locations")
-                                    : QStringLiteral("Stock Items By Location"),
-                       allLocations ? QStringLiteral("all-locations")
-                                    : QStringLiteral("stock-sheet-by-location"),
-                       {text(QStringLiteral("Location")), text(QStringLiteral("Stock Code")),
-                        text(QStringLiteral("Batch")), text(QStringLiteral("Description")),
-                        quantity(false)},
-                       inListOrderOfRows(lines, rowOf), locationFirstRow);
-    return ofLines(QStringLiteral("Stock Items By Stock Code"),
-                   QStringLiteral("stock-sheet-by-stock-code"),
-                   {text(QStringLiteral("Stock Code")), text(QStringLiteral("Batch")),
-                    text(QStringLiteral("Description")), quantity(false),
-                    text(QStringLiteral("Location"))},
-                   inListOrderOfRows(lines, rowOf), codeFirstWithoutMarkerRow);
+        return ofLines(
+            allLocations ? QStringLiteral("All Locations")
+                         : QStringLiteral("Stock Items By Location"),
+            allLocations ? QStringLiteral("all-locations")
+                         : QStringLiteral("stock-sheet-by-location"),
+            {text(QStringLiteral("Location")), text(QStringLiteral("Stock Code")),
+             text(QStringLiteral("Batch")), text(QStringLiteral("Description")), quantity(false)},
+            inListOrderOfRows(lines, rowOf), locationFirstRow);
+    return ofLines(
+        QStringLiteral("Stock Items By Stock Code"), QStringLiteral("stock-sheet-by-stock-code"),
+        {text(QStringLiteral("Stock Code")), text(QStringLiteral("Batch")),
+         text(QStringLiteral("Description")), quantity(false), text(QStringLiteral("Location"))},
+        inListOrderOfRows(lines, rowOf), codeFirstWithoutMarkerRow);
 }
 
 Table pickingList(const QStringList& listLines) {
-    return ofLines(QStringLiteral("Picking List"), QStringLiteral("picking-list"),
-                   {text(QStringLiteral("Location")), text(QStringLiteral("Stock Code")),
-                    text(QStringLiteral("Batch")), text(QStringLiteral("Description")),
-                    quantity(false)},
-                   listLines, pickingRow);
+    return ofLines(
+        QStringLiteral("Picking List"), QStringLiteral("picking-list"),
+        {text(QStringLiteral("Location")), text(QStringLiteral("Stock Code")),
+         text(QStringLiteral("Batch")), text(QStringLiteral("Description")), quantity(false)},
+        listLines, pickingRow);
 }
 
 Table stockTake(const stocktake::Count& count) {

@@ -116,17 +116,17 @@ public:
                     return e;
                 labelled = true;
             }
-            const QString range = columnName(c) + u'2' + u':' + columnName(c) +
-                                  QString::number(lastRow + 1);
-            const QByteArray formula =
-                (QStringLiteral("=SUBTOTAL(109,") + range + u')').toUtf8();
+            const QString range =
+                columnName(c) + u'2' + u':' + columnName(c) + QString::number(lastRow + 1);
+            const QByteArray formula = (QStringLiteral("=SUBTOTAL(109,") + range + u')').toUtf8();
             if (lxw_error e = worksheet_write_formula_num(sheet_, totalRow, lxw_col_t(c),
                                                           formula.constData(), bold_, totals_[c]))
                 return e;
         }
         for (int c = 0; c < table_.columns.size(); ++c)
-            if (lxw_error e = worksheet_set_column(sheet_, lxw_col_t(c), lxw_col_t(c),
-                                                   std::min(widths_[c] + 2, kWidestColumn), nullptr))
+            if (lxw_error e =
+                    worksheet_set_column(sheet_, lxw_col_t(c), lxw_col_t(c),
+                                         std::min(widths_[c] + 2, kWidestColumn), nullptr))
                 return e;
         return LXW_NO_ERROR;
     }
@@ -177,7 +177,8 @@ MadeFile bytesOf(int fd) {
 
 MadeFile xlsxFile(const Table& table, Progress& progress) {
     if (table.rowCount + 2 > kMostWorksheetRows)
-        return failed(QStringLiteral("The List Has Too Many Lines For A Workbook, Save It As .csv"));
+        return failed(
+            QStringLiteral("The List Has Too Many Lines For A Workbook, Save It As .csv"));
     // The library can only write to a path; a file in memory takes it, so nothing of a half-made
     // workbook ever stands in a folder.
     const Descriptor memory{syscalls::anonymousFile("radu2-workbook")};

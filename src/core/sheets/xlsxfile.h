@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/sheets/madefile.h"
 #include "core/ports/progress.h"
+#include "core/sheets/madefile.h"
 #include "core/sheets/table.h"
 
 namespace sheets {

@@ -24,8 +24,8 @@ std::optional<QStringList> applyLineRule(const QStringList& lines, const QString
 }
 
 FileResult<StockRecord::Outcome> rewriteStockFile(StockRecord& record, const QString& code,
-                                                 const QString& selected, const LineRule& rule,
-                                                 const QByteArray& logRecord) {
+                                                  const QString& selected, const LineRule& rule,
+                                                  const QByteArray& logRecord) {
     return record.commitStockChange(
         code, [&](const QByteArray& current) -> std::optional<StockRecord::StockChange> {
             // The lines as every reader sees them: the selected line was listed in this form.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/sys/fileerror.h"
 #include "core/record/stockrecord.h"
+#include "core/sys/fileerror.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,8 +30,8 @@ std::optional<QStringList> applyLineRule(const QStringList& lines, const QString
 // (another workstation changed it since it was listed): then nothing at all is written. A file
 // left without lines is removed.
 FileResult<StockRecord::Outcome> rewriteStockFile(StockRecord& record, const QString& code,
-                                                 const QString& selected, const LineRule& rule,
-                                                 const QByteArray& logRecord);
+                                                  const QString& selected, const LineRule& rule,
+                                                  const QByteArray& logRecord);
 
 // A stock file's content with a new line after it. A file whose last line lacks its line end
 // (edited by hand) gets one first, so the new line never joins it.

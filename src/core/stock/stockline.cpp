@@ -125,21 +125,18 @@ QString locationFirst(QStringView line) {
 
 QString issueDetail(QStringView line, QStringView quantity) {
     return padded(head(line), kQuantityField.column - 1) +
-           padded(quantity.left(kTypedQuantityWidth), kQuantityField.width) +
-           locationFieldOf(line);
+           padded(quantity.left(kTypedQuantityWidth), kQuantityField.width) + locationFieldOf(line);
 }
 
 QString withQuantityLeft(QStringView line, QStringView signedQuantity) {
-    return padded(head(line), kSignColumn - 1) +
-           padded(signedQuantity, 1 + kQuantityField.width) + locationFieldOf(line);
+    return padded(head(line), kSignColumn - 1) + padded(signedQuantity, 1 + kQuantityField.width) +
+           locationFieldOf(line);
 }
 
-QString withQuantityAndLocation(QStringView line, QStringView quantity,
-                                QStringView newLocation) {
-    const QStringView placed =
-        newLocation.isEmpty()
-            ? line.mid(kLocationField.column - 1, kLocationAndMarkerWidth)
-            : newLocation;
+QString withQuantityAndLocation(QStringView line, QStringView quantity, QStringView newLocation) {
+    const QStringView placed = newLocation.isEmpty()
+                                   ? line.mid(kLocationField.column - 1, kLocationAndMarkerWidth)
+                                   : newLocation;
     QString amended = padded(line.left(kQuantityField.column - 1), kQuantityField.column - 1) +
                       padded(quantity, kQuantityField.width);
     return amended.append(placed);

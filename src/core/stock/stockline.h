@@ -43,7 +43,7 @@ QByteArrayView batchField(QByteArrayView line);
 QByteArrayView location(QByteArrayView line);
 QByteArrayView throughTypedQuantity(QByteArrayView line);
 QByteArrayView fromBatchToMarker(QByteArrayView line);
-QString description(QStringView line);      // 40 characters from column 25, blank-filled to 40
+QString description(QStringView line);        // 40 characters from column 25, blank-filled to 40
 QStringView quantityField(QStringView line);  // all 8 quantity columns
 // The value of the whole quantity field: a quantity left by an issue or an amendment fills all
 // 8 columns (1234567, 999.999), and reading fewer would count it cut short.
@@ -68,7 +68,8 @@ QString locationFirst(QStringView line);
 inline constexpr qsizetype kLocationFirstStockCode = 1 + kLocationField.width;
 inline constexpr qsizetype kLocationFirstBatch = kLocationFirstStockCode + kStockCodeField.width;
 inline constexpr qsizetype kLocationFirstDescription = kLocationFirstBatch + kBatchField.width;
-inline constexpr qsizetype kLocationFirstQuantity = kLocationFirstStockCode + kQuantityField.column - 2;
+inline constexpr qsizetype kLocationFirstQuantity =
+    kLocationFirstStockCode + kQuantityField.column - 2;
 
 // The log's detail line of an issue: the line with its quantity field holding the first 6
 // characters of `quantity` (what a typed quantity takes), code, batch, the first 40 characters
@@ -81,8 +82,7 @@ QString withQuantityLeft(QStringView line, QStringView signedQuantity);
 
 // The line with `quantity` in its quantity field and `newLocation` from column 75; an empty
 // `newLocation` keeps the old location with its quarantine marker and the blank after it.
-QString withQuantityAndLocation(QStringView line, QStringView quantity,
-                                QStringView newLocation);
+QString withQuantityAndLocation(QStringView line, QStringView quantity, QStringView newLocation);
 
 // Quarantine. The marker goes from column 86 on, where a line that reaches column 85 has text of
 // its own that it would overwrite and that release would not give back.

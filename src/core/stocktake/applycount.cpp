@@ -1,7 +1,7 @@
 #include "core/stocktake/applycount.h"
 
+#include "core/record/logrecords.h"
 #include "core/record/stockrecord.h"
-#include "core/log/framing/logrecords.h"
 #include "core/stock/rewrite.h"
 #include "core/stock/stockline.h"
 #include "core/stocktake/correction.h"

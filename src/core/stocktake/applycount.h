@@ -49,8 +49,8 @@ using MarkLine = std::function<FileStatus(qsizetype line, Mark mark, const QByte
 // that it is applied, so the count kept says so at once; where `marked` fails, nothing more is
 // applied. A line pending from an apply cut short is made where its file is still as listed,
 // taken as made where the file reads as the correction leaves it, and left for a recount where it
-// reads otherwise. `timeOfDay` and `workstation` go into the log records. `progress`, where given, is told of each
-// correction and may stop the apply between two.
+// reads otherwise. `timeOfDay` and `workstation` go into the log records. `progress`, where given,
+// is told of each correction and may stop the apply between two.
 ApplyReport applyCount(StockRecord& record, Count& count, const QString& timeOfDay,
                        const QString& workstation, const MarkLine& marked,
                        Progress* progress = nullptr);

@@ -1,6 +1,6 @@
 #include "core/stocktake/correction.h"
 
-#include "core/log/framing/logrecords.h"
+#include "core/record/logrecords.h"
 #include "core/stock/stockchanges.h"
 #include "core/stock/stockline.h"
 #include "core/text/textformat.h"

@@ -10,16 +10,16 @@
 // different things for each: retry later, fix the code, or read the system's reason.
 struct FileError {
     enum class Kind {
-        InUse,    // the data folder's writer lock could not be had in time
-        BadName,  // a stock code that cannot be a file name
-        ViewOnly, // a change asked of a view-only workstation
-        Other,    // permission, disk full, missing folder, I/O
+        InUse,     // the data folder's writer lock could not be had in time
+        BadName,   // a stock code that cannot be a file name
+        ViewOnly,  // a change asked of a view-only workstation
+        Other,     // permission, disk full, missing folder, I/O
     };
 
     Kind kind = Kind::Other;
-    QString file;    // the path the failure concerns
-    QString action;  // what was being done to it: "read", "write", "create", "remove", ...
-    QString reason;  // the system's words for it
+    QString file;         // the path the failure concerns
+    QString action;       // what was being done to it: "read", "write", "create", "remove", ...
+    QString reason;       // the system's words for it
     int errorNumber = 0;  // the system's number for it, where it gave one
 
     // Names the file and the reason, for a message box; a view-only refusal is its reason alone.

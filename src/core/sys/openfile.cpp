@@ -110,7 +110,8 @@ FileResult<qsizetype> readFromStart(int fd, const QString& path, const FileLimit
                     return FileError::fromErrno(path, kRead, errno);
                 return tooLarge(path, std::max<qint64>(st.st_size, have), limit);
             }
-            buffer.resize(std::min<qint64>(std::max<qint64>(buffer.size() * 2, 4096), limit.bytes + 1));
+            buffer.resize(
+                std::min<qint64>(std::max<qint64>(buffer.size() * 2, 4096), limit.bytes + 1));
         }
         const ssize_t n =
             syscalls::pread(fd, buffer.data() + have, size_t(buffer.size() - have), off_t(have));

@@ -238,9 +238,9 @@ FileStatus OpenFolder::createCopy(const QString& name, const filesystem::OpenFil
     for (;;) {
         if (length && fromOffset >= *length)
             return std::nullopt;
-        const ssize_t n = syscalls::copyFileRange(from.fd(), fromOffset, to.value().fd(), toOffset,
-                                                  size_t(length ? std::min(kPiece, *length - fromOffset)
-                                                                : kPiece));
+        const ssize_t n = syscalls::copyFileRange(
+            from.fd(), fromOffset, to.value().fd(), toOffset,
+            size_t(length ? std::min(kPiece, *length - fromOffset) : kPiece));
         if (n > 0)
             continue;
         if (n == 0)

@@ -134,7 +134,8 @@ quint8 rankOf(char byte) {
         std::array<quint8, 256> table{};
         for (int b = 0; b < 256; ++b)
             table[std::size_t(b)] =
-                quint8(1 + (std::lower_bound(distinct.begin(), end, folds[std::size_t(b)]) - distinct.begin()));
+                quint8(1 + (std::lower_bound(distinct.begin(), end, folds[std::size_t(b)]) -
+                            distinct.begin()));
         return table;
     }();
     return ranks[static_cast<unsigned char>(byte)];
@@ -172,7 +173,8 @@ std::vector<qsizetype> placesInListOrder(const Lines& lines) {
             return foldedLess(x, y);
         if (a.key != b.key)
             return a.key < b.key;
-        return foldedLessFrom(x, y, std::min({qsizetype(x.size()), qsizetype(y.size()), keyChars(x)}));
+        return foldedLessFrom(x, y,
+                              std::min({qsizetype(x.size()), qsizetype(y.size()), keyChars(x)}));
     });
     std::vector<qsizetype> places;
     places.reserve(keyed.size());

@@ -19,13 +19,15 @@ QStringList readFields(QStringView text) {
 QStringList readFileFields(QByteArrayView bytes) {
     QStringList read;
     read.reserve(bytes.size() / 80 + 1);
-    fields::forEachField(bytes, [&read](QByteArrayView field) { read.append(codepage::decode(field)); });
+    fields::forEachField(bytes,
+                         [&read](QByteArrayView field) { read.append(codepage::decode(field)); });
     return read;
 }
 
 QString fieldLine(const QString& value) {
-    const bool quoted = value.contains(u',') ||
-                        (!value.isEmpty() && (fields::isBlank(value.front()) || fields::isBlank(value.back())));
+    const bool quoted =
+        value.contains(u',') ||
+        (!value.isEmpty() && (fields::isBlank(value.front()) || fields::isBlank(value.back())));
     return quoted ? u'"' + value + u'"' : value;
 }
 

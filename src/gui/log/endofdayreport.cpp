@@ -1,17 +1,17 @@
 #include "gui/log/endofdayreport.h"
 
-#include "gui/window/viewonlyrefusal.h"
-#include "gui/window/workstationstate.h"
-#include "core/printouts/logprintouts.h"
 #include "core/log/transactionlog.h"
 #include "core/ports/clock.h"
 #include "core/ports/dialogs.h"
+#include "core/printouts/logprintouts.h"
 #include "core/printouts/sendtoprinter.h"
+#include "gui/window/viewonlyrefusal.h"
+#include "gui/window/workstationstate.h"
 
 #include <QPushButton>
 
-EndOfDayReport::EndOfDayReport(const Controls& controls, WorkstationState& state,
-                               Services services, QObject* parent)
+EndOfDayReport::EndOfDayReport(const Controls& controls, WorkstationState& state, Services services,
+                               QObject* parent)
     : QObject(parent), state_(state), services_(std::move(services)) {
     connect(controls.printEndOfDayReportButton, &QPushButton::clicked, this, &EndOfDayReport::run);
 }

@@ -1,21 +1,21 @@
 #include "gui/log/eodviewer.h"
 
-#include "gui/log/historyviewer.h"
-#include "core/printouts/logprintouts.h"
-#include "core/ports/clock.h"
-#include "core/sheets/logtables.h"
-#include "gui/sheets/savelist.h"
 #include "core/log/logselection.h"
 #include "core/log/transactionlog.h"
-#include "core/text/codepage.h"
+#include "core/ports/clock.h"
 #include "core/ports/dialogs.h"
+#include "core/printouts/logprintouts.h"
+#include "core/printouts/sendtoprinter.h"
+#include "core/record/stockrecord.h"
+#include "core/sheets/logtables.h"
+#include "core/stock/stockline.h"
+#include "core/text/codepage.h"
+#include "gui/log/historyviewer.h"
+#include "gui/sheets/savelist.h"
 #include "gui/widgets/listheadings.h"
 #include "gui/widgets/modelesslauncher.h"
-#include "core/printouts/sendtoprinter.h"
 #include "gui/widgets/waitbox.h"
 #include "gui/widgets/windowsetup.h"
-#include "core/record/stockrecord.h"
-#include "core/stock/stockline.h"
 #include "ui_eodviewer.h"
 
 #include <QStringListModel>
@@ -56,8 +56,8 @@ EodViewer::EodViewer(StockRecord& record, QWidget& mainWindow, Services services
     connect(ui_->printButton, &QPushButton::clicked, this, &EodViewer::print);
     connect(ui_->saveButton, &QPushButton::clicked, this, &EodViewer::save);
     connect(ui_->closeButton, &QPushButton::clicked, this, &EodViewer::closeViewer);
-    auto* history = new ModelessLauncher(
-        this, [this] { return new HistoryViewer(record_, services_); });
+    auto* history =
+        new ModelessLauncher(this, [this] { return new HistoryViewer(record_, services_); });
     connect(ui_->historyButton, &QPushButton::clicked, history, &ModelessLauncher::open);
 }
 
@@ -144,8 +144,8 @@ void EodViewer::print() {
 }
 
 void EodViewer::save() {
-    saveList(logtables::endOfDayLog(results_->stringList(), services_.clock.today()), record_.dataFolderPath(),
-             services_.dialogs, services_.clock);
+    saveList(logtables::endOfDayLog(results_->stringList(), services_.clock.today()),
+             record_.dataFolderPath(), services_.dialogs, services_.clock);
 }
 
 void EodViewer::closeViewer() {

@@ -1,15 +1,15 @@
 #include "gui/log/historyviewer.h"
 
-#include "core/text/shortlist.h"
 #include "core/ports/clock.h"
 #include "core/ports/dialogs.h"
 #include "core/printouts/logprintouts.h"
-#include "core/sheets/logtables.h"
-#include "gui/sheets/savelist.h"
 #include "core/printouts/sendtoprinter.h"
+#include "core/record/stockrecord.h"
+#include "core/sheets/logtables.h"
+#include "core/text/shortlist.h"
+#include "gui/sheets/savelist.h"
 #include "gui/widgets/waitbox.h"
 #include "gui/widgets/windowsetup.h"
-#include "core/record/stockrecord.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -188,6 +188,6 @@ void HistoryViewer::print() {
 }
 
 void HistoryViewer::save() {
-    saveList(logtables::history(shown_, shownQuery_.match), record_.dataFolderPath(), services_.dialogs,
-             services_.clock);
+    saveList(logtables::history(shown_, shownQuery_.match), record_.dataFolderPath(),
+             services_.dialogs, services_.clock);
 }

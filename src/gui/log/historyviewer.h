@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ports/services.h"
 #include "core/log/history.h"
+#include "core/ports/services.h"
 
 #include <QWidget>
 

@@ -1,12 +1,12 @@
 #include "gui/log/pickinglist.h"
 
-#include "gui/window/workstationstate.h"
-#include "core/printouts/pickingsheet.h"
 #include "core/ports/dialogs.h"
+#include "core/printouts/pickingsheet.h"
 #include "core/printouts/sendtoprinter.h"
-#include "gui/widgets/sortedlistbox.h"
-#include "gui/sheets/savelist.h"
 #include "core/sheets/stocktables.h"
+#include "gui/sheets/savelist.h"
+#include "gui/widgets/sortedlistbox.h"
+#include "gui/window/workstationstate.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,18 +39,18 @@ void PickingList::clear() {
 
 void PickingList::print() {
     state_.setSearchPickActive(false);
-    const QString details =
-        services_.dialogs.input(QStringLiteral("Picking List Details:"), QStringLiteral("Enter Details"));
+    const QString details = services_.dialogs.input(QStringLiteral("Picking List Details:"),
+                                                    QStringLiteral("Enter Details"));
     if (details.isEmpty())
         return;
     SortedListBox& list = *controls_.pickingList;
-    if (sendToPrinter(services_.printer, services_.dialogs, pickingsheet::build(details, list.lines())) &&
+    if (sendToPrinter(services_.printer, services_.dialogs,
+                      pickingsheet::build(details, list.lines())) &&
         list.count() > 0)
         list.setCurrentIndex(list.model()->index(list.count() - 1, 0));
 }
 
 void PickingList::save() {
     saveList(stocktables::pickingList(controls_.pickingList->lines()), state_.dataFolderPath(),
-             services_.dialogs,
-             services_.clock);
+             services_.dialogs, services_.clock);
 }

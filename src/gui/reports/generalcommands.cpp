@@ -2,12 +2,12 @@
 
 #include "core/record/stockrecord.h"
 
-#include "gui/window/workstationstate.h"
 #include "core/ports/desktop.h"
 #include "core/ports/dialogs.h"
-#include "core/sys/filesystem.h"
 #include "core/reports/allstock.h"
 #include "core/reports/listingfailure.h"
+#include "core/sys/filesystem.h"
+#include "gui/window/workstationstate.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,7 +31,8 @@ FileResult<QString> openableHelp(const InstallFolder& install) {
                           QStringLiteral("/radu2/");
     if (FileStatus failed = filesystem::makeFolderPath(cache))
         return *failed;
-    if (FileStatus failed = filesystem::replaceFile(cache + QStringLiteral("help.txt"), text.value()))
+    if (FileStatus failed =
+            filesystem::replaceFile(cache + QStringLiteral("help.txt"), text.value()))
         return *failed;
     return cache + QStringLiteral("help.txt");
 }
@@ -77,12 +78,14 @@ void GeneralCommands::quickHelp() {
 
 void GeneralCommands::openWebSite() {
     if (!services_.desktop.open(kWebSite))
-        services_.dialogs.inform(QStringLiteral("Sorry an error was encountered, the site may be unavailable"),
-                                 QStringLiteral("Web Page Error"));
+        services_.dialogs.inform(
+            QStringLiteral("Sorry an error was encountered, the site may be unavailable"),
+            QStringLiteral("Web Page Error"));
 }
 
 void GeneralCommands::mailSupport() {
     if (!services_.desktop.open(QUrl(QStringLiteral("mailto:") + kSupportMail)))
-        services_.dialogs.inform(QStringLiteral("Sorry an error was encountered..is outlook your default mail?"),
-                                 QStringLiteral("Mail Error"));
+        services_.dialogs.inform(
+            QStringLiteral("Sorry an error was encountered..is outlook your default mail?"),
+            QStringLiteral("Mail Error"));
 }

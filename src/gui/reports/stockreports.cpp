@@ -1,19 +1,19 @@
 #include "gui/reports/stockreports.h"
 
-#include "gui/window/viewonlyrefusal.h"
-#include "gui/window/workstationstate.h"
-#include "core/text/codepage.h"
 #include "core/ports/dialogs.h"
-#include "core/text/listorder.h"
 #include "core/printouts/sendtoprinter.h"
-#include "gui/widgets/waitbox.h"
-#include "core/reports/allstock.h"
-#include "core/reports/listingfailure.h"
 #include "core/printouts/stockprintouts.h"
 #include "core/record/stockrecord.h"
-#include "gui/widgets/sortedlistbox.h"
-#include "gui/sheets/savelist.h"
+#include "core/reports/allstock.h"
+#include "core/reports/listingfailure.h"
 #include "core/sheets/stocktables.h"
+#include "core/text/codepage.h"
+#include "core/text/listorder.h"
+#include "gui/sheets/savelist.h"
+#include "gui/widgets/sortedlistbox.h"
+#include "gui/widgets/waitbox.h"
+#include "gui/window/viewonlyrefusal.h"
+#include "gui/window/workstationstate.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,7 +73,8 @@ void StockReports::printCompleteStockList() {
     const auto sorted = std::make_shared<const CodePageLines>(std::move(lines).value());
     c.stockLineList->showListing(sorted);
     if (printerIsReady(dialogs) &&
-        sendToPrinter(services_.printer, dialogs, stockprintouts::fullStockList(sorted, services_.clock)))
+        sendToPrinter(services_.printer, dialogs,
+                      stockprintouts::fullStockList(sorted, services_.clock)))
         dialogs.inform(QStringLiteral("Printing Complete"), messagetitle::info());
     c.stockLineList->clearLines();
     c.stockCodeBox->setFocus();
@@ -123,8 +124,7 @@ void StockReports::search() {
 
 void StockReports::saveStockList() {
     saveList(stocktables::countSheet(controls_.stockLineList->lines()), state_.dataFolderPath(),
-             services_.dialogs,
-             services_.clock);
+             services_.dialogs, services_.clock);
 }
 
 // Read the whole folder as printing it does, so for full-access workstations as printing is.
@@ -143,6 +143,5 @@ void StockReports::saveCompleteStockList() {
         return;
     }
     saveList(stocktables::fullStockList(std::move(lines).value()), state_.dataFolderPath(),
-             services_.dialogs,
-             services_.clock);
+             services_.dialogs, services_.clock);
 }

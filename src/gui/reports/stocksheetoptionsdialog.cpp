@@ -1,16 +1,16 @@
 #include "gui/reports/stocksheetoptionsdialog.h"
 
-#include "core/text/codepage.h"
 #include "core/ports/dialogs.h"
 #include "core/printouts/sendtoprinter.h"
-#include "gui/widgets/waitbox.h"
-#include "gui/widgets/windowsetup.h"
-#include "core/reports/allstock.h"
-#include "core/reports/listingfailure.h"
 #include "core/printouts/stockprintouts.h"
 #include "core/record/stockrecord.h"
+#include "core/reports/allstock.h"
+#include "core/reports/listingfailure.h"
 #include "core/sheets/stocktables.h"
+#include "core/text/codepage.h"
 #include "gui/sheets/savelist.h"
+#include "gui/widgets/waitbox.h"
+#include "gui/widgets/windowsetup.h"
 #include "ui_stocksheetoptionsdialog.h"
 
 using stocksheetrows::Kind;
@@ -95,9 +95,8 @@ void StockSheetOptionsDialog::searchBy(Kind kind) {
         return;
     const QString text = codepage::toUpper(answer);
     const Match mode = matchMode_;
-    if (fill([&](QByteArrayView line) {
-            return stocksheetrows::matches(line, kind, mode, text);
-        }) &&
+    if (fill(
+            [&](QByteArrayView line) { return stocksheetrows::matches(line, kind, mode, text); }) &&
         ui_->resultList->count() == 0)
         services_.dialogs.inform(QStringLiteral("No Matching Entries Were Found"),
                                  messagetitle::info());
@@ -117,8 +116,8 @@ void StockSheetOptionsDialog::printAllLocations() {
 }
 
 void StockSheetOptionsDialog::saveResults() {
-    saveList(stocktables::stockSheet(shown_->alongsideTexts(), shownKind_, showsAllLocations_), record_.dataFolderPath(),
-             services_.dialogs, services_.clock);
+    saveList(stocktables::stockSheet(shown_->alongsideTexts(), shownKind_, showsAllLocations_),
+             record_.dataFolderPath(), services_.dialogs, services_.clock);
 }
 
 void StockSheetOptionsDialog::closeDialog() {

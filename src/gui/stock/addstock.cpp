@@ -1,17 +1,17 @@
 #include "gui/stock/addstock.h"
 
+#include "core/log/transactionlog.h"
+#include "core/ports/clock.h"
+#include "core/ports/dialogs.h"
+#include "core/record/stockrecord.h"
+#include "core/settings/workstationname.h"
+#include "core/stock/stockline.h"
+#include "core/text/codepage.h"
+#include "core/text/textformat.h"
+#include "gui/stock/stockfailure.h"
+#include "gui/widgets/sortedlistbox.h"
 #include "gui/window/viewonlyrefusal.h"
 #include "gui/window/workstationstate.h"
-#include "core/log/transactionlog.h"
-#include "core/settings/workstationname.h"
-#include "core/ports/clock.h"
-#include "core/text/codepage.h"
-#include "core/ports/dialogs.h"
-#include "core/text/textformat.h"
-#include "core/record/stockrecord.h"
-#include "gui/stock/stockfailure.h"
-#include "core/stock/stockline.h"
-#include "gui/widgets/sortedlistbox.h"
 
 #include "core/stock/rewrite.h"
 
@@ -70,8 +70,8 @@ void AddStock::add(Then then) {
     const QByteArray record =
         transactionlog::record(transactionlog::kAddition, line, services_.clock.timeOfDay(),
                                workstationname::current(services_.install));
-    const FileResult<StockRecord::Outcome> added = state_.record().commitStockChange(
-        c.stockCodeBox->text(), [&](const QByteArray& current) {
+    const FileResult<StockRecord::Outcome> added =
+        state_.record().commitStockChange(c.stockCodeBox->text(), [&](const QByteArray& current) {
             return std::optional(StockRecord::StockChange{withLineAdded(current, line), record});
         });
     if (!added.ok()) {

@@ -1,17 +1,17 @@
 #include "gui/stock/changestock.h"
 
-#include "gui/window/workstationstate.h"
 #include "core/log/transactionlog.h"
-#include "core/settings/workstationname.h"
 #include "core/ports/clock.h"
-#include "core/text/codepage.h"
 #include "core/ports/dialogs.h"
-#include "core/text/numbers.h"
+#include "core/settings/workstationname.h"
 #include "core/stock/stockchanges.h"
 #include "core/stock/stockline.h"
+#include "core/text/codepage.h"
+#include "core/text/numbers.h"
 #include "gui/stock/stockcommand.h"
 #include "gui/stock/stocklisting.h"
 #include "gui/widgets/sortedlistbox.h"
+#include "gui/window/workstationstate.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,9 +30,9 @@ ChangeStock::ChangeStock(const Controls& controls, WorkstationState& state, Serv
 void ChangeStock::amend() {
     Dialogs& dialogs = services_.dialogs;
     const StockEntry& c = controls_.entry;
-    const std::optional<QString> selected = stockcommand::selectedLine(
-        controls_.entry, state_, dialogs,
-        QStringLiteral("You Have Not Selected A Stock Line To Amend"));
+    const std::optional<QString> selected =
+        stockcommand::selectedLine(controls_.entry, state_, dialogs,
+                                   QStringLiteral("You Have Not Selected A Stock Line To Amend"));
     if (!selected)
         return;
     const QString quantity = c.quantityBox->text();
@@ -74,9 +74,9 @@ void ChangeStock::refuseQuantity() {
 
 // The selected line, when it may be issued at all.
 std::optional<QString> ChangeStock::issuableLine() {
-    const std::optional<QString> selected = stockcommand::selectedLine(
-        controls_.entry, state_, services_.dialogs,
-        QStringLiteral("You Have Not Selected A Stock Line To Issue"));
+    const std::optional<QString> selected =
+        stockcommand::selectedLine(controls_.entry, state_, services_.dialogs,
+                                   QStringLiteral("You Have Not Selected A Stock Line To Issue"));
     if (selected && stockline::isQuarantined(*selected)) {
         services_.dialogs.inform(
             QStringLiteral("Stock Item Is Quarantined And Not Available To Issue"),

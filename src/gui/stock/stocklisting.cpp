@@ -1,12 +1,12 @@
 #include "gui/stock/stocklisting.h"
 
-#include "gui/window/workstationstate.h"
-#include "core/text/numbers.h"
 #include "core/record/stockrecord.h"
+#include "core/stock/stockline.h"
+#include "core/text/numbers.h"
 #include "gui/stock/stockentry.h"
 #include "gui/stock/stockfailure.h"
-#include "core/stock/stockline.h"
 #include "gui/widgets/sortedlistbox.h"
+#include "gui/window/workstationstate.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -21,8 +21,7 @@ Listing listStockLines(const StockEntry& c, StockRecord& record, Dialogs& dialog
     showTotal(0);
     c.stockLineList->clearLines();
     const QString code = c.stockCodeBox->text();
-    const QStringList found =
-        code.isEmpty() ? QStringList() : record.findStock(code);
+    const QStringList found = code.isEmpty() ? QStringList() : record.findStock(code);
     // Where several files read as the code, the stock of each is listed.
     Listing listing{Listed::NoFile, {}};
     QStringList lines;

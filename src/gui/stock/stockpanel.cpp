@@ -1,12 +1,12 @@
 #include "gui/stock/stockpanel.h"
 
-#include "gui/window/workstationstate.h"
+#include "core/folder/stockname.h"
 #include "core/ports/dialogs.h"
 #include "core/record/stockrecord.h"
-#include "gui/stock/stocklisting.h"
 #include "core/stock/stockline.h"
-#include "core/folder/stockname.h"
+#include "gui/stock/stocklisting.h"
 #include "gui/widgets/sortedlistbox.h"
+#include "gui/window/workstationstate.h"
 
 #include <QCheckBox>
 #include <QKeySequence>
@@ -26,8 +26,7 @@ StockPanel::StockPanel(const Controls& controls, WorkstationState& state, Servic
     : QObject(parent), controls_(controls), state_(state), services_(std::move(services)) {
     const Controls& c = controls_;
     connect(c.entry.stockCodeBox, &QLineEdit::textChanged, this, &StockPanel::lookup);
-    connect(c.entry.stockLineList, &SortedListBox::lineChosen, this,
-            &StockPanel::pickSearchResult);
+    connect(c.entry.stockLineList, &SortedListBox::lineChosen, this, &StockPanel::pickSearchResult);
     connect(c.entry.keepBatchCheck, &QCheckBox::toggled, this, &StockPanel::keepBatch);
     connect(c.nextItemButtonUpper, &QPushButton::clicked, this, &StockPanel::nextItem);
     connect(c.nextItemButtonLower, &QPushButton::clicked, this, &StockPanel::nextItem);
@@ -73,10 +72,9 @@ void StockPanel::tellOfTwinFiles(const QStringList& files) {
     if (files == twinFilesTold_)
         return;
     twinFilesTold_ = files;
-    services_.dialogs.inform(
-        stockname::twinFilesNotice(stockname::fromCode(controls_.entry.stockCodeBox->text()),
-                                   files),
-        messagetitle::orbInfo());
+    services_.dialogs.inform(stockname::twinFilesNotice(
+                                 stockname::fromCode(controls_.entry.stockCodeBox->text()), files),
+                             messagetitle::orbInfo());
 }
 
 void StockPanel::pickSearchResult() {

@@ -1,9 +1,9 @@
 #include "gui/stocktake/stocktakewindow.h"
 
-#include "core/record/stockrecord.h"
 #include "core/ports/clock.h"
 #include "core/ports/dialogs.h"
 #include "core/printouts/sendtoprinter.h"
+#include "core/record/stockrecord.h"
 #include "core/reports/listingfailure.h"
 #include "core/sheets/stocktables.h"
 #include "core/stocktake/countfile.h"

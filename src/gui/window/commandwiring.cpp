@@ -1,24 +1,24 @@
 #include "gui/window/commandwiring.h"
 
-#include "gui/window/mainwindow.h"
-#include "gui/window/workstationcommands.h"
 #include "gui/backup/backupandexit.h"
+#include "gui/labels/locationlabelswindow.h"
+#include "gui/labels/palletlabels.h"
 #include "gui/log/endofdayreport.h"
 #include "gui/log/eodviewer.h"
 #include "gui/log/pickinglist.h"
-#include "gui/widgets/modelesslauncher.h"
 #include "gui/reports/generalcommands.h"
 #include "gui/reports/stockreports.h"
 #include "gui/reports/stocksheetoptionsdialog.h"
-#include "ui_mainwindow.h"
 #include "gui/stock/addstock.h"
 #include "gui/stock/changestock.h"
 #include "gui/stock/scannerentry.h"
 #include "gui/stock/stockpanel.h"
-#include "gui/labels/locationlabelswindow.h"
-#include "gui/labels/palletlabels.h"
 #include "gui/stocktake/stocktakewindow.h"
 #include "gui/widgets/contextmenu.h"
+#include "gui/widgets/modelesslauncher.h"
+#include "gui/window/mainwindow.h"
+#include "gui/window/workstationcommands.h"
+#include "ui_mainwindow.h"
 
 #include <QMenu>
 
@@ -102,16 +102,16 @@ void wireCommands(MainWindow& window, const Services& services) {
     QObject::connect(changes, &ChangeStock::issued, c.pickingList, &SortedListBox::addLine);
 
     auto* picking = new PickingList({.addTextLineButton = c.addTextLineButton,
-                     .clearListButton = c.clearListButton,
-                     .printPickListButton = c.printPickListButton,
-                     .pickingList = c.pickingList,
-                     .stockCodeBox = c.stockCodeBox},
-                    state, services, &window);
+                                     .clearListButton = c.clearListButton,
+                                     .printPickListButton = c.printPickListButton,
+                                     .pickingList = c.pickingList,
+                                     .stockCodeBox = c.stockCodeBox},
+                                    state, services, &window);
     addContextMenu(*c.pickingList)
         ->addAction(QStringLiteral("Save Picking List As..."), picking, &PickingList::save);
 
-    auto* endOfDay = new EndOfDayReport(
-        {.printEndOfDayReportButton = c.printEndOfDayReportButton}, state, services, &window);
+    auto* endOfDay = new EndOfDayReport({.printEndOfDayReportButton = c.printEndOfDayReportButton},
+                                        state, services, &window);
     // After a failure the user starts again from an empty stock code box; the picking list is
     // kept, as it is no part of the log.
     QObject::connect(endOfDay, &EndOfDayReport::reportFailed, panel, &StockPanel::startOver);
@@ -119,18 +119,19 @@ void wireCommands(MainWindow& window, const Services& services) {
         return new EodViewer(state.record(), window, services);
     });
 
-    auto* reports = new StockReports({.printStockListButton = c.printStockListButton,
-                      .printCompleteStockListButton = c.printCompleteStockListButton,
-                      .searchButton = c.searchButton,
-                      .stockCodeBox = c.stockCodeBox,
-                      .batchBox = c.batchBox,
-                      .descriptionBox = c.descriptionBox,
-                      .quantityBox = c.quantityBox,
-                      .locationBox = c.locationBox,
-                      .stockLineList = c.stockLineList,
-                      .totalDisplay = c.totalDisplay,
-                      .window = &window},
-                     state, services, &window);
+    auto* reports =
+        new StockReports({.printStockListButton = c.printStockListButton,
+                          .printCompleteStockListButton = c.printCompleteStockListButton,
+                          .searchButton = c.searchButton,
+                          .stockCodeBox = c.stockCodeBox,
+                          .batchBox = c.batchBox,
+                          .descriptionBox = c.descriptionBox,
+                          .quantityBox = c.quantityBox,
+                          .locationBox = c.locationBox,
+                          .stockLineList = c.stockLineList,
+                          .totalDisplay = c.totalDisplay,
+                          .window = &window},
+                         state, services, &window);
     lineMenu->addSeparator();
     lineMenu->addAction(QStringLiteral("Save List As..."), reports, &StockReports::saveStockList);
     lineMenu->addAction(QStringLiteral("Save Complete Stock List As..."), reports,

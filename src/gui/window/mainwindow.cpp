@@ -3,9 +3,9 @@
 #include "gui/widgets/buttonfaces.h"
 #include "gui/widgets/centre.h"
 
+#include "core/stock/stockline.h"
 #include "gui/widgets/listheadings.h"
 #include "gui/widgets/windowsetup.h"
-#include "core/stock/stockline.h"
 #include "ui_mainwindow.h"
 
 namespace {
@@ -50,7 +50,8 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::showMode(WorkstationState::Mode mode) {
     const bool full = mode == WorkstationState::Mode::Full;
-    ui_->modeDisplay->setText(full ? QStringLiteral("    Full Mode") : QStringLiteral("    View Only"));
+    ui_->modeDisplay->setText(full ? QStringLiteral("    Full Mode")
+                                   : QStringLiteral("    View Only"));
 }
 
 void MainWindow::endProgram() {

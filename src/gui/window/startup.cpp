@@ -1,19 +1,19 @@
 #include "gui/window/startup.h"
 
-#include "gui/window/commandwiring.h"
-#include "gui/setup/datapathsetupdialog.h"
-#include "gui/window/mainwindow.h"
-#include "gui/window/splash.h"
+#include "core/folder/mountwarning.h"
+#include "core/pgstore/postgresrecord.h"
 #include "core/ports/dialogs.h"
-#include "core/sys/filesystem.h"
-#include "core/settings/workstationname.h"
+#include "core/settings/databasesettings.h"
 #include "core/settings/modefile.h"
 #include "core/settings/pathfile.h"
 #include "core/settings/secrethash.h"
 #include "core/settings/sitefile.h"
-#include "core/folder/mountwarning.h"
-#include "core/pgstore/postgresrecord.h"
-#include "core/settings/databasesettings.h"
+#include "core/settings/workstationname.h"
+#include "core/sys/filesystem.h"
+#include "gui/setup/datapathsetupdialog.h"
+#include "gui/window/commandwiring.h"
+#include "gui/window/mainwindow.h"
+#include "gui/window/splash.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -118,15 +118,15 @@ StartupResult startUp(const Services& services, const StartupOptions& options) {
     const FileResult<std::optional<DatabaseSettings>> database = databasesettings::read(install);
     if (!database.ok())
         return cannotStart(dialogs, database.error());
-    if (FileStatus failed = database.value()
-                                ? openDatabase(window->state(), *database.value())
-                                : openDataFolder(window->state(), dialogs, install))
+    if (FileStatus failed = database.value() ? openDatabase(window->state(), *database.value())
+                                             : openDataFolder(window->state(), dialogs, install))
         return cannotStart(dialogs, *failed);
     // Records still name the workstation, by its host, until the site mends the name it set.
     if (const FileResult<QString> name = workstationname::read(install); !name.ok())
-        dialogs.inform(name.error().message() +
-                           QStringLiteral("\r\nRecords Name This Workstation %1").arg(workstationname::ofHost()),
-                       messagetitle::orbInfo());
+        dialogs.inform(
+            name.error().message() + QStringLiteral("\r\nRecords Name This Workstation %1")
+                                         .arg(workstationname::ofHost()),
+            messagetitle::orbInfo());
 
     const FileResult<QPixmap> picture = loadPicture(install.productPicture());
     if (!picture.ok())

@@ -1,7 +1,7 @@
 #include "gui/window/viewonlyrefusal.h"
 
-#include "gui/window/workstationstate.h"
 #include "core/ports/dialogs.h"
+#include "gui/window/workstationstate.h"
 
 bool refusedInViewOnlyMode(const WorkstationState& state, Dialogs& dialogs,
                            const QString& message) {

@@ -1,10 +1,10 @@
 #include "gui/window/workstationcommands.h"
 
-#include "gui/window/workstationstate.h"
 #include "core/ports/dialogs.h"
 #include "core/settings/modefile.h"
 #include "core/settings/secrethash.h"
 #include "core/settings/sitefile.h"
+#include "gui/window/workstationstate.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -38,8 +38,8 @@ void WorkstationCommands::switchMode() {
         return;
     }
     const bool full = dialogs.message(QStringLiteral("Allow This Workstation Full Access ?"),
-                                      Dialogs::Buttons::YesNo, QStringLiteral("Full or View Mode")) ==
-                      Dialogs::Answer::Yes;
+                                      Dialogs::Buttons::YesNo,
+                                      QStringLiteral("Full or View Mode")) == Dialogs::Answer::Yes;
     const WorkstationState::Mode current = state_.mode();
     if (current == WorkstationState::Mode::Full && full) {
         dialogs.inform(QStringLiteral("Already In Full Mode"), messagetitle::info());
@@ -49,7 +49,8 @@ void WorkstationCommands::switchMode() {
         dialogs.inform(QStringLiteral("Already In View Only Mode"), messagetitle::info());
         return;
     }
-    const FileStatus failed = full ? markFullMode(services_.install) : markViewOnly(services_.install);
+    const FileStatus failed =
+        full ? markFullMode(services_.install) : markViewOnly(services_.install);
     if (failed) {
         dialogs.inform(failed->message(), kChangeModeFailed);
         return;
@@ -64,8 +65,9 @@ void WorkstationCommands::lockSystem() {
     for (;;) {
         lockButton->setText(QStringLiteral("Locked"));
         dialogs.inform(QStringLiteral("ORB V2.0 is Locked"), QStringLiteral("Security Message"));
-        const QString answer = dialogs.input(QStringLiteral("Enter Password"),
-                                             QStringLiteral("Unlock ORB"), {}, Dialogs::Entry::Masked);
+        const QString answer =
+            dialogs.input(QStringLiteral("Enter Password"), QStringLiteral("Unlock ORB"), {},
+                          Dialogs::Entry::Masked);
         QDir::setCurrent(state_.dataFolderPath());
         const FileResult<SiteSettings> site = readSiteSettings(services_.install);
         if (!site.ok()) {
@@ -85,9 +87,9 @@ void WorkstationCommands::lockSystem() {
 void WorkstationCommands::changePasswordAfterUnlock(const SiteSettings& asRead) {
     Dialogs& dialogs = services_.dialogs;
     for (;;) {
-        const QString password = dialogs.input(
-            QStringLiteral("Enter New Password\r\nClick Ok To Keep Current Password"),
-            QStringLiteral("Change Password"), {}, Dialogs::Entry::Masked);
+        const QString password =
+            dialogs.input(QStringLiteral("Enter New Password\r\nClick Ok To Keep Current Password"),
+                          QStringLiteral("Change Password"), {}, Dialogs::Entry::Masked);
         // Blanks alone would be read back as an empty password, which nobody could type.
         if (password.trimmed().isEmpty())
             return;

@@ -2,10 +2,10 @@
 
 #include "core/backup/stockdamage.h"
 
+#include "core/folder/datafolder.h"
 #include "core/folder/datafoldersetup.h"
 #include "core/sys/syscalls.h"
 #include "core/text/textformat.h"
-#include "core/folder/datafolder.h"
 #include "support/fixedclock.h"
 #include "support/heldlock.h"
 #include "support/tempinstall.h"
@@ -17,10 +17,10 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdio>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -31,12 +31,16 @@ const FixedClock kClock({2026, 12, 12}, {17, 5, 9});
 class BackupTest : public ::testing::Test {
 protected:
     QString data(const QString& name) const { return folder.filePath(name); }
-    QString backup(const QString& name) const { return folder.filePath(QStringLiteral("Backup/") + name); }
+    QString backup(const QString& name) const {
+        return folder.filePath(QStringLiteral("Backup/") + name);
+    }
 
     BackupReport run() {
         return backUpDataFolder(folder, kClock,
                                 {[this](const QString& label) { stages.append(label); },
-                                 [this](int done, int total) { lastAdvance = {done, total}; }});
+                                 [this](int done, int total) {
+                                     lastAdvance = {done, total};
+                                 }});
     }
 
     // As if the last backup had begun ten seconds later: every stamp it holds is then old enough
@@ -64,7 +68,8 @@ const QByteArray kNoteTail =
 TEST_F(BackupTest, LeavesACopyOfEveryDataFileItsNoteAndTheOlderCopies) {
     writeBytes(data(QStringLiteral("ABC123")), "new abc\r\n");
     writeBytes(data(QStringLiteral("XYZ")), "xyz\r\n");
-    writeBytes(data(QStringLiteral("eod")), "Addition To Stock\r\nX\r\nAt 10:00:00\r\n-----------\r\n");
+    writeBytes(data(QStringLiteral("eod")),
+               "Addition To Stock\r\nX\r\nAt 10:00:00\r\n-----------\r\n");
     writeBytes(backup(QStringLiteral("ABC123")), "old abc\r\n");
     writeBytes(backup(QStringLiteral("GONE")), "a code no longer stocked\r\n");
 
@@ -79,17 +84,24 @@ TEST_F(BackupTest, LeavesACopyOfEveryDataFileItsNoteAndTheOlderCopies) {
                      QStringLiteral("WARNING.TXT"), QStringLiteral("XYZ"), QStringLiteral("eod")}));
     EXPECT_EQ(folderEntries(backup(QStringLiteral("Previous/000001 2026-12-12 17.05"))),
               (QStringList{QStringLiteral("ABC123"), QStringLiteral("GONE")}));
-    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/000001 2026-12-12 17.05/ABC123"))), QByteArray("old abc\r\n"));
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/000001 2026-12-12 17.05/ABC123"))),
+              QByteArray("old abc\r\n"));
     EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/000001 2026-12-12 17.05/GONE"))),
               QByteArray("a code no longer stocked\r\n"));
     EXPECT_EQ(fileBytes(backup(QStringLiteral(".generations"))),
               QByteArray("RADU2-GENERATIONS 1\n000001 2026-12-12 17.05\n"));
     for (const char* name : {"ABC123", "XYZ", "eod", "WARNING.TXT"})
-        EXPECT_EQ(fileBytes(backup(QString::fromLatin1(name))), fileBytes(data(QString::fromLatin1(name)))) << name;
-    EXPECT_EQ(fileBytes(backup(QStringLiteral("Backup.txt"))),
-              QByteArray("In the event of a corrupt data file\r\ncopy the file from here to the data folder.\r\n"
-                         "Last Backup Done On 12/12/2026 AT 17:05:09\r\n") + kNoteTail);
-    EXPECT_EQ(stages, (QStringList{QStringLiteral("Removing Old Data.."), QStringLiteral("Backup In Progress..."),
+        EXPECT_EQ(fileBytes(backup(QString::fromLatin1(name))),
+                  fileBytes(data(QString::fromLatin1(name))))
+            << name;
+    EXPECT_EQ(
+        fileBytes(backup(QStringLiteral("Backup.txt"))),
+        QByteArray(
+            "In the event of a corrupt data file\r\ncopy the file from here to the data folder.\r\n"
+            "Last Backup Done On 12/12/2026 AT 17:05:09\r\n") +
+            kNoteTail);
+    EXPECT_EQ(stages, (QStringList{QStringLiteral("Removing Old Data.."),
+                                   QStringLiteral("Backup In Progress..."),
                                    QStringLiteral("Backup Complete")}));
     EXPECT_EQ(lastAdvance, std::make_pair(4, 4));
 }
@@ -131,7 +143,8 @@ TEST_F(BackupTest, KilledMidwayLeavesEveryCopyWhole) {
     restoreOldCopies();
     constexpr int kRounds = 15;
     for (int round = 0; round < kRounds; ++round) {
-        const long killAt = 1 + operations * round / kRounds + QRandomGenerator::global()->bounded(qint64(operations / kRounds));
+        const long killAt = 1 + operations * round / kRounds +
+                            QRandomGenerator::global()->bounded(qint64(operations / kRounds));
         const pid_t child = ::fork();
         if (child == 0) {
             syscalls::planFault({killAt, 0, true});
@@ -140,7 +153,8 @@ TEST_F(BackupTest, KilledMidwayLeavesEveryCopyWhole) {
         }
         int status = 0;
         ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "not killed at operation " << killAt << " of " << operations;
+        ASSERT_TRUE(WIFSIGNALED(status))
+            << "not killed at operation " << killAt << " of " << operations;
         for (int i = 0; i < kFiles; ++i) {
             const QByteArray copy = fileBytes(backup(QStringLiteral("P%1").arg(i)));
             EXPECT_TRUE(copy == version(i, "old") || copy == version(i, "new"))
@@ -162,7 +176,8 @@ TEST_F(BackupTest, KilledMidwayLeavesEveryCopyWhole) {
 // A file damaged during the day (emptied, garbage) still becomes the current copy, but its good
 // copy is kept in the generation and named.
 TEST_F(BackupTest, ADamagedStockFileKeepsItsGoodCopyAndIsReported) {
-    const QByteArray good = "ABC123      B1          WIDGET                                    10      A1\r\n";
+    const QByteArray good =
+        "ABC123      B1          WIDGET                                    10      A1\r\n";
     writeBytes(data(QStringLiteral("ABC123")), good);
     writeBytes(data(QStringLiteral("EMPTIED")), good);
     ASSERT_TRUE(run().damaged.isEmpty());
@@ -179,8 +194,9 @@ TEST_F(BackupTest, ADamagedStockFileKeepsItsGoodCopyAndIsReported) {
     for (int i = 0; i < 2; ++i) {
         const QString name = QString::fromLatin1(cases[i].name);
         EXPECT_EQ(fileBytes(backup(name)), cases[i].damaged) << cases[i].name;
-        const auto found = std::find_if(report.damaged.cbegin(), report.damaged.cend(),
-                                        [&](const BackupReport::Damaged& d) { return d.name == name; });
+        const auto found =
+            std::find_if(report.damaged.cbegin(), report.damaged.cend(),
+                         [&](const BackupReport::Damaged& d) { return d.name == name; });
         ASSERT_NE(found, report.damaged.cend()) << cases[i].name;
         EXPECT_EQ(found->goodCopy, QStringLiteral("Previous/000001 2026-12-12 17.05/") + name);
         EXPECT_EQ(fileBytes(backup(*found->goodCopy)), good);
@@ -188,9 +204,10 @@ TEST_F(BackupTest, ADamagedStockFileKeepsItsGoodCopyAndIsReported) {
 }
 
 TEST(StockDamage, TellsStockLinesFromWhatIsNot) {
-    const QByteArray line = "ABC123      B1          WIDGET                                    10      A1";
+    const QByteArray line =
+        "ABC123      B1          WIDGET                                    10      A1";
     EXPECT_TRUE(stockdamage::readsAsStockLines(line + "\r\n" + line + "\r\n"));
-    EXPECT_TRUE(stockdamage::readsAsStockLines(line));  // a last line without its end
+    EXPECT_TRUE(stockdamage::readsAsStockLines(line));                // a last line without its end
     EXPECT_FALSE(stockdamage::readsAsStockLines(line + "\r\n\r\n"));  // a line with no code
     EXPECT_FALSE(stockdamage::readsAsStockLines(QByteArray(201, 'X')));
     EXPECT_FALSE(stockdamage::readsAsStockLines(line + QByteArray(1, '\0')));
@@ -218,7 +235,8 @@ TEST_F(BackupTest, ASecondBackupOfAnUnchangedFolderWritesNoCopy) {
     writeBytes(data(QStringLiteral("P7")), "P line changed\r\n");
     EXPECT_TRUE(run().failures.isEmpty());
     EXPECT_EQ(fileBytes(backup(QStringLiteral("P7"))), QByteArray("P line changed\r\n"));
-    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/000001 2026-12-12 17.05/P7"))), QByteArray("P line\r\n"));
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/000001 2026-12-12 17.05/P7"))),
+              QByteArray("P line\r\n"));
 }
 
 // Once the stamps are older than the backup that recorded them, an unchanged folder costs one look
@@ -300,7 +318,8 @@ TEST_F(BackupTest, TheHistoryIsBackedUpInAFolderOfItsOwnWhenItGrew) {
     BackupReport report = run();
     EXPECT_TRUE(report.failures.isEmpty());
     EXPECT_EQ(report.copied, 3);  // the log, the notice and the day of the history
-    EXPECT_EQ(folderEntries(backup(QStringLiteral("History"))), QStringList({QStringLiteral("2026-12-11.eod")}));
+    EXPECT_EQ(folderEntries(backup(QStringLiteral("History"))),
+              QStringList({QStringLiteral("2026-12-11.eod")}));
     EXPECT_EQ(fileBytes(backup(QStringLiteral("History/2026-12-11.eod"))), first);
 
     syscalls::planFault({});
@@ -312,21 +331,26 @@ TEST_F(BackupTest, TheHistoryIsBackedUpInAFolderOfItsOwnWhenItGrew) {
     report = run();
     EXPECT_TRUE(report.failures.isEmpty());
     EXPECT_EQ(fileBytes(backup(QStringLiteral("History/2026-12-11.eod"))), first + second);
-    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/000001 2026-12-12 17.05/History/2026-12-11.eod"))), first);
+    EXPECT_EQ(fileBytes(backup(
+                  QStringLiteral("Previous/000001 2026-12-12 17.05/History/2026-12-11.eod"))),
+              first);
 }
 
 TEST_F(BackupTest, KeepsTheNewestGenerationsAndRemovesTheOldestFirst) {
     for (int minute = 0; minute < 5; ++minute) {
         writeBytes(data(QStringLiteral("ABC")), "version " + QByteArray::number(minute) + "\r\n");
-        const BackupReport report = backUpDataFolder(folder, FixedClock({2026, 12, 12}, {17, minute, 0}),
-                                                     {[](const QString&) {}, [](int, int) {}}, {3});
+        const BackupReport report =
+            backUpDataFolder(folder, FixedClock({2026, 12, 12}, {17, minute, 0}),
+                             {[](const QString&) {}, [](int, int) {}}, {3});
         EXPECT_TRUE(report.failures.isEmpty());
     }
     // The first backup replaced nothing; each later one made a generation; three are kept.
     EXPECT_EQ(folderEntries(backup(QStringLiteral("Previous"))),
-              (QStringList{QStringLiteral("000002 2026-12-12 17.02"), QStringLiteral("000003 2026-12-12 17.03"),
+              (QStringList{QStringLiteral("000002 2026-12-12 17.02"),
+                           QStringLiteral("000003 2026-12-12 17.03"),
                            QStringLiteral("000004 2026-12-12 17.04")}));
-    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/000004 2026-12-12 17.04/ABC"))), QByteArray("version 3\r\n"));
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/000004 2026-12-12 17.04/ABC"))),
+              QByteArray("version 3\r\n"));
 }
 
 // A backup folder kept before the backup recorded its generations holds them with no record, and
@@ -448,7 +472,8 @@ TEST_F(BackupTest, OnAFileSystemWithoutHardLinksTheOlderCopiesAreCopied) {
     syscalls::planFault({});
     EXPECT_TRUE(report.failures.isEmpty());
     EXPECT_EQ(fileBytes(backup(QStringLiteral("ABC"))), QByteArray("new\r\n"));
-    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/000001 2026-12-12 17.05/ABC"))), QByteArray("old\r\n"));
+    EXPECT_EQ(fileBytes(backup(QStringLiteral("Previous/000001 2026-12-12 17.05/ABC"))),
+              QByteArray("old\r\n"));
 }
 
 }  // namespace

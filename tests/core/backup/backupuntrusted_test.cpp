@@ -7,8 +7,8 @@
 #include "core/backup/backupmanifest.h"
 #include "core/folder/foldernames.h"
 
-#include "core/folder/datafoldersetup.h"
 #include "core/folder/datafolder.h"
+#include "core/folder/datafoldersetup.h"
 #include "support/fixedclock.h"
 #include "support/foldersnapshot.h"
 #include "support/tempinstall.h"
@@ -37,7 +37,8 @@ const BackupProgress kQuiet{[](const QString&) {}, [](int, int) {}};
 constexpr int kOutsideFiles = 200;
 
 QByteArray stockLine(const QString& code, int quantity) {
-    return code.leftJustified(12).toLatin1() + "B1          WIDGET                                    " +
+    return code.leftJustified(12).toLatin1() +
+           "B1          WIDGET                                    " +
            QByteArray::number(quantity).leftJustified(8) + "A01\r\n";
 }
 
@@ -46,7 +47,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("outside")));
         for (int i = 0; i < kOutsideFiles; ++i)
-            writeBytes(outside(QStringLiteral("file%1").arg(i)), "precious " + QByteArray::number(i) + "\r\n");
+            writeBytes(outside(QStringLiteral("file%1").arg(i)),
+                       "precious " + QByteArray::number(i) + "\r\n");
         outsideBefore = snapshot(outside());
     }
     void TearDown() override {
@@ -57,7 +59,9 @@ protected:
         return home.path(QStringLiteral("outside")) + (name.isEmpty() ? QString() : u'/' + name);
     }
     QString data(const QString& name) const { return folder.filePath(name); }
-    QString backup(const QString& name) const { return folder.filePath(QStringLiteral("Backup/") + name); }
+    QString backup(const QString& name) const {
+        return folder.filePath(QStringLiteral("Backup/") + name);
+    }
 
     BackupReport run(const Clock& clock = kClock, const BackupOptions& options = {}) {
         return backUpDataFolder(folder, clock, kQuiet, options);
@@ -84,8 +88,9 @@ TEST_F(BackupUntrustedTest, LinksPlantedForTheComingGenerationsAreNeverWrittenTh
     writeBytes(data(QStringLiteral("GONE")), stockLine(QStringLiteral("GONE"), 1));
     ASSERT_TRUE(run().failures.isEmpty());
     ASSERT_TRUE(QDir(backup({})).mkdir(QStringLiteral("Previous")));
-    const QStringList planted = {QStringLiteral("000001 2026-12-12 17.05"), QStringLiteral("000002 2026-12-12 17.05"),
-                                 QStringLiteral("2026-12-12 17.05"), QStringLiteral("2026-12-12 17.06")};
+    const QStringList planted = {
+        QStringLiteral("000001 2026-12-12 17.05"), QStringLiteral("000002 2026-12-12 17.05"),
+        QStringLiteral("2026-12-12 17.05"), QStringLiteral("2026-12-12 17.06")};
     for (const QString& name : planted)
         ASSERT_TRUE(QFile::link(outside(), backup(QStringLiteral("Previous/") + name)));
     writeBytes(data(QStringLiteral("ABC")), stockLine(QStringLiteral("ABC"), 2));
@@ -99,8 +104,10 @@ TEST_F(BackupUntrustedTest, LinksPlantedForTheComingGenerationsAreNeverWrittenTh
     named.sort();
     EXPECT_EQ(report.leftAlone, named);
     const QString generation = QStringLiteral("Previous/000003 2026-12-12 17.05/");
-    EXPECT_EQ(fileBytes(backup(generation + QStringLiteral("ABC"))), stockLine(QStringLiteral("ABC"), 1));
-    EXPECT_EQ(fileBytes(backup(generation + QStringLiteral("GONE"))), stockLine(QStringLiteral("GONE"), 1));
+    EXPECT_EQ(fileBytes(backup(generation + QStringLiteral("ABC"))),
+              stockLine(QStringLiteral("ABC"), 1));
+    EXPECT_EQ(fileBytes(backup(generation + QStringLiteral("GONE"))),
+              stockLine(QStringLiteral("GONE"), 1));
     EXPECT_FALSE(QFile::exists(backup(QStringLiteral("GONE"))));
     expectEveryCopyCurrent();
 }
@@ -141,19 +148,22 @@ TEST_F(BackupUntrustedTest, FoldersSwappedForLinksWhileBackupsRunLeadNothingOuts
         const QByteArray generationLink = previous + ".swap";
         while (!stop) {
             // The backup folder itself, swapped and swapped back.
-            if (::renameat2(AT_FDCWD, backupPath.constData(), AT_FDCWD, swapLink.constData(), RENAME_EXCHANGE) == 0) {
+            if (::renameat2(AT_FDCWD, backupPath.constData(), AT_FDCWD, swapLink.constData(),
+                            RENAME_EXCHANGE) == 0) {
                 ++swaps;
-                ::renameat2(AT_FDCWD, backupPath.constData(), AT_FDCWD, swapLink.constData(), RENAME_EXCHANGE);
+                ::renameat2(AT_FDCWD, backupPath.constData(), AT_FDCWD, swapLink.constData(),
+                            RENAME_EXCHANGE);
             }
             // Each generation folder.
             ::symlink(QFile::encodeName(outside()).constData(), generationLink.constData());
-            for (const QString& name : QDir(QFile::decodeName(previous)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            for (const QString& name :
+                 QDir(QFile::decodeName(previous)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
                 const QByteArray generation = previous + QFile::encodeName(name);
-                if (::renameat2(AT_FDCWD, generation.constData(), AT_FDCWD, generationLink.constData(),
-                                RENAME_EXCHANGE) == 0) {
+                if (::renameat2(AT_FDCWD, generation.constData(), AT_FDCWD,
+                                generationLink.constData(), RENAME_EXCHANGE) == 0) {
                     ++swaps;
-                    ::renameat2(AT_FDCWD, generation.constData(), AT_FDCWD, generationLink.constData(),
-                                RENAME_EXCHANGE);
+                    ::renameat2(AT_FDCWD, generation.constData(), AT_FDCWD,
+                                generationLink.constData(), RENAME_EXCHANGE);
                 }
             }
         }
@@ -162,15 +172,16 @@ TEST_F(BackupUntrustedTest, FoldersSwappedForLinksWhileBackupsRunLeadNothingOuts
     int complete = 0;
     for (int round = 0; round < kBackups; ++round) {
         for (int i = 0; i < 10; ++i)
-            writeBytes(data(QStringLiteral("S%1").arg(i)), stockLine(QStringLiteral("S%1").arg(i), round));
+            writeBytes(data(QStringLiteral("S%1").arg(i)),
+                       stockLine(QStringLiteral("S%1").arg(i), round));
         QFile::remove(data(QStringLiteral("R%1").arg(round - 1)));
         writeBytes(data(QStringLiteral("R%1").arg(round)), stockLine(QStringLiteral("R"), round));
         complete += run(FixedClock({2026, 12, 12}, {17, round, 0}), {2, 1s}).failures.isEmpty();
     }
     stop = true;
     swapper.join();
-    std::printf("%d backups while %ld swaps were made, %d complete, %d refused\n", kBackups, swaps.load(), complete,
-                kBackups - complete);
+    std::printf("%d backups while %ld swaps were made, %d complete, %d refused\n", kBackups,
+                swaps.load(), complete, kBackups - complete);
     EXPECT_GT(swaps.load(), kBackups);
     // Everything is in place again, and a quiet backup brings it up to date.
     QFile::remove(QFile::decodeName(swapLink));
@@ -185,7 +196,8 @@ TEST_F(BackupUntrustedTest, TwoWorkstationsBackingUpAtOnceLeaveEveryCopyCurrent)
     constexpr int kRounds = 30;
     for (int round = 0; round < kRounds; ++round) {
         for (int i = 0; i < 5; ++i)
-            writeBytes(data(QStringLiteral("S%1").arg(i)), stockLine(QStringLiteral("S%1").arg(i), round * 10 + i));
+            writeBytes(data(QStringLiteral("S%1").arg(i)),
+                       stockLine(QStringLiteral("S%1").arg(i), round * 10 + i));
         pid_t children[2];
         for (pid_t& child : children) {
             child = ::fork();
@@ -239,22 +251,24 @@ TEST_F(BackupUntrustedTest, AStalledBackupNeverMovesAwayTheCopyOfAFileMadeMeanwh
     writeBytes(data(QStringLiteral("ABC")), stockLine(QStringLiteral("ABC"), 1));
     ASSERT_TRUE(run().failures.isEmpty());
     std::optional<BackupReport> second;
-    const BackupProgress stalling{[&](const QString& stage) {
-                                      if (stage != QStringLiteral("Removing Old Data.."))
-                                          return;
-                                      writeBytes(data(QStringLiteral("NEW")), stockLine(QStringLiteral("NEW"), 5));
-                                      writeBytes(backup(QStringLiteral("NEW")), stockLine(QStringLiteral("NEW"), 5));
-                                      DataFolder other(folder.path());
-                                      second = backUpDataFolder(other, kClock, kQuiet, {10, 50ms});
-                                  },
-                                  [](int, int) {}};
+    const BackupProgress stalling{
+        [&](const QString& stage) {
+            if (stage != QStringLiteral("Removing Old Data.."))
+                return;
+            writeBytes(data(QStringLiteral("NEW")), stockLine(QStringLiteral("NEW"), 5));
+            writeBytes(backup(QStringLiteral("NEW")), stockLine(QStringLiteral("NEW"), 5));
+            DataFolder other(folder.path());
+            second = backUpDataFolder(other, kClock, kQuiet, {10, 50ms});
+        },
+        [](int, int) {}};
     EXPECT_TRUE(backUpDataFolder(folder, kClock, stalling).failures.isEmpty());
     EXPECT_EQ(fileBytes(backup(QStringLiteral("NEW"))), stockLine(QStringLiteral("NEW"), 5));
     ASSERT_TRUE(second);
     ASSERT_EQ(second->failures.size(), 1);
     EXPECT_EQ(second->failures[0].kind, FileError::Kind::InUse);
     EXPECT_EQ(second->failures[0].message(),
-              QStringLiteral("Cannot use \"%1\": another workstation is backing up the data folder").arg(backup({})));
+              QStringLiteral("Cannot use \"%1\": another workstation is backing up the data folder")
+                  .arg(backup({})));
     EXPECT_EQ(second->copied, 0);
 }
 
@@ -380,22 +394,27 @@ TEST_F(BackupUntrustedTest, AFileThatCannotBeCopiedLeavesTheNoteOnTheLastComplet
     const BackupReport report = run(FixedClock({2026, 12, 13}, {9, 0, 0}));
     ASSERT_EQ(report.failures.size(), 2);
     EXPECT_EQ(report.failures[0].message(),
-              QStringLiteral("Cannot back up the history from \"%1\": it is not a folder").arg(data(QStringLiteral("History"))));
-    EXPECT_EQ(report.failures[1].message(),
-              QStringLiteral("Cannot read \"%1\": it holds 40.0 GB, more than a stock file can (4 MB)")
-                  .arg(huge));
-    EXPECT_EQ(report.leftAlone, (QStringList{data(QStringLiteral("History")), data(QStringLiteral("Previous")),
-                                             data(QStringLiteral("backup.txt"))}));
+              QStringLiteral("Cannot back up the history from \"%1\": it is not a folder")
+                  .arg(data(QStringLiteral("History"))));
+    EXPECT_EQ(
+        report.failures[1].message(),
+        QStringLiteral("Cannot read \"%1\": it holds 40.0 GB, more than a stock file can (4 MB)")
+            .arg(huge));
+    EXPECT_EQ(report.leftAlone,
+              (QStringList{data(QStringLiteral("History")), data(QStringLiteral("Previous")),
+                           data(QStringLiteral("backup.txt"))}));
     EXPECT_EQ(fileBytes(backup(QStringLiteral("ABC"))), stockLine(QStringLiteral("ABC"), 2));
     EXPECT_FALSE(QFile::exists(backup(QStringLiteral("HUGE"))));
     EXPECT_TRUE(QFileInfo(backup(QStringLiteral("Previous"))).isDir());
-    EXPECT_EQ(fileBytes(backup(QStringLiteral("Backup.txt"))),
-              QByteArray("In the event of a corrupt data file\r\ncopy the file from here to the data folder.\r\n"
-                         "Last Backup Done On 12/12/2026 AT 17:05:09\r\n"
-                         "The Backup Of 13/12/2026 AT 09:00:00 Was Not Complete: 2 Files Kept Their Previous "
-                         "Copies.\r\n"
-                         "Older copies are in the folder Previous, one folder for each backup that replaced "
-                         "them.\r\n"));
+    EXPECT_EQ(
+        fileBytes(backup(QStringLiteral("Backup.txt"))),
+        QByteArray(
+            "In the event of a corrupt data file\r\ncopy the file from here to the data folder.\r\n"
+            "Last Backup Done On 12/12/2026 AT 17:05:09\r\n"
+            "The Backup Of 13/12/2026 AT 09:00:00 Was Not Complete: 2 Files Kept Their Previous "
+            "Copies.\r\n"
+            "Older copies are in the folder Previous, one folder for each backup that replaced "
+            "them.\r\n"));
 }
 
 }  // namespace

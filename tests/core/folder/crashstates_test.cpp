@@ -4,14 +4,14 @@
 // promises. A flush taken out of a recording must make the model find a state that does not.
 
 #include "support/crashstates.h"
-#include "core/folder/datafoldersetup.h"
 #include "core/backup/backup.h"
-#include "core/log/transactionlog.h"
-#include "core/sys/syscalls.h"
-#include "core/text/textformat.h"
-#include "core/text/codepage.h"
 #include "core/folder/datafolder.h"
+#include "core/folder/datafoldersetup.h"
+#include "core/log/transactionlog.h"
 #include "core/stock/stockline.h"
+#include "core/sys/syscalls.h"
+#include "core/text/codepage.h"
+#include "core/text/textformat.h"
 #include "support/fixedclock.h"
 #include "support/tempinstall.h"
 
@@ -286,7 +286,8 @@ const Scenario kTwoStockChanges = {
         if (!bigChanged && big != crlfLines(bigLines()))
             problems << QStringLiteral("the stock file BIG is neither old nor new: ") + shown(big);
         if (!abcChanged && abc != kOtherStock)
-            problems << QStringLiteral("the stock file ABC123 is neither old nor new: ") + shown(abc);
+            problems << QStringLiteral("the stock file ABC123 is neither old nor new: ") +
+                            shown(abc);
         if (abcChanged && !bigChanged)
             problems << QStringLiteral("the second change stands without the first");
         QStringList expected = kRecordedBefore;
@@ -538,15 +539,15 @@ const Scenario kInPlaceFlushFails = [] {
             });
         syscalls::planFault({});
         ASSERT_FALSE(done.ok());
-        EXPECT_EQ(done.error().message(),
-                  QStringLiteral("Cannot write \"") + folder.filePath(QStringLiteral(".intent")) +
-                      QStringLiteral("\": Input/output error"));
+        EXPECT_EQ(done.error().message(), QStringLiteral("Cannot write \"") +
+                                              folder.filePath(QStringLiteral(".intent")) +
+                                              QStringLiteral("\": Input/output error"));
     };
     const auto judged = failing.problems;
     failing.problems = [judged](const QString& data, bool afterReturn) {
         QStringList problems = judged(data, false);
-        if (afterReturn && bytesOf(data + QStringLiteral("BIG")) ==
-                               crlfLines(bigLines() + QStringList{kAdded}))
+        if (afterReturn &&
+            bytesOf(data + QStringLiteral("BIG")) == crlfLines(bigLines() + QStringList{kAdded}))
             problems << QStringLiteral("the change stands although the call reported it failed");
         return problems;
     };
@@ -585,8 +586,9 @@ TEST(CrashStates, ARecordSplicedFromTwoChangesIsNotApplied) {
     ASSERT_EQ(recovered(folder), QStringList());
     writeBytes(folder.filePath(QStringLiteral(".intent")), QByteArray());
     const auto withQuantity = [](const char* quantity) {
-        return stockline::build(QStringLiteral("BIG"), QStringLiteral("B1"), QStringLiteral("WIDGET"),
-                                QString::fromLatin1(quantity), QStringLiteral("A01"));
+        return stockline::build(QStringLiteral("BIG"), QStringLiteral("B1"),
+                                QStringLiteral("WIDGET"), QString::fromLatin1(quantity),
+                                QStringLiteral("A01"));
     };
     const QByteArray first = recordWrittenInPlace(folder, withQuantity("2"));
     const QByteArray stockAfterFirst = *bytesOf(folder.filePath(QStringLiteral("BIG")));

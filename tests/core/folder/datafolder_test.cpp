@@ -2,8 +2,8 @@
 #include "core/sys/syscalls.h"
 
 #include "core/folder/datafoldersetup.h"
-#include "core/text/textformat.h"
 #include "core/folder/redorecord.h"
+#include "core/text/textformat.h"
 #include "support/heldlock.h"
 #include "support/tempinstall.h"
 
@@ -40,13 +40,12 @@ TEST_F(DataFolderTest, FindsAStockFileWhateverTheLetterCase) {
     writeBytes(file(QStringLiteral("MixedCase")), "x\r\n");
     // The rebuild runs uncounted on its own thread; a listing counted here was the typist's.
     syscalls::planFault({.only = syscalls::Call::ReadFolder});
-    EXPECT_EQ(folder.findStock(QStringLiteral("ABC123")),
-              QStringList{QStringLiteral("ABC123")});
-    EXPECT_EQ(folder.findStock(QStringLiteral("abc123  ")),
-              QStringList{QStringLiteral("ABC123")});
+    EXPECT_EQ(folder.findStock(QStringLiteral("ABC123")), QStringList{QStringLiteral("ABC123")});
+    EXPECT_EQ(folder.findStock(QStringLiteral("abc123  ")), QStringList{QStringLiteral("ABC123")});
     // Found only once the rebuild is through, which may already be the case on a fast machine.
     const QStringList beforeRebuild = folder.findStock(QStringLiteral("mixedcase"));
-    EXPECT_TRUE(beforeRebuild.isEmpty() || beforeRebuild == QStringList{QStringLiteral("MixedCase")});
+    EXPECT_TRUE(beforeRebuild.isEmpty() ||
+                beforeRebuild == QStringList{QStringLiteral("MixedCase")});
     EXPECT_EQ(syscalls::aimedCallsSincePlan(), 0);
     syscalls::planFault({});
     folder.waitForIndex();
@@ -77,20 +76,27 @@ TEST_F(DataFolderTest, ListsPlainVisibleFilesLessTheFoldersOwn) {
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Folder")));
     QStringList names = folder.listStockFiles().value();
     names.sort();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("ABC"), QStringLiteral("EOD"), QStringLiteral("temp")}));
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("ABC"), QStringLiteral("EOD"), QStringLiteral("temp")}));
 }
 
 TEST_F(DataFolderTest, CommitsTheStockChangeAndItsRecordTogether) {
-    ASSERT_EQ(add(QStringLiteral("abc1"), QStringLiteral("abc1 line one")).value(), DataFolder::Outcome::Committed);
-    ASSERT_EQ(add(QStringLiteral("ABC1"), QStringLiteral("ABC1 line two")).value(), DataFolder::Outcome::Committed);
-    EXPECT_EQ(fileBytes(file(QStringLiteral("ABC1"))), QByteArray("abc1 line one\r\nABC1 line two\r\n"));
+    ASSERT_EQ(add(QStringLiteral("abc1"), QStringLiteral("abc1 line one")).value(),
+              DataFolder::Outcome::Committed);
+    ASSERT_EQ(add(QStringLiteral("ABC1"), QStringLiteral("ABC1 line two")).value(),
+              DataFolder::Outcome::Committed);
+    EXPECT_EQ(fileBytes(file(QStringLiteral("ABC1"))),
+              QByteArray("abc1 line one\r\nABC1 line two\r\n"));
     EXPECT_EQ(fileBytes(file(QStringLiteral("eod"))),
               QByteArray("Addition To Stock\r\nabc1 line one\r\nAt 10:00:00\r\n-----------\r\n"
                          "Addition To Stock\r\nABC1 line two\r\nAt 10:00:00\r\n-----------\r\n"));
-    EXPECT_EQ(folderEntries(folder.path()),
-              (QStringList{QStringLiteral(".intent"), QStringLiteral(".lock"), QStringLiteral(".work"), QStringLiteral("ABC1"),
-                           QStringLiteral("Backup"), QStringLiteral("WARNING.TXT"), QStringLiteral("eod")}));
-    EXPECT_EQ(fileBytes(file(QStringLiteral(".intent"))), QByteArray()) << "the applied record is emptied";
+    EXPECT_EQ(
+        folderEntries(folder.path()),
+        (QStringList{QStringLiteral(".intent"), QStringLiteral(".lock"), QStringLiteral(".work"),
+                     QStringLiteral("ABC1"), QStringLiteral("Backup"),
+                     QStringLiteral("WARNING.TXT"), QStringLiteral("eod")}));
+    EXPECT_EQ(fileBytes(file(QStringLiteral(".intent"))), QByteArray())
+        << "the applied record is emptied";
     EXPECT_EQ(folderEntries(folder.workFolder()), QStringList());
 }
 
@@ -106,8 +112,9 @@ TEST_F(DataFolderTest, AChangeLeavingNoLinesRemovesTheFile) {
 
 TEST_F(DataFolderTest, ARefusedChangeWritesNothing) {
     writeBytes(file(QStringLiteral("KEEP")), "line\r\n");
-    const auto outcome = folder.commitStockChange(
-        QStringLiteral("KEEP"), [](const QByteArray&) { return std::optional<DataFolder::StockChange>(); });
+    const auto outcome = folder.commitStockChange(QStringLiteral("KEEP"), [](const QByteArray&) {
+        return std::optional<DataFolder::StockChange>();
+    });
     EXPECT_EQ(outcome.value(), DataFolder::Outcome::Refused);
     EXPECT_EQ(fileBytes(file(QStringLiteral("KEEP"))), QByteArray("line\r\n"));
     EXPECT_EQ(fileBytes(file(QStringLiteral("eod"))), QByteArray());
@@ -119,8 +126,9 @@ TEST_F(DataFolderTest, ABadNameTouchesNothing) {
     ASSERT_FALSE(outcome.ok());
     EXPECT_EQ(outcome.error().kind, FileError::Kind::BadName);
     EXPECT_EQ(folderEntries(home.path()), before);
-    EXPECT_EQ(folderEntries(folder.path()), (QStringList{QStringLiteral("Backup"), QStringLiteral("WARNING.TXT"),
-                                                         QStringLiteral("eod")}));
+    EXPECT_EQ(folderEntries(folder.path()),
+              (QStringList{QStringLiteral("Backup"), QStringLiteral("WARNING.TXT"),
+                           QStringLiteral("eod")}));
 }
 
 TEST_F(DataFolderTest, ALockHeldElsewhereIsReportedInUseAfterTheWait) {
@@ -140,12 +148,14 @@ TEST_F(DataFolderTest, ALockHeldElsewhereIsReportedInUseAfterTheWait) {
 // records were only ever renamed into place whole, and are completed as they were committed.
 TEST_F(DataFolderTest, ARecordOfTheFormWithoutAChecksumIsStillCompleted) {
     writeBytes(file(QStringLiteral("eod")), "Old record\r\n");
-    writeBytes(file(QStringLiteral(".intent")),
-               "RADU2-REDO 1\nNAME 4\nDEAD\nACTION 7\nreplace\nSTOCK 10\nnew line\r\n\nLOGAT 2\n12\n"
-               "RECORD 13\nDead record\r\n\nEND\n");
+    writeBytes(
+        file(QStringLiteral(".intent")),
+        "RADU2-REDO 1\nNAME 4\nDEAD\nACTION 7\nreplace\nSTOCK 10\nnew line\r\n\nLOGAT 2\n12\n"
+        "RECORD 13\nDead record\r\n\nEND\n");
     ASSERT_TRUE(add(QStringLiteral("OTHER"), QStringLiteral("other line")).ok());
     EXPECT_EQ(fileBytes(file(QStringLiteral("DEAD"))), QByteArray("new line\r\n"));
-    EXPECT_TRUE(fileBytes(file(QStringLiteral("eod"))).startsWith("Old record\r\nDead record\r\nAddition To Stock"));
+    EXPECT_TRUE(fileBytes(file(QStringLiteral("eod")))
+                    .startsWith("Old record\r\nDead record\r\nAddition To Stock"));
     EXPECT_EQ(fileBytes(file(QStringLiteral(".intent"))), QByteArray());
 }
 
@@ -153,7 +163,8 @@ TEST_F(DataFolderTest, TheNextWriterCompletesWhatADeadOneCommittedAndClearsItsWo
     writeBytes(file(QStringLiteral("eod")), "Old record\r\n");
     writeBytes(file(QStringLiteral("DEAD")), "old line\r\n");
     // Died after the commit point, with the log record half written.
-    const RedoRecord redo{QStringLiteral("DEAD"), false, "old line\r\nnew line\r\n", 12, "Dead record\r\n"};
+    const RedoRecord redo{QStringLiteral("DEAD"), false, "old line\r\nnew line\r\n", 12,
+                          "Dead record\r\n"};
     writeBytes(file(QStringLiteral(".intent")), redo.serialize());
     writeBytes(file(QStringLiteral("eod")), "Old record\r\nDead re");
     ASSERT_TRUE(QDir().mkpath(folder.workFolder()));
@@ -165,7 +176,8 @@ TEST_F(DataFolderTest, TheNextWriterCompletesWhatADeadOneCommittedAndClearsItsWo
               QByteArray("Old record\r\nDead record\r\n"
                          "Addition To Stock\r\nother line\r\nAt 10:00:00\r\n-----------\r\n"));
     EXPECT_TRUE(QFile::exists(file(QStringLiteral(".intent"))));
-    EXPECT_EQ(fileBytes(file(QStringLiteral(".intent"))), QByteArray()) << "the applied record is emptied";
+    EXPECT_EQ(fileBytes(file(QStringLiteral(".intent"))), QByteArray())
+        << "the applied record is emptied";
     EXPECT_EQ(folderEntries(folder.workFolder()), QStringList());
 }
 

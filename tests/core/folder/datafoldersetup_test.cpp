@@ -13,14 +13,17 @@ TEST(CreateDataFolder, MakesTheDataFolderWithItsFixedContents) {
     ASSERT_TRUE(data.ok());
     const QString folder = home.path(QStringLiteral("Data/"));
     EXPECT_EQ(data.value(), folder);
-    EXPECT_EQ(folderEntries(folder), (QStringList{QStringLiteral("Backup"), QStringLiteral("WARNING.TXT"),
-                                                  QStringLiteral("eod")}));
+    EXPECT_EQ(folderEntries(folder),
+              (QStringList{QStringLiteral("Backup"), QStringLiteral("WARNING.TXT"),
+                           QStringLiteral("eod")}));
     EXPECT_EQ(fileBytes(folder + QStringLiteral("eod")), QByteArray());
     EXPECT_EQ(fileBytes(folder + QStringLiteral("WARNING.TXT")),
               QByteArray("DO NOT MODIFY FILES IN THIS FOLDER\r\n"));
-    EXPECT_EQ(folderEntries(folder + QStringLiteral("Backup")), QStringList{QStringLiteral("Backup.txt")});
+    EXPECT_EQ(folderEntries(folder + QStringLiteral("Backup")),
+              QStringList{QStringLiteral("Backup.txt")});
     EXPECT_EQ(fileBytes(folder + QStringLiteral("Backup/Backup.txt")),
-              QByteArray("In the event of a corrupt data file,\r\nCopy the file from here to the Data Dir.\r\n"));
+              QByteArray("In the event of a corrupt data file,\r\nCopy the file from here to the "
+                         "Data Dir.\r\n"));
 }
 
 TEST(CreateDataFolder, KeepsEverythingACompleteDataFolderHolds) {
@@ -36,9 +39,11 @@ TEST(CreateDataFolder, KeepsEverythingACompleteDataFolderHolds) {
     EXPECT_EQ(fileBytes(folder + QStringLiteral("eod")), QByteArray("Addition To Stock\r\n"));
     EXPECT_EQ(fileBytes(folder + QStringLiteral("WARNING.TXT")), QByteArray("site notice\r\n"));
     EXPECT_EQ(fileBytes(folder + QStringLiteral("ABC123")), QByteArray("ABC123 line\r\n"));
-    EXPECT_EQ(fileBytes(folder + QStringLiteral("Backup/Backup.txt")), QByteArray("backup of today\r\n"));
-    EXPECT_EQ(folderEntries(folder), (QStringList{QStringLiteral("ABC123"), QStringLiteral("Backup"),
-                                                  QStringLiteral("WARNING.TXT"), QStringLiteral("eod")}));
+    EXPECT_EQ(fileBytes(folder + QStringLiteral("Backup/Backup.txt")),
+              QByteArray("backup of today\r\n"));
+    EXPECT_EQ(folderEntries(folder),
+              (QStringList{QStringLiteral("ABC123"), QStringLiteral("Backup"),
+                           QStringLiteral("WARNING.TXT"), QStringLiteral("eod")}));
 }
 
 struct ForeignFolder {
@@ -57,9 +62,8 @@ TEST_P(CreateDataFolderInto, AFolderOfOtherUseFailsNamingIt) {
         writeBytes(home.path(QStringLiteral("Data/eod")), "");
     const FileResult<QString> data = createDataFolder(home.path());
     ASSERT_FALSE(data.ok());
-    EXPECT_EQ(data.error().message(),
-              QStringLiteral("Cannot create the folder \"%1\": File exists")
-                  .arg(home.path(QString::fromLatin1(GetParam().failsOn))));
+    EXPECT_EQ(data.error().message(), QStringLiteral("Cannot create the folder \"%1\": File exists")
+                                          .arg(home.path(QString::fromLatin1(GetParam().failsOn))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CreateDataFolderInto,

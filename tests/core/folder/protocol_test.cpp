@@ -2,45 +2,46 @@
 // changes fail or are killed at each file operation in turn. Afterwards the folder must hold
 // exactly what was acknowledged: no lost line, no line without its record, nothing half written.
 
-#include "core/folder/datafoldersetup.h"
 #include "core/backup/backup.h"
-#include "core/log/transactionlog.h"
-#include "core/sys/syscalls.h"
-#include "core/text/textformat.h"
 #include "core/folder/datafolder.h"
-#include "core/text/numbers.h"
+#include "core/folder/datafoldersetup.h"
+#include "core/log/transactionlog.h"
 #include "core/stock/rewrite.h"
 #include "core/stock/stockchanges.h"
 #include "core/stock/stockline.h"
-#include "support/fixedclock.h"
+#include "core/sys/syscalls.h"
+#include "core/text/numbers.h"
+#include "core/text/textformat.h"
 #include "support/faultpoints.h"
+#include "support/fixedclock.h"
 #include "support/foldersnapshot.h"
 #include "support/tempinstall.h"
 
-#include <QFileInfo>
 #include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSet>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <csignal>
-#include <functional>
-#include <vector>
-#include <cstdio>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace {
 
 using namespace std::chrono_literals;
 
 // An add of stock whose line carries its own id (upper case) in the location, so it can be traced.
-FileResult<DataFolder::Outcome> addTraced(DataFolder& folder, const QString& code, const QString& id) {
+FileResult<DataFolder::Outcome> addTraced(DataFolder& folder, const QString& code,
+                                          const QString& id) {
     const QString line = stockline::build(code, QStringLiteral("B1"), QStringLiteral("ITEM"),
                                           QStringLiteral("1"), id);
     return folder.commitStockChange(code, [&](const QByteArray& current) {
@@ -73,7 +74,8 @@ Contents checkedContents(DataFolder& folder) {
     }
     const QByteArray log = fileBytes(folder.filePath(QStringLiteral("eod")));
     EXPECT_TRUE(log.isEmpty() || log.endsWith("\r\n")) << "the log is cut";
-    const transactionlog::Grouped grouped = transactionlog::groupRecords(splitLines(decodeFileText(log)));
+    const transactionlog::Grouped grouped =
+        transactionlog::groupRecords(splitLines(decodeFileText(log)));
     EXPECT_FALSE(grouped.cutInsideRecord) << "the log ends inside a record";
     for (const transactionlog::Record& record : grouped.records) {
         EXPECT_EQ(record.kind, transactionlog::kAddition);
@@ -84,10 +86,13 @@ Contents checkedContents(DataFolder& folder) {
     }
     // The redo record stays as the last change left it, empty, committing nothing.
     for (const QString& name : folderEntries(folder.path()))
-        EXPECT_TRUE(name == QStringLiteral(".lock") || name == QStringLiteral(".work") || !name.startsWith(u'.') ||
-                    (name == QStringLiteral(".intent") && QFileInfo(folder.filePath(name)).size() == 0))
+        EXPECT_TRUE(
+            name == QStringLiteral(".lock") || name == QStringLiteral(".work") ||
+            !name.startsWith(u'.') ||
+            (name == QStringLiteral(".intent") && QFileInfo(folder.filePath(name)).size() == 0))
             << "left over after recovery: " << name.toStdString();
-    EXPECT_EQ(folderEntries(folder.workFolder()), QStringList()) << "work files left over after recovery";
+    EXPECT_EQ(folderEntries(folder.workFolder()), QStringList())
+        << "work files left over after recovery";
     return contents;
 }
 
@@ -97,15 +102,17 @@ void expectLinesMatchRecords(const Contents& contents) {
     lines.sort();
     records.sort();
     EXPECT_EQ(lines, records);
-    EXPECT_EQ(QSet<QString>(lines.begin(), lines.end()).size(), lines.size()) << "a line appears twice";
+    EXPECT_EQ(QSet<QString>(lines.begin(), lines.end()).size(), lines.size())
+        << "a line appears twice";
 }
 
 // A count the worker processes share, of the changes they saw through to the end.
 class SharedCount {
 public:
     SharedCount()
-        : count_(static_cast<std::atomic<int>*>(
-              ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0))) {
+        : count_(static_cast<std::atomic<int>*>(::mmap(nullptr, sizeof(std::atomic<int>),
+                                                       PROT_READ | PROT_WRITE,
+                                                       MAP_SHARED | MAP_ANONYMOUS, -1, 0))) {
         new (count_) std::atomic<int>(0);
     }
     ~SharedCount() { ::munmap(count_, sizeof(std::atomic<int>)); }
@@ -119,10 +126,12 @@ private:
     std::atomic<int>* count_;
 };
 
-void runWorker(const QString& dataFolder, const QString& journalPath, int worker, SharedCount& acknowledged) {
+void runWorker(const QString& dataFolder, const QString& journalPath, int worker,
+               SharedCount& acknowledged) {
     DataFolder folder(dataFolder);
     folder.setLockWait(2000ms);
-    const int journal = ::open(QFile::encodeName(journalPath).constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    const int journal =
+        ::open(QFile::encodeName(journalPath).constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     static const char* codes[] = {"P0", "p0", "P1", "P2", "p2", "P3"};
     for (int seq = 0;; ++seq) {
         const QString id = QStringLiteral("W%1-%2").arg(worker).arg(seq);
@@ -130,9 +139,10 @@ void runWorker(const QString& dataFolder, const QString& journalPath, int worker
         const QByteArray begin = QStringLiteral("B %1\n").arg(id).toLatin1();
         (void)!::write(journal, begin.constData(), size_t(begin.size()));
         const auto result = addTraced(folder, code, id);
-        const QByteArray end = QStringLiteral("R %1 %2\n")
-                                   .arg(id, result.ok() ? QStringLiteral("ok") : QStringLiteral("failed"))
-                                   .toLatin1();
+        const QByteArray end =
+            QStringLiteral("R %1 %2\n")
+                .arg(id, result.ok() ? QStringLiteral("ok") : QStringLiteral("failed"))
+                .toLatin1();
         (void)!::write(journal, end.constData(), size_t(end.size()));
         if (result.ok())
             acknowledged.add();
@@ -143,7 +153,8 @@ void runWorker(const QString& dataFolder, const QString& journalPath, int worker
 // killing one of them at random every few milliseconds and starting another in its place. The
 // run is measured in changes, not time, so a slow machine tests as much as a fast one.
 // Returns how many were killed.
-int runWorkersKilledAtRandom(int workers, int target, const std::function<void(int, SharedCount&)>& work) {
+int runWorkersKilledAtRandom(int workers, int target,
+                             const std::function<void(int, SharedCount&)>& work) {
     SharedCount done;
     int nextWorker = 0;
     std::vector<pid_t> pids(size_t(workers), 0);
@@ -196,9 +207,11 @@ TEST(SharedDataFolder, ManyWritersKilledAtRandomLoseNothingAcknowledged) {
                 continue;
             if (parts[2] == QStringLiteral("ok")) {
                 ++acknowledged;
-                EXPECT_TRUE(present.contains(parts[1])) << "acknowledged add lost: " << parts[1].toStdString();
+                EXPECT_TRUE(present.contains(parts[1]))
+                    << "acknowledged add lost: " << parts[1].toStdString();
             } else {
-                EXPECT_FALSE(present.contains(parts[1])) << "failed add applied: " << parts[1].toStdString();
+                EXPECT_FALSE(present.contains(parts[1]))
+                    << "failed add applied: " << parts[1].toStdString();
             }
         }
     }
@@ -230,18 +243,22 @@ void issueAndAmendForever(const QString& dataFolder, SharedCount& committed) {
         if (action < 3) {
             const stockchange::Amend amended = stockchange::amend(
                 selected, QString(), QStringLiteral("X%1").arg(random.bounded(100)));
-            if (wasCommitted(rewriteStockFile(folder, code, selected, {LineRule::Scope::FirstMatch, amended.amendedLine},
-                                 transactionlog::record(amended.kind, amended.amendedLine, QStringLiteral("12:00:00")))))
+            if (wasCommitted(rewriteStockFile(
+                    folder, code, selected, {LineRule::Scope::FirstMatch, amended.amendedLine},
+                    transactionlog::record(amended.kind, amended.amendedLine,
+                                           QStringLiteral("12:00:00")))))
                 committed.add();
             continue;
         }
         const double available = stockline::quantityValue(selected);
         const bool all = action == 3 || available <= 5;
         const stockchange::Issue issue =
-            all ? stockchange::issueAll(selected) : stockchange::issuePart(selected, 1 + random.bounded(5));
-        if (wasCommitted(rewriteStockFile(folder, code, selected, {LineRule::Scope::FirstMatch, issue.newLine},
-                             transactionlog::record(all ? transactionlog::kIssueAll : transactionlog::kIssue,
-                                                    issue.logDetail, QStringLiteral("12:00:00")))))
+            all ? stockchange::issueAll(selected)
+                : stockchange::issuePart(selected, 1 + random.bounded(5));
+        if (wasCommitted(rewriteStockFile(
+                folder, code, selected, {LineRule::Scope::FirstMatch, issue.newLine},
+                transactionlog::record(all ? transactionlog::kIssueAll : transactionlog::kIssue,
+                                       issue.logDetail, QStringLiteral("12:00:00")))))
             committed.add();
     }
 }
@@ -256,14 +273,13 @@ TEST(SharedDataFolder, IssuesAndAmendsFromManyKilledWritersAddUp) {
     for (int code = 0; code < 3; ++code) {
         QStringList lines;
         for (int n = 0; n < kLinesPerCode; ++n)
-            lines.append(stockline::build(QStringLiteral("S%1").arg(code), QStringLiteral("L%1-%2").arg(code).arg(n),
-                                          QStringLiteral("ITEM"), QString::number(kStartQuantity),
-                                          QStringLiteral("A1")));
+            lines.append(stockline::build(
+                QStringLiteral("S%1").arg(code), QStringLiteral("L%1-%2").arg(code).arg(n),
+                QStringLiteral("ITEM"), QString::number(kStartQuantity), QStringLiteral("A1")));
         writeBytes(data + QStringLiteral("S%1").arg(code), crlfLines(lines));
     }
-    const int kills = runWorkersKilledAtRandom(4, kChanges, [&](int, SharedCount& committed) {
-        issueAndAmendForever(data, committed);
-    });
+    const int kills = runWorkersKilledAtRandom(
+        4, kChanges, [&](int, SharedCount& committed) { issueAndAmendForever(data, committed); });
 
     DataFolder folder(data);
     ASSERT_TRUE(folder.readLog().ok());  // the first writer after the crash recovers
@@ -280,7 +296,8 @@ TEST(SharedDataFolder, IssuesAndAmendsFromManyKilledWritersAddUp) {
         }
     }
     const QByteArray log = fileBytes(folder.filePath(QStringLiteral("eod")));
-    const transactionlog::Grouped grouped = transactionlog::groupRecords(readFields(decodeFileText(log)));
+    const transactionlog::Grouped grouped =
+        transactionlog::groupRecords(readFields(decodeFileText(log)));
     EXPECT_FALSE(grouped.cutInsideRecord);
     int issues = 0, amends = 0;
     for (const transactionlog::Record& record : grouped.records) {
@@ -300,7 +317,8 @@ TEST(SharedDataFolder, IssuesAndAmendsFromManyKilledWritersAddUp) {
         EXPECT_DOUBLE_EQ(onFile.value(name) + issued.value(name), kLinesPerCode * kStartQuantity)
             << name.toStdString() << ": stock on file and stock issued do not add up";
     }
-    EXPECT_EQ(QSet<QString>(batches.begin(), batches.end()).size(), batches.size()) << "a line was duplicated";
+    EXPECT_EQ(QSet<QString>(batches.begin(), batches.end()).size(), batches.size())
+        << "a line was duplicated";
     EXPECT_GE(issues + amends, kChanges);
     std::printf("%d issues and %d amends recorded, %d writers killed\n", issues, amends, kills);
 }
@@ -310,50 +328,53 @@ class EveryFilePointOfAnAdd : public ::testing::TestWithParam<FaultMode> {};
 // Each file operation of an add in turn fails (with a torn write where it writes) or is where the
 // process dies: the add then stands whole or not at all, and a reported failure never stands.
 TEST_P(EveryFilePointOfAnAdd, LeavesTheLineAndItsRecordTogetherOrNeither) {
-    const int points = atEveryFilePoint(GetParam(), {
-        [](const QString& data) {
-            DataFolder setup(data);
-            ASSERT_TRUE(addTraced(setup, QStringLiteral("P000"), QStringLiteral("OLD-1")).ok());
-            ASSERT_TRUE(addTraced(setup, QStringLiteral("P000"), QStringLiteral("OLD-2")).ok());
-        },
-        [](const QString& data) {
-            DataFolder folder(data);
-            return addTraced(folder, QStringLiteral("P000"), QStringLiteral("NEW")).ok();
-        },
-        [](const QString& data, const FaultedRun& run, long point) {
-            DataFolder folder(data);
-            const Contents contents = checkedContents(folder);
-            expectLinesMatchRecords(contents);
-            const bool applied = contents.lineIds.contains(QStringLiteral("NEW"));
-            EXPECT_TRUE(contents.lineIds.contains(QStringLiteral("OLD-1")) &&
-                        contents.lineIds.contains(QStringLiteral("OLD-2")))
-                << "an earlier line was lost at point " << point;
-            if (run.outcome == FaultedRun::Outcome::Succeeded) {
-                EXPECT_TRUE(applied) << "acknowledged add missing, fault at point " << point;
-            }
-            if (run.outcome == FaultedRun::Outcome::Failed) {
-                EXPECT_FALSE(applied) << "add reported failed but applied, fault at point " << point;
-            }
-        }});
+    const int points = atEveryFilePoint(
+        GetParam(),
+        {[](const QString& data) {
+             DataFolder setup(data);
+             ASSERT_TRUE(addTraced(setup, QStringLiteral("P000"), QStringLiteral("OLD-1")).ok());
+             ASSERT_TRUE(addTraced(setup, QStringLiteral("P000"), QStringLiteral("OLD-2")).ok());
+         },
+         [](const QString& data) {
+             DataFolder folder(data);
+             return addTraced(folder, QStringLiteral("P000"), QStringLiteral("NEW")).ok();
+         },
+         [](const QString& data, const FaultedRun& run, long point) {
+             DataFolder folder(data);
+             const Contents contents = checkedContents(folder);
+             expectLinesMatchRecords(contents);
+             const bool applied = contents.lineIds.contains(QStringLiteral("NEW"));
+             EXPECT_TRUE(contents.lineIds.contains(QStringLiteral("OLD-1")) &&
+                         contents.lineIds.contains(QStringLiteral("OLD-2")))
+                 << "an earlier line was lost at point " << point;
+             if (run.outcome == FaultedRun::Outcome::Succeeded) {
+                 EXPECT_TRUE(applied) << "acknowledged add missing, fault at point " << point;
+             }
+             if (run.outcome == FaultedRun::Outcome::Failed) {
+                 EXPECT_FALSE(applied)
+                     << "add reported failed but applied, fault at point " << point;
+             }
+         }});
     EXPECT_GE(points, 8);
     std::printf("%d file operations of an add failed in turn\n", points);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EveryFilePointOfAnAdd, kFaultModes, faultModeName);
 
-
 class EveryFilePointOfAClear : public ::testing::TestWithParam<FaultMode> {};
 
 QByteArray additionRecord(const QString& id) {
-    return transactionlog::record(transactionlog::kAddition,
-                                  stockline::build(QStringLiteral("P000"), id, QStringLiteral("ITEM"),
-                                                   QStringLiteral("1"), QStringLiteral("A1")),
-                                  QStringLiteral("12:00:00"));
+    return transactionlog::record(
+        transactionlog::kAddition,
+        stockline::build(QStringLiteral("P000"), id, QStringLiteral("ITEM"), QStringLiteral("1"),
+                         QStringLiteral("A1")),
+        QStringLiteral("12:00:00"));
 }
 
 QStringList recordIds(const QByteArray& bytes) {
     QStringList ids;
-    const transactionlog::Grouped grouped = transactionlog::groupRecords(readFields(decodeFileText(bytes)));
+    const transactionlog::Grouped grouped =
+        transactionlog::groupRecords(readFields(decodeFileText(bytes)));
     EXPECT_FALSE(grouped.cutInsideRecord);
     for (const transactionlog::Record& record : grouped.records)
         ids.append(record.detail.mid(12, 12).trimmed());
@@ -366,7 +387,8 @@ QStringList recordIds(const QByteArray& bytes) {
 // clearing from whatever state it was left in (the log emptied in place where nothing was added
 // since the print, replaced otherwise), and never takes that state for one it must set aside.
 TEST_P(EveryFilePointOfAClear, LeavesEachRecordInTheLogOrInTheHistoryOnce) {
-    const QByteArray printed = additionRecord(QStringLiteral("R1")) + additionRecord(QStringLiteral("R2")) +
+    const QByteArray printed = additionRecord(QStringLiteral("R1")) +
+                               additionRecord(QStringLiteral("R2")) +
                                additionRecord(QStringLiteral("R3"));
     const QByteArray earlier = additionRecord(QStringLiteral("EARLIER"));
     const QString historyFile = QStringLiteral("History/2026-12-01.eod");
@@ -429,54 +451,61 @@ TEST_P(EveryFilePointOfABackup, LosesNoCopyAndTouchesNothingBesideTheDataFolder)
                                               {QStringLiteral("CHANGED"), "old\r\n"},
                                               {QStringLiteral("GONE"), "gone\r\n"},
                                               {day, earlier}};
-    const QMap<QString, QByteArray> now = {{QStringLiteral("KEPT"), "kept\r\n"},
-                                           {QStringLiteral("CHANGED"), "new\r\n"},
-                                           {QStringLiteral("NEW"), "new\r\n"},
-                                           {day, earlier + additionRecord(QStringLiteral("LATER"))}};
+    const QMap<QString, QByteArray> now = {
+        {QStringLiteral("KEPT"), "kept\r\n"},
+        {QStringLiteral("CHANGED"), "new\r\n"},
+        {QStringLiteral("NEW"), "new\r\n"},
+        {day, earlier + additionRecord(QStringLiteral("LATER"))}};
     const auto outside = [](const QString& data) { return data + QStringLiteral("../outside"); };
     const BackupProgress quiet{[](const QString&) {}, [](int, int) {}};
     QMap<QString, QByteArray> outsideBefore;
-    const int points = atEveryFilePoint(GetParam(), {
-        [&](const QString& data) {
-            ASSERT_TRUE(QDir(data).mkdir(QStringLiteral("History")));
-            ASSERT_TRUE(QDir(data).mkpath(outside(data)));
-            writeBytes(outside(data) + QStringLiteral("/victim"), "precious\r\n");
-            outsideBefore = snapshot(outside(data));
-            for (auto file = before.cbegin(); file != before.cend(); ++file)
-                writeBytes(data + file.key(), file.value());
-            DataFolder folder(data);
-            ASSERT_TRUE(backUpDataFolder(folder, FixedClock(), quiet).failures.isEmpty());
-            QFile::remove(data + QStringLiteral("GONE"));
-            for (auto file = now.cbegin(); file != now.cend(); ++file)
-                writeBytes(data + file.key(), file.value());
-        },
-        [&](const QString& data) {
-            DataFolder folder(data);
-            return backUpDataFolder(folder, FixedClock(), quiet).failures.isEmpty();
-        },
-        [&](const QString& data, const FaultedRun& run, long point) {
-            for (auto file = now.cbegin(); file != now.cend(); ++file)
-                EXPECT_EQ(fileBytes(data + file.key()), file.value()) << "data file changed, fault at point " << point;
-            EXPECT_EQ(snapshot(outside(data)), outsideBefore) << "fault at point " << point;
-            // Each copy as it was before, in the backup folder or in a generation.
-            const QString backup = data + QStringLiteral("Backup/");
-            QStringList places = {backup};
-            for (const QString& generation :
-                 QDir(backup + QStringLiteral("Previous")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-                places.append(backup + QStringLiteral("Previous/") + generation + u'/');
-            for (auto copy = before.cbegin(); copy != before.cend(); ++copy) {
-                const bool kept = std::any_of(places.cbegin(), places.cend(), [&](const QString& place) {
-                    return QFile::exists(place + copy.key()) && fileBytes(place + copy.key()) == copy.value();
-                });
-                EXPECT_TRUE(kept) << "the copy of " << copy.key().toStdString() << " was lost, fault at point "
-                                  << point;
-            }
-            if (run.outcome == FaultedRun::Outcome::Succeeded) {
-                for (auto file = now.cbegin(); file != now.cend(); ++file)
-                    EXPECT_EQ(fileBytes(backup + file.key()), file.value()) << "fault at point " << point;
-                EXPECT_FALSE(QFile::exists(backup + QStringLiteral("GONE"))) << "fault at point " << point;
-            }
-        }});
+    const int points = atEveryFilePoint(
+        GetParam(),
+        {[&](const QString& data) {
+             ASSERT_TRUE(QDir(data).mkdir(QStringLiteral("History")));
+             ASSERT_TRUE(QDir(data).mkpath(outside(data)));
+             writeBytes(outside(data) + QStringLiteral("/victim"), "precious\r\n");
+             outsideBefore = snapshot(outside(data));
+             for (auto file = before.cbegin(); file != before.cend(); ++file)
+                 writeBytes(data + file.key(), file.value());
+             DataFolder folder(data);
+             ASSERT_TRUE(backUpDataFolder(folder, FixedClock(), quiet).failures.isEmpty());
+             QFile::remove(data + QStringLiteral("GONE"));
+             for (auto file = now.cbegin(); file != now.cend(); ++file)
+                 writeBytes(data + file.key(), file.value());
+         },
+         [&](const QString& data) {
+             DataFolder folder(data);
+             return backUpDataFolder(folder, FixedClock(), quiet).failures.isEmpty();
+         },
+         [&](const QString& data, const FaultedRun& run, long point) {
+             for (auto file = now.cbegin(); file != now.cend(); ++file)
+                 EXPECT_EQ(fileBytes(data + file.key()), file.value())
+                     << "data file changed, fault at point " << point;
+             EXPECT_EQ(snapshot(outside(data)), outsideBefore) << "fault at point " << point;
+             // Each copy as it was before, in the backup folder or in a generation.
+             const QString backup = data + QStringLiteral("Backup/");
+             QStringList places = {backup};
+             for (const QString& generation : QDir(backup + QStringLiteral("Previous"))
+                                                  .entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                 places.append(backup + QStringLiteral("Previous/") + generation + u'/');
+             for (auto copy = before.cbegin(); copy != before.cend(); ++copy) {
+                 const bool kept =
+                     std::any_of(places.cbegin(), places.cend(), [&](const QString& place) {
+                         return QFile::exists(place + copy.key()) &&
+                                fileBytes(place + copy.key()) == copy.value();
+                     });
+                 EXPECT_TRUE(kept) << "the copy of " << copy.key().toStdString()
+                                   << " was lost, fault at point " << point;
+             }
+             if (run.outcome == FaultedRun::Outcome::Succeeded) {
+                 for (auto file = now.cbegin(); file != now.cend(); ++file)
+                     EXPECT_EQ(fileBytes(backup + file.key()), file.value())
+                         << "fault at point " << point;
+                 EXPECT_FALSE(QFile::exists(backup + QStringLiteral("GONE")))
+                     << "fault at point " << point;
+             }
+         }});
     EXPECT_GE(points, 30);
     std::printf("%d file operations of a backup failed in turn\n", points);
 }

@@ -5,9 +5,9 @@
 #include "core/backup/backup.h"
 #include "core/folder/datafolder.h"
 #include "core/folder/datafoldersetup.h"
-#include "core/sys/syscalls.h"
 #include "core/log/transactionlog.h"
 #include "core/stock/stockline.h"
+#include "core/sys/syscalls.h"
 #include "core/text/textformat.h"
 #include "support/fixedclock.h"
 #include "support/foldersnapshot.h"
@@ -38,9 +38,8 @@ public:
                                               QStringLiteral("ITEM"), QStringLiteral("1"), id);
         return folder.commitStockChange(QStringLiteral("P000"), [&](const QByteArray& current) {
             return std::optional(DataFolder::StockChange{
-                current + crlfLines({line}),
-                transactionlog::record(transactionlog::kAddition, line,
-                                       QStringLiteral("12:00:00"))});
+                current + crlfLines({line}), transactionlog::record(transactionlog::kAddition, line,
+                                                                    QStringLiteral("12:00:00"))});
         });
     }
 
@@ -152,41 +151,44 @@ INSTANTIATE_TEST_SUITE_P(
                             .arg(fixture.path(kStaleWorkFile));
                     },
                     {}},
-        SeamFailure{"ListingOfTheDataFolderIsNoEmptyList",
-                    syscalls::Call::ReadFolder,
-                    [](SeamFixture&) {},
-                    [](SeamFixture& fixture) {
-                        const FileResult<QStringList> names = fixture.folder.listStockFiles();
-                        return names.ok() ? names.value().join(u',') : names.error().message();
-                    },
-                    [](const SeamFixture& fixture) {
-                        return QStringLiteral("Cannot list \"%1\": Input/output error")
-                            .arg(fixture.path());
-                    },
-                    {}},
-        SeamFailure{"ListingOfTheDataFolderStopsTheBackup",
-                    syscalls::Call::ReadFolder,
-                    [](SeamFixture& fixture) { ASSERT_TRUE(fixture.add(QStringLiteral("NEW")).ok()); },
-                    [](SeamFixture& fixture) { return SeamFixture::told(fixture.backUp({})); },
-                    [](const SeamFixture& fixture) {
-                        return QStringLiteral("Cannot list \"%1\": Input/output error")
-                            .arg(fixture.path());
-                    },
-                    {}},
+        SeamFailure{
+            "ListingOfTheDataFolderIsNoEmptyList",
+            syscalls::Call::ReadFolder,
+            [](SeamFixture&) {},
+            [](SeamFixture& fixture) {
+                const FileResult<QStringList> names = fixture.folder.listStockFiles();
+                return names.ok() ? names.value().join(u',') : names.error().message();
+            },
+            [](const SeamFixture& fixture) {
+                return QStringLiteral("Cannot list \"%1\": Input/output error").arg(fixture.path());
+            },
+            {}},
+        SeamFailure{
+            "ListingOfTheDataFolderStopsTheBackup",
+            syscalls::Call::ReadFolder,
+            [](SeamFixture& fixture) { ASSERT_TRUE(fixture.add(QStringLiteral("NEW")).ok()); },
+            [](SeamFixture& fixture) { return SeamFixture::told(fixture.backUp({})); },
+            [](const SeamFixture& fixture) {
+                return QStringLiteral("Cannot list \"%1\": Input/output error").arg(fixture.path());
+            },
+            {}},
         SeamFailure{"RemovalInAGenerationBeingPrunedKeepsItAndEveryCopy",
                     syscalls::Call::Unlinkat,
                     leaveTwoGenerations,
                     [](SeamFixture& fixture) {
                         const QString told = SeamFixture::told(fixture.backUp({1}));
-                        const QByteArray note = fileBytes(fixture.path(QStringLiteral("Backup/Backup.txt")));
-                        EXPECT_TRUE(note.contains("\r\nThe Backup Of 12/12/2026 AT 17:05:09 Was Not "
-                                                  "Complete: 1 Files Kept Their Previous Copies.\r\n"))
+                        const QByteArray note =
+                            fileBytes(fixture.path(QStringLiteral("Backup/Backup.txt")));
+                        EXPECT_TRUE(
+                            note.contains("\r\nThe Backup Of 12/12/2026 AT 17:05:09 Was Not "
+                                          "Complete: 1 Files Kept Their Previous Copies.\r\n"))
                             << note.toStdString();
                         return told;
                     },
                     [](const SeamFixture& fixture) {
                         return QStringLiteral("Cannot remove \"%1\": Input/output error")
-                            .arg(fixture.path(QStringLiteral("Backup/Previous/000001 2026-12-10 09.00/P000")));
+                            .arg(fixture.path(
+                                QStringLiteral("Backup/Previous/000001 2026-12-10 09.00/P000")));
                     },
                     {QStringLiteral("Backup/Backup.txt"), QStringLiteral("Backup/.manifest")}}),
     [](const ::testing::TestParamInfo<SeamFailure>& info) { return std::string(info.param.name); });

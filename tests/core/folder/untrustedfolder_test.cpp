@@ -2,17 +2,17 @@
 // elsewhere, a log cut by the older program. Nothing outside the folder may change, no call may
 // block, and the day's records must survive.
 
-#include "core/folder/datafoldersetup.h"
 #include "core/backup/backup.h"
+#include "core/folder/datafolder.h"
+#include "core/folder/datafoldersetup.h"
+#include "core/folder/historyfiles.h"
+#include "core/folder/redorecord.h"
 #include "core/log/history.h"
+#include "core/settings/pathfile.h"
+#include "core/settings/sitefile.h"
 #include "core/sys/filesystem.h"
 #include "core/sys/syscalls.h"
 #include "core/text/textformat.h"
-#include "core/settings/pathfile.h"
-#include "core/settings/sitefile.h"
-#include "core/folder/datafolder.h"
-#include "core/folder/historyfiles.h"
-#include "core/folder/redorecord.h"
 #include "support/fixedclock.h"
 #include "support/foldersnapshot.h"
 #include "support/tempinstall.h"
@@ -172,7 +172,8 @@ TEST_F(UntrustedFolderTest, ARedoRecordThatIsALinkOrAPipeIsSetAside) {
 // where ".intent" is a second name of another file, empty like it: a stock file emptied by hand,
 // or an empty copy in the backup. That file stays as it was and the change commits.
 TEST_F(UntrustedFolderTest, AnEmptyRedoRecordThatIsAHardLinkIsNeverWrittenThrough) {
-    for (const QString& victim : {data(QStringLiteral("EMPTIED")), data(QStringLiteral("Backup/EMPTY"))}) {
+    for (const QString& victim :
+         {data(QStringLiteral("EMPTIED")), data(QStringLiteral("Backup/EMPTY"))}) {
         QFile::remove(data(QStringLiteral(".intent")));
         writeBytes(victim, QByteArray());
         ASSERT_EQ(::link(QFile::encodeName(victim).constData(),
@@ -666,10 +667,11 @@ TEST_F(UntrustedFolderTest, AFolderOfOlderCopiesThatIsALinkIsRefusedAndTheCopyKe
     writeBytes(data(QStringLiteral("ABC")), "new\r\n");
     const BackupReport report = backUpDataFolder(folder, FixedClock(), quiet);
     ASSERT_EQ(report.failures.size(), 1);
-    EXPECT_EQ(report.failures[0].message(),
-              QStringLiteral("Cannot keep older copies in \"%1\": it is a symbolic link, not a folder; "
-                             "nothing is read, written or removed through it")
-                  .arg(data(QStringLiteral("Backup/Previous"))));
+    EXPECT_EQ(
+        report.failures[0].message(),
+        QStringLiteral("Cannot keep older copies in \"%1\": it is a symbolic link, not a folder; "
+                       "nothing is read, written or removed through it")
+            .arg(data(QStringLiteral("Backup/Previous"))));
     EXPECT_EQ(fileBytes(data(QStringLiteral("Backup/ABC"))), QByteArray("old\r\n"));
 }
 

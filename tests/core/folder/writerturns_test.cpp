@@ -3,7 +3,7 @@
 // killed holding it lets the next change through.
 #include "core/folder/datafolder.h"
 #include "core/folder/datafoldersetup.h"
-#include "core/log/framing/logrecords.h"
+#include "core/record/logrecords.h"
 #include "core/stock/rewrite.h"
 #include "core/stock/stockline.h"
 #include "support/tempinstall.h"
@@ -21,9 +21,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-FileResult<DataFolder::Outcome> addOne(DataFolder& folder, const QString& code, const QString& location) {
-    const QString line = stockline::build(code, QStringLiteral("B1"), QStringLiteral("ITEM"), QStringLiteral("1"),
-                                          location);
+FileResult<DataFolder::Outcome> addOne(DataFolder& folder, const QString& code,
+                                       const QString& location) {
+    const QString line = stockline::build(code, QStringLiteral("B1"), QStringLiteral("ITEM"),
+                                          QStringLiteral("1"), location);
     return folder.commitStockChange(code, [&](const QByteArray& current) {
         return std::optional(DataFolder::StockChange{
             withLineAdded(current, line),
@@ -34,8 +35,9 @@ FileResult<DataFolder::Outcome> addOne(DataFolder& folder, const QString& code, 
 // A flag a child process reads and the test sets.
 struct SharedFlag {
     SharedFlag()
-        : flag(static_cast<std::atomic<bool>*>(
-              ::mmap(nullptr, sizeof(std::atomic<bool>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0))) {
+        : flag(static_cast<std::atomic<bool>*>(::mmap(nullptr, sizeof(std::atomic<bool>),
+                                                      PROT_READ | PROT_WRITE,
+                                                      MAP_SHARED | MAP_ANONYMOUS, -1, 0))) {
         new (flag) std::atomic<bool>(false);
     }
     ~SharedFlag() { ::munmap(flag, sizeof(std::atomic<bool>)); }
@@ -53,16 +55,18 @@ protected:
         if (pid == 0) {
             DataFolder folder(data);
             for (int n = 0; !stop.flag->load(); ++n)
-                (void)folder.commitStockChange(QStringLiteral("BUSY"), [&](const QByteArray& current) {
-                    if (stopHolding)
-                        ::raise(SIGSTOP);
-                    const QString line = stockline::build(QStringLiteral("BUSY"), QStringLiteral("B1"),
-                                                          QStringLiteral("ITEM"), QStringLiteral("1"),
-                                                          QStringLiteral("L%1").arg(n % 1000));
-                    return std::optional(DataFolder::StockChange{
-                        n % 50 == 49 ? QByteArray() : withLineAdded(current, line),
-                        transactionlog::record(transactionlog::kAddition, line, QStringLiteral("12:00:00"))});
-                });
+                (void)folder.commitStockChange(
+                    QStringLiteral("BUSY"), [&](const QByteArray& current) {
+                        if (stopHolding)
+                            ::raise(SIGSTOP);
+                        const QString line = stockline::build(
+                            QStringLiteral("BUSY"), QStringLiteral("B1"), QStringLiteral("ITEM"),
+                            QStringLiteral("1"), QStringLiteral("L%1").arg(n % 1000));
+                        return std::optional(DataFolder::StockChange{
+                            n % 50 == 49 ? QByteArray() : withLineAdded(current, line),
+                            transactionlog::record(transactionlog::kAddition, line,
+                                                   QStringLiteral("12:00:00"))});
+                    });
             ::_exit(0);
         }
         return pid;
@@ -80,7 +84,8 @@ TEST_F(WriterTurns, ASingleChangeIsMadeWhileAnotherWorkstationChangesBackToBack)
     folder.setLockWait(2000ms);
     QStringList refused;
     for (int i = 0; i < 12; ++i) {
-        const FileResult<DataFolder::Outcome> added = addOne(folder, QStringLiteral("SINGLE"), QStringLiteral("A%1").arg(i));
+        const FileResult<DataFolder::Outcome> added =
+            addOne(folder, QStringLiteral("SINGLE"), QStringLiteral("A%1").arg(i));
         if (!added.ok())
             refused.append(added.error().message());
         ::usleep(50000);
@@ -99,12 +104,14 @@ TEST_F(WriterTurns, AWriterStoppedHoldingTheLockGivesInUseAndOneKilledLetsTheNex
     ASSERT_TRUE(WIFSTOPPED(status));
     DataFolder folder(data);
     folder.setLockWait(300ms);
-    const FileResult<DataFolder::Outcome> held = addOne(folder, QStringLiteral("SINGLE"), QStringLiteral("A1"));
+    const FileResult<DataFolder::Outcome> held =
+        addOne(folder, QStringLiteral("SINGLE"), QStringLiteral("A1"));
     ASSERT_FALSE(held.ok());
     EXPECT_EQ(held.error().kind, FileError::Kind::InUse);
     ::kill(stopped, SIGKILL);
     ::waitpid(stopped, nullptr, 0);
-    const FileResult<DataFolder::Outcome> after = addOne(folder, QStringLiteral("SINGLE"), QStringLiteral("A1"));
+    const FileResult<DataFolder::Outcome> after =
+        addOne(folder, QStringLiteral("SINGLE"), QStringLiteral("A1"));
     ASSERT_TRUE(after.ok()) << after.error().message().toStdString();
     EXPECT_EQ(after.value(), DataFolder::Outcome::Committed);
 }

@@ -1,7 +1,7 @@
 #include "core/log/transactionlog.h"
 
-#include "core/folder/datafoldersetup.h"
 #include "core/folder/datafolder.h"
+#include "core/folder/datafoldersetup.h"
 #include "support/tempinstall.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +17,10 @@ TEST(TransactionLog, RecordIsFourLines) {
 // The workstation rides on the time line, so the record stays four lines the older program reads;
 // a time line without it (the older program's) reads as before.
 TEST(TransactionLog, ARecordNamesItsWorkstationAfterTheTimeAndOldRecordsReadWithoutOne) {
-    EXPECT_EQ(transactionlog::record(transactionlog::kIssue, QStringLiteral("ABC  LINE"),
-                                     QStringLiteral("14:02:11"), QStringLiteral("PACK-1")),
-              QByteArray("Issue From Stock\r\nABC  LINE\r\nAt 14:02:11 on PACK-1\r\n-----------\r\n"));
+    EXPECT_EQ(
+        transactionlog::record(transactionlog::kIssue, QStringLiteral("ABC  LINE"),
+                               QStringLiteral("14:02:11"), QStringLiteral("PACK-1")),
+        QByteArray("Issue From Stock\r\nABC  LINE\r\nAt 14:02:11 on PACK-1\r\n-----------\r\n"));
     const struct {
         const char* line;
         const char* time;
@@ -31,7 +32,8 @@ TEST(TransactionLog, ARecordNamesItsWorkstationAfterTheTimeAndOldRecordsReadWith
                  {"written by hand", "written by hand", ""}};
     for (const auto& c : cases) {
         const transactionlog::Record record{QStringLiteral("Issue From Stock"), QStringLiteral("D"),
-                                            QString::fromLatin1(c.line), transactionlog::kSeparator};
+                                            QString::fromLatin1(c.line),
+                                            transactionlog::kSeparator};
         EXPECT_EQ(record.timeOfDay(), QString::fromLatin1(c.time)) << c.line;
         EXPECT_EQ(record.workstation(), QString::fromLatin1(c.workstation)) << c.line;
     }
@@ -39,7 +41,7 @@ TEST(TransactionLog, ARecordNamesItsWorkstationAfterTheTimeAndOldRecordsReadWith
 
 TEST(TransactionLog, GroupsFieldsFourAtATimeAndReportsACut) {
     const QStringList fields = {QStringLiteral("Issue From Stock"), QStringLiteral("D1"),
-                                QStringLiteral("At 10:00:00"), QStringLiteral("-----------"),
+                                QStringLiteral("At 10:00:00"),      QStringLiteral("-----------"),
                                 QStringLiteral("Amend Stock Item"), QStringLiteral("D2")};
     const transactionlog::Grouped grouped = transactionlog::groupRecords(fields);
     ASSERT_EQ(grouped.records.size(), 1);
@@ -92,7 +94,8 @@ TEST(TransactionLog, MissingIsNotAnExistingEmptyLog) {
     const FileResult<transactionlog::Contents> read = transactionlog::read(folder);
     ASSERT_FALSE(read.ok());
     EXPECT_EQ(read.error().message(),
-              QStringLiteral("Cannot read \"%1\": No such file or directory").arg(folder.filePath(QStringLiteral("eod"))));
+              QStringLiteral("Cannot read \"%1\": No such file or directory")
+                  .arg(folder.filePath(QStringLiteral("eod"))));
 }
 
 }  // namespace

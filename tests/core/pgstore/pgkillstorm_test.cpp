@@ -2,8 +2,8 @@
 // random instants and the server itself is stopped dead and started again mid-storm. Afterwards
 // the database must hold exactly what was acknowledged: every change once with its record, none
 // twice, none torn, none that was reported as failed.
-#include "core/log/framing/logrecords.h"
 #include "core/pgstore/postgresrecord.h"
+#include "core/record/logrecords.h"
 #include "core/stock/stockline.h"
 #include "core/text/codepage.h"
 #include "core/text/textformat.h"
@@ -16,14 +16,14 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -37,26 +37,37 @@ class OwnServer {
 public:
     OwnServer() {
         folder_.setAutoRemove(true);
-        const int started = run(QStringLiteral("RADU2_PG_DIR=%1 %2start-postgres.sh %1/env >/dev/null")
-                                    .arg(folder_.path(), kScripts));
-        EXPECT_EQ(started, 0) << "scripts/start-postgres.sh could not start a server in " << folder_.path().toStdString();
-        connection_ = QStringLiteral("host=%1/socket port=5432 user=radu2_test dbname=postgres").arg(folder_.path());
+        const int started =
+            run(QStringLiteral("RADU2_PG_DIR=%1 %2start-postgres.sh %1/env >/dev/null")
+                    .arg(folder_.path(), kScripts));
+        EXPECT_EQ(started, 0) << "scripts/start-postgres.sh could not start a server in "
+                              << folder_.path().toStdString();
+        connection_ = QStringLiteral("host=%1/socket port=5432 user=radu2_test dbname=postgres")
+                          .arg(folder_.path());
     }
-    ~OwnServer() { run(QStringLiteral("RADU2_PG_DIR=%1 %2stop-postgres.sh").arg(folder_.path(), kScripts)); }
+    ~OwnServer() {
+        run(QStringLiteral("RADU2_PG_DIR=%1 %2stop-postgres.sh").arg(folder_.path(), kScripts));
+    }
 
     // Stops the server as a power cut would (no shutdown checkpoint) and starts it again.
     void crashAndRestart() {
-        const QString owner = ::getuid() == 0 ? QStringLiteral("runuser -u postgres -- ") : QString();
-        EXPECT_EQ(run(QStringLiteral("%1/usr/lib/postgresql/15/bin/pg_ctl -D %2/data -m immediate -w stop >/dev/null")
+        const QString owner =
+            ::getuid() == 0 ? QStringLiteral("runuser -u postgres -- ") : QString();
+        EXPECT_EQ(run(QStringLiteral("%1/usr/lib/postgresql/15/bin/pg_ctl -D %2/data -m immediate "
+                                     "-w stop >/dev/null")
                           .arg(owner, folder_.path())),
                   0);
-        EXPECT_EQ(run(QStringLiteral("RADU2_PG_DIR=%1 %2start-postgres.sh >/dev/null").arg(folder_.path(), kScripts)), 0);
+        EXPECT_EQ(run(QStringLiteral("RADU2_PG_DIR=%1 %2start-postgres.sh >/dev/null")
+                          .arg(folder_.path(), kScripts)),
+                  0);
     }
 
     const QString& connection() const { return connection_; }
 
 private:
-    static int run(const QString& command) { return std::system(command.toLocal8Bit().constData()); }
+    static int run(const QString& command) {
+        return std::system(command.toLocal8Bit().constData());
+    }
 
     QTemporaryDir folder_{QStringLiteral("/tmp/radu2-storm-XXXXXX")};
     QString connection_;
@@ -66,7 +77,8 @@ private:
 class SharedCount {
 public:
     SharedCount()
-        : count_(static_cast<std::atomic<int>*>(::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE,
+        : count_(static_cast<std::atomic<int>*>(::mmap(nullptr, sizeof(std::atomic<int>),
+                                                       PROT_READ | PROT_WRITE,
                                                        MAP_SHARED | MAP_ANONYMOUS, -1, 0))) {
         new (count_) std::atomic<int>(0);
     }
@@ -83,7 +95,8 @@ private:
 
 // The line an add writes carries its own id in the location, so it can be traced.
 QString lineWithId(const QString& code, const QString& id) {
-    return stockline::build(code, QStringLiteral("B1"), QStringLiteral("ITEM"), QStringLiteral("1"), id);
+    return stockline::build(code, QStringLiteral("B1"), QStringLiteral("ITEM"), QStringLiteral("1"),
+                            id);
 }
 
 QString idOf(const QString& line) {
@@ -97,8 +110,10 @@ void appendTo(int journal, const QString& entry) {
 
 // One workstation adding stock for ever, each add journalled before it is asked and after it
 // is answered.
-[[noreturn]] void runWorker(const QString& connection, const QString& journalPath, int worker, SharedCount& acknowledged) {
-    const int journal = ::open(QFile::encodeName(journalPath).constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+[[noreturn]] void runWorker(const QString& connection, const QString& journalPath, int worker,
+                            SharedCount& acknowledged) {
+    const int journal =
+        ::open(QFile::encodeName(journalPath).constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     static const char* codes[] = {"P0", "p0", "P1", "P2", "p2", "P3"};
     std::unique_ptr<PostgresRecord> record;
     for (int seq = 0;; ++seq) {
@@ -116,25 +131,32 @@ void appendTo(int journal, const QString& entry) {
         appendTo(journal, QStringLiteral("B ") + id);
         const FileResult<StockRecord::Outcome> result =
             record->commitStockChange(code, [&](const QByteArray& current) {
-                return std::optional(StockRecord::StockChange{
-                    current + crlfLines({line}),
-                    transactionlog::record(transactionlog::kAddition, line, QStringLiteral("12:00:00"))});
+                return std::optional(
+                    StockRecord::StockChange{current + crlfLines({line}),
+                                             transactionlog::record(transactionlog::kAddition, line,
+                                                                    QStringLiteral("12:00:00"))});
             });
         const bool ok = result.ok() && result.value() == StockRecord::Outcome::Committed;
         // A change whose answer was lost with a server that did not come back in time is told as
         // neither made nor not made, and the user asked to look: the journal says so.
-        const bool untold = !result.ok() && result.error().reason.contains(QStringLiteral("whether the change was made could not be"));
-        appendTo(journal, QStringLiteral("R %1 %2").arg(id, ok ? QStringLiteral("ok") : untold ? QStringLiteral("untold") : QStringLiteral("failed")));
+        const bool untold = !result.ok() && result.error().reason.contains(QStringLiteral(
+                                                "whether the change was made could not be"));
+        appendTo(journal, QStringLiteral("R %1 %2").arg(id, ok       ? QStringLiteral("ok")
+                                                            : untold ? QStringLiteral("untold")
+                                                                     : QStringLiteral("failed")));
         if (ok)
             acknowledged.add();
     }
 }
 
-TEST(DatabaseStorm, WorkstationsKilledAtRandomAndAServerCrashLoseNothingAcknowledgedAndApplyNothingTwice) {
+TEST(DatabaseStorm,
+     WorkstationsKilledAtRandomAndAServerCrashLoseNothingAcknowledgedAndApplyNothingTwice) {
     OwnServer server;
     ASSERT_FALSE(HasFailure());
     QTemporaryDir journals;
-    const QString database = QString(server.connection()).replace(QStringLiteral("dbname=postgres"), QStringLiteral("dbname=storm"));
+    const QString database =
+        QString(server.connection())
+            .replace(QStringLiteral("dbname=postgres"), QStringLiteral("dbname=storm"));
     ASSERT_EQ(std::system(QStringLiteral("psql -q -X \"%1\" -c 'CREATE DATABASE storm' >/dev/null")
                               .arg(server.connection())
                               .toLocal8Bit()
@@ -216,16 +238,20 @@ TEST(DatabaseStorm, WorkstationsKilledAtRandomAndAServerCrashLoseNothingAcknowle
             const QString id = QString::fromLatin1(parts[1]).toUpper();
             if (parts[2] == "ok") {
                 ++acknowledgedSeen;
-                EXPECT_TRUE(present.contains(id)) << "acknowledged change lost: " << id.toStdString();
+                EXPECT_TRUE(present.contains(id))
+                    << "acknowledged change lost: " << id.toStdString();
             } else if (parts[2] == "failed") {
-                EXPECT_FALSE(present.contains(id)) << "a change reported as failed was made: " << id.toStdString();
+                EXPECT_FALSE(present.contains(id))
+                    << "a change reported as failed was made: " << id.toStdString();
             }
         }
     }
     EXPECT_GE(acknowledgedSeen, kTarget);
     EXPECT_TRUE(crashed);
-    std::printf("%d changes acknowledged, %lld lines in all, %d workstations killed, the server crashed once\n",
-                acknowledgedSeen, static_cast<long long>(lineIds.size()), kills);
+    std::printf(
+        "%d changes acknowledged, %lld lines in all, %d workstations killed, the server crashed "
+        "once\n",
+        acknowledgedSeen, static_cast<long long>(lineIds.size()), kills);
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ namespace {
 using Outcome = StockRecord::Outcome;
 using PgRolesTest = PgStoreTest;
 
-const QString kLine = QStringLiteral("AB100       B4711       BLUE WIDGETS                              4       A07");
+const QString kLine =
+    QStringLiteral("AB100       B4711       BLUE WIDGETS                              4       A07");
 
 // A record as `connection` reaches it, without the program's own refusal of a view-only
 // workstation's changes: what the server lets it do.
@@ -26,8 +27,9 @@ std::unique_ptr<PostgresRecord> unguarded(const QString& connection) {
 TEST_F(PgRolesTest, TheServerRefusesTheChangesOfAReadingRoleAndOfAReadOnlySession) {
     ASSERT_EQ(add(QStringLiteral("AB100"), kLine).value(), Outcome::Committed);
     // Roles belong to the whole server, which other tests share.
-    side->run(QStringLiteral("DO $$ BEGIN CREATE ROLE radu2_viewer LOGIN; "
-                             "EXCEPTION WHEN duplicate_object THEN NULL; END $$"));
+    side->run(
+        QStringLiteral("DO $$ BEGIN CREATE ROLE radu2_viewer LOGIN; "
+                       "EXCEPTION WHEN duplicate_object THEN NULL; END $$"));
     const QString where = record->where();
     struct Case {
         const char* what;
@@ -39,23 +41,28 @@ TEST_F(PgRolesTest, TheServerRefusesTheChangesOfAReadingRoleAndOfAReadOnlySessio
          QStringLiteral("Cannot change \"%1\": permission denied for table stocks").arg(where)},
         {"a read-only session of the owner",
          database.connection() + QStringLiteral(" options='-c default_transaction_read_only=on'"),
-         QStringLiteral("Cannot change \"%1\": cannot execute INSERT in a read-only transaction").arg(where)},
+         QStringLiteral("Cannot change \"%1\": cannot execute INSERT in a read-only transaction")
+             .arg(where)},
     };
     for (const Case& c : cases) {
         const std::unique_ptr<PostgresRecord> reader = unguarded(c.connection);
         ASSERT_NE(reader, nullptr) << c.what;
-        EXPECT_EQ(reader->readStockLines(QStringLiteral("AB100")).value(), QStringList{kLine}) << c.what;
+        EXPECT_EQ(reader->readStockLines(QStringLiteral("AB100")).value(), QStringList{kLine})
+            << c.what;
         const FileResult<Outcome> changed = reader->commitStockChange(
-            QStringLiteral("AB100"), [](const QByteArray&) { return std::optional(StockRecord::StockChange{}); });
+            QStringLiteral("AB100"),
+            [](const QByteArray&) { return std::optional(StockRecord::StockChange{}); });
         ASSERT_FALSE(changed.ok()) << c.what;
         EXPECT_EQ(changed.error().message(), c.refusal) << c.what;
-        EXPECT_EQ(record->readStockLines(QStringLiteral("AB100")).value(), QStringList{kLine}) << c.what;
+        EXPECT_EQ(record->readStockLines(QStringLiteral("AB100")).value(), QStringList{kLine})
+            << c.what;
     }
 }
 
 TEST_F(PgRolesTest, AWorkstationConnectsAsTheRoleOfItsModeWhenTheModeChanges) {
-    side->run(QStringLiteral("DO $$ BEGIN CREATE ROLE radu2_viewer LOGIN; "
-                             "EXCEPTION WHEN duplicate_object THEN NULL; END $$"));
+    side->run(
+        QStringLiteral("DO $$ BEGIN CREATE ROLE radu2_viewer LOGIN; "
+                       "EXCEPTION WHEN duplicate_object THEN NULL; END $$"));
     DatabaseSettings settings;
     for (const QString& keyword : database.connection().split(u' ')) {
         const QString value = keyword.section(u'=', 1);
@@ -79,9 +86,10 @@ TEST_F(PgRolesTest, AWorkstationConnectsAsTheRoleOfItsModeWhenTheModeChanges) {
     const auto readingSessions = [&](int expected) {
         QString count;
         for (int look = 0; look < 500; ++look) {
-            count = side->run(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = "
-                                             "'%1' AND usename = 'radu2_viewer'")
-                                  .arg(database.name()));
+            count =
+                side->run(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = "
+                                         "'%1' AND usename = 'radu2_viewer'")
+                              .arg(database.name()));
             if (count == QString::number(expected))
                 break;
             QThread::msleep(10);
@@ -92,16 +100,22 @@ TEST_F(PgRolesTest, AWorkstationConnectsAsTheRoleOfItsModeWhenTheModeChanges) {
     EXPECT_EQ(readingSessions(1), QStringLiteral("1"));
 
     workstation.setViewOnly(false);
-    ASSERT_EQ(workstation.commitStockChange(QStringLiteral("AB100"), [](const QByteArray&) {
-        return std::optional(StockRecord::StockChange{"x\r\n", {}});
-    }).value(), Outcome::Committed);
+    ASSERT_EQ(
+        workstation
+            .commitStockChange(QStringLiteral("AB100"),
+                               [](const QByteArray&) {
+                                   return std::optional(StockRecord::StockChange{"x\r\n", {}});
+                               })
+            .value(),
+        Outcome::Committed);
     EXPECT_EQ(readingSessions(0), QStringLiteral("0"));
 
     workstation.setViewOnly(true);
     EXPECT_EQ(workstation.readStock(QStringLiteral("AB100")).value(), QByteArray("x\r\n"));
     EXPECT_EQ(readingSessions(1), QStringLiteral("1"));
     const FileResult<Outcome> refused = workstation.commitStockChange(
-        QStringLiteral("AB100"), [](const QByteArray&) { return std::optional(StockRecord::StockChange{}); });
+        QStringLiteral("AB100"),
+        [](const QByteArray&) { return std::optional(StockRecord::StockChange{}); });
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().message(), QStringLiteral("This Workstation Is In View Only Mode"));
 }

@@ -15,11 +15,26 @@ QStringList dayLog() {
         fields << kind << detail << QStringLiteral("At ") + QString::fromLatin1(time)
                << QStringLiteral("-----------");
     };
-    add(transactionlog::kAddition, QStringLiteral("abc123      b1          BLUE WIDGET                               12      A02"), "08:01:00");
-    add(transactionlog::kIssue, QStringLiteral("ABC123      B2          RED WIDGET                                4       A10"), "09:15:30");
-    add(transactionlog::kIssueAll, QStringLiteral("XYZ         B9          GREEN BOX                                 6       C03"), "10:00:00");
-    add(transactionlog::kAmend, QStringLiteral("XYZ         B9          GREEN BOX                                 7       C03"), "11:30:00");
-    add(transactionlog::kAmendedToZero, QStringLiteral("XYZ         B8          GREEN BOX                                 0       D17"), "12:45:10");
+    add(transactionlog::kAddition,
+        QStringLiteral(
+            "abc123      b1          BLUE WIDGET                               12      A02"),
+        "08:01:00");
+    add(transactionlog::kIssue,
+        QStringLiteral(
+            "ABC123      B2          RED WIDGET                                4       A10"),
+        "09:15:30");
+    add(transactionlog::kIssueAll,
+        QStringLiteral(
+            "XYZ         B9          GREEN BOX                                 6       C03"),
+        "10:00:00");
+    add(transactionlog::kAmend,
+        QStringLiteral(
+            "XYZ         B9          GREEN BOX                                 7       C03"),
+        "11:30:00");
+    add(transactionlog::kAmendedToZero,
+        QStringLiteral(
+            "XYZ         B8          GREEN BOX                                 0       D17"),
+        "12:45:10");
     return fields;
 }
 
@@ -38,20 +53,24 @@ TEST(EndOfDayReport, PrintsTitleDateAndTimeThenEveryFieldSingleSpaced) {
     const Printout report = logprintouts::endOfDayReport(dayLog(), kClock);
     EXPECT_EQ(report.fontName, QStringLiteral("Courier New"));
     EXPECT_EQ(report.fontSize, 10);
-    EXPECT_EQ(texts(report), (QStringList{QStringLiteral("                                 ORB SYSTEM END OF DAY REPORT"),
-                                          QStringLiteral("12/12/2026 17:05:09"), QString()} +
-                              dayLog()));
+    EXPECT_EQ(texts(report),
+              (QStringList{
+                   QStringLiteral("                                 ORB SYSTEM END OF DAY REPORT"),
+                   QStringLiteral("12/12/2026 17:05:09"), QString()} +
+               dayLog()));
     EXPECT_EQ(texts(logprintouts::endOfDayReport({}, kClock)),
-              (QStringList{QStringLiteral("                                 ORB SYSTEM END OF DAY REPORT"),
-                           QStringLiteral("12/12/2026 17:05:09"), QString()}));
+              (QStringList{
+                  QStringLiteral("                                 ORB SYSTEM END OF DAY REPORT"),
+                  QStringLiteral("12/12/2026 17:05:09"), QString()}));
 }
 
 TEST(TransactionDetails, PrintsTitleAndDateThenTheLinesDoubleSpaced) {
     const Printout details = logprintouts::transactionDetails(dayLog().mid(0, 2), kClock);
     EXPECT_EQ(details.fontSize, 11);
     EXPECT_EQ(texts(details),
-              (QStringList{QStringLiteral("                                  TRANSACTION DETAILS"), QString(),
-                           QStringLiteral("12/12/2026"), QString(), dayLog()[0], QString(), dayLog()[1], QString()}));
+              (QStringList{QStringLiteral("                                  TRANSACTION DETAILS"),
+                           QString(), QStringLiteral("12/12/2026"), QString(), dayLog()[0],
+                           QString(), dayLog()[1], QString()}));
     EXPECT_EQ(texts(logprintouts::transactionDetails({}, kClock)).size(), 4);
 }
 
@@ -67,7 +86,8 @@ TEST_P(ViewByKind, KeepsTheRecordsWhoseKindLineHoldsTheWord) {
     QStringList expected;
     for (int record : GetParam().records)
         expected += log.mid(record * 4, 4);
-    const logselection::Selection kept = logselection::byKind(log, QString::fromLatin1(GetParam().word));
+    const logselection::Selection kept =
+        logselection::byKind(log, QString::fromLatin1(GetParam().word));
     EXPECT_EQ(kept.lines, expected);
     EXPECT_FALSE(kept.cutInsideRecord);
 }

@@ -12,9 +12,11 @@ TEST(WrappedToWidth, GoesOnIndentedAtABlankAndLosesNothing) {
     } cases[] = {
         {"short line", 20, {QStringLiteral("short line")}},
         {"exactly twenty chars", 20, {QStringLiteral("exactly twenty chars")}},
-        {"A01         BONDED    WET AND DAMAGED", 20,
+        {"A01         BONDED    WET AND DAMAGED",
+         20,
          {QStringLiteral("A01         BONDED"), QStringLiteral("    WET AND DAMAGED")}},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 10,
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+         10,
          {QStringLiteral("ABCDEFGHIJ"), QStringLiteral("    KLMNOP"), QStringLiteral("    QRSTUV"),
           QStringLiteral("    WXYZ")}},
         {"trailing blanks                         ", 20, {QStringLiteral("trailing blanks")}},

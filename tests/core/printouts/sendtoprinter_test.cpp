@@ -30,7 +30,8 @@ TEST(SendToPrinter, SaysWhereThePdfWentWhenNoPrinterIsInstalled) {
     printer.answer = {PrintResult::Outcome::SavedAsPdf, QStringLiteral("/home/u/Documents/p.pdf")};
     ScriptedDialogs dialogs;
     dialogs.expectMessage(
-        QStringLiteral("No Printer Is Installed, The Printout Was Saved As\r\n/home/u/Documents/p.pdf"),
+        QStringLiteral(
+            "No Printer Is Installed, The Printout Was Saved As\r\n/home/u/Documents/p.pdf"),
         QStringLiteral("ORB Info"));
     EXPECT_TRUE(sendToPrinter(printer, dialogs, samplePrintout()));
 }
@@ -39,8 +40,9 @@ TEST(SendToPrinter, ReportsAFailedPrintout) {
     RecordingPrinter printer;
     printer.answer = {PrintResult::Outcome::Failed, QStringLiteral("The printer stopped.")};
     ScriptedDialogs dialogs;
-    dialogs.expectMessage(QStringLiteral("The Printout Could Not Be Printed\r\nThe printer stopped."),
-                          QStringLiteral("ORB Error"));
+    dialogs.expectMessage(
+        QStringLiteral("The Printout Could Not Be Printed\r\nThe printer stopped."),
+        QStringLiteral("ORB Error"));
     EXPECT_FALSE(sendToPrinter(printer, dialogs, samplePrintout()));
 }
 

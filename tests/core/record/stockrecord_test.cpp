@@ -30,10 +30,11 @@ QByteArray additionOf(const QString& line, const QString& time) {
 // Adds `line` to its code's lines with its record, as Add to Stock does.
 FileResult<StockRecord::Outcome> add(StockRecord& record, const QString& line,
                                      const QString& time = QStringLiteral("08:00:00")) {
-    return record.commitStockChange(stockline::stockCode(line).toString(), [&](const QByteArray& current) {
-        return std::optional(StockRecord::StockChange{current + codepage::encode(line + QStringLiteral("\r\n")),
-                                                      additionOf(line, time)});
-    });
+    return record.commitStockChange(
+        stockline::stockCode(line).toString(), [&](const QByteArray& current) {
+            return std::optional(StockRecord::StockChange{
+                current + codepage::encode(line + QStringLiteral("\r\n")), additionOf(line, time)});
+        });
 }
 
 class StockRecordBehaviour : public ::testing::TestWithParam<StoreKind> {
@@ -45,10 +46,13 @@ protected:
     StockRecord& record() { return store->record(); }
 
     std::unique_ptr<TestStore> store;
-    const QString ab4 = lineOf(QStringLiteral("ab100"), QStringLiteral("B4711"), QStringLiteral("4"), QStringLiteral("A07"));
-    const QString ab6 = lineOf(QStringLiteral("AB100"), QStringLiteral("B4712"), QStringLiteral("6"), QStringLiteral("B02"));
+    const QString ab4 = lineOf(QStringLiteral("ab100"), QStringLiteral("B4711"),
+                               QStringLiteral("4"), QStringLiteral("A07"));
+    const QString ab6 = lineOf(QStringLiteral("AB100"), QStringLiteral("B4712"),
+                               QStringLiteral("6"), QStringLiteral("B02"));
     // "CAFÉ" and "€" are single bytes of the older program's code page.
-    const QString cafe = lineOf(QStringLiteral("CAFÉ"), QStringLiteral("€1"), QStringLiteral("2.5"), QStringLiteral("A01"));
+    const QString cafe = lineOf(QStringLiteral("CAFÉ"), QStringLiteral("€1"), QStringLiteral("2.5"),
+                                QStringLiteral("A01"));
 };
 
 TEST_P(StockRecordBehaviour, LinesAddedReadBackAsTheStockFileHoldsThemAtEveryWorkstation) {
@@ -63,8 +67,10 @@ TEST_P(StockRecordBehaviour, LinesAddedReadBackAsTheStockFileHoldsThemAtEveryWor
         ASSERT_EQ(names.size(), 1);
         EXPECT_EQ(at->findStock(QStringLiteral("AB100")), names);
         EXPECT_EQ(at->readStock(names.first()).value(),
-                  "ab100       B4711       BLUE WIDGETS                              4       A07         \r\n"
-                  "AB100       B4712       BLUE WIDGETS                              6       B02         \r\n");
+                  "ab100       B4711       BLUE WIDGETS                              4       A07   "
+                  "      \r\n"
+                  "AB100       B4712       BLUE WIDGETS                              6       B02   "
+                  "      \r\n");
         EXPECT_EQ(at->readStockLines(names.first()).value(),
                   (QStringList{ab4.trimmed(), ab6.trimmed()}));
         const QStringList cafeNames = at->findStock(QStringLiteral("café"));
@@ -96,12 +102,14 @@ TEST_P(StockRecordBehaviour, ARefusedChangeOrACodeThatCannotBeANameWritesNothing
             return std::optional<StockRecord::StockChange>();
         });
     EXPECT_EQ(refused.value(), StockRecord::Outcome::Refused);
-    EXPECT_EQ(seen, codepage::encode(ab4 + QStringLiteral("\r\n"))) << "the change is built from the lines as they stand";
+    EXPECT_EQ(seen, codepage::encode(ab4 + QStringLiteral("\r\n")))
+        << "the change is built from the lines as they stand";
 
     for (const char* code : {"eod", "../Data/eod", "A/B", ".lock"}) {
         const FileResult<StockRecord::Outcome> bad =
             record().commitStockChange(QString::fromLatin1(code), [&](const QByteArray&) {
-                return std::optional(StockRecord::StockChange{"x\r\n", additionOf(ab4, QStringLiteral("09:00:00"))});
+                return std::optional(
+                    StockRecord::StockChange{"x\r\n", additionOf(ab4, QStringLiteral("09:00:00"))});
             });
         ASSERT_FALSE(bad.ok()) << code;
         EXPECT_EQ(bad.error().kind, FileError::Kind::BadName) << code;
@@ -113,7 +121,8 @@ TEST_P(StockRecordBehaviour, ARefusedChangeOrACodeThatCannotBeANameWritesNothing
 
 TEST_P(StockRecordBehaviour, TheLastLineTakenLeavesTheCodeWithNoneAndTheLogWithBothRecords) {
     ASSERT_EQ(add(record(), ab4).value(), StockRecord::Outcome::Committed);
-    const QByteArray issue = transactionlog::record(transactionlog::kIssueAll, ab4, QStringLiteral("09:00:00"), QStringLiteral("PACK-2"));
+    const QByteArray issue = transactionlog::record(
+        transactionlog::kIssueAll, ab4, QStringLiteral("09:00:00"), QStringLiteral("PACK-2"));
     const FileResult<StockRecord::Outcome> issued =
         record().commitStockChange(QStringLiteral("AB100"), [&](const QByteArray&) {
             return std::optional(StockRecord::StockChange{QByteArray(), issue});
@@ -129,13 +138,16 @@ TEST_P(StockRecordBehaviour, TheLastLineTakenLeavesTheCodeWithNoneAndTheLogWithB
 }
 
 TEST_P(StockRecordBehaviour, ClearingMovesWhatWasReadIntoTheDaysHistoryAndKeepsWhatCameAfter) {
-    ASSERT_EQ(add(record(), ab4, QStringLiteral("08:00:00")).value(), StockRecord::Outcome::Committed);
-    ASSERT_EQ(add(record(), cafe, QStringLiteral("08:30:00")).value(), StockRecord::Outcome::Committed);
+    ASSERT_EQ(add(record(), ab4, QStringLiteral("08:00:00")).value(),
+              StockRecord::Outcome::Committed);
+    ASSERT_EQ(add(record(), cafe, QStringLiteral("08:30:00")).value(),
+              StockRecord::Outcome::Committed);
     const FileResult<transactionlog::Contents> printed = transactionlog::read(record());
     ASSERT_TRUE(printed.ok());
     // Another workstation adds after the report was printed, before the log is cleared.
     const std::unique_ptr<StockRecord> second = store->secondWorkstation();
-    ASSERT_EQ(add(*second, ab6, QStringLiteral("17:00:00")).value(), StockRecord::Outcome::Committed);
+    ASSERT_EQ(add(*second, ab6, QStringLiteral("17:00:00")).value(),
+              StockRecord::Outcome::Committed);
 
     const QDate day(2026, 12, 14);
     ASSERT_EQ(transactionlog::empty(record(), printed.value(), day), std::nullopt);
@@ -145,27 +157,33 @@ TEST_P(StockRecordBehaviour, ClearingMovesWhatWasReadIntoTheDaysHistoryAndKeepsW
     EXPECT_EQ(record().readLog().value(), additionOf(ab6, QStringLiteral("17:00:00")));
 
     // Every record is found once, in the history of its day or in today's log.
-    const history::Query everything{QDate(2026, 12, 1), QDate(2026, 12, 15), history::Query::Match::Text, QString()};
-    const FileResult<history::Found> found = history::find(*second, everything, QDate(2026, 12, 15));
+    const history::Query everything{QDate(2026, 12, 1), QDate(2026, 12, 15),
+                                    history::Query::Match::Text, QString()};
+    const FileResult<history::Found> found =
+        history::find(*second, everything, QDate(2026, 12, 15));
     ASSERT_TRUE(found.ok()) << found.error().message().toStdString();
     QStringList seen;
     for (const history::Entry& entry : found.value().entries)
-        seen.append(entry.day.toString(Qt::ISODate) + u' ' + entry.record.time + u' ' + entry.record.detail);
+        seen.append(entry.day.toString(Qt::ISODate) + u' ' + entry.record.time + u' ' +
+                    entry.record.detail);
     EXPECT_EQ(seen, (QStringList{
                         QStringLiteral("2026-12-14 At 08:00:00 on PACK-1 ") + ab4,
                         QStringLiteral("2026-12-14 At 08:30:00 on PACK-1 ") + cafe,
                         QStringLiteral("2026-12-15 At 17:00:00 on PACK-1 ") + ab6,
                     }));
     // A batch traced across the days.
-    const history::Query batch{QDate(), QDate(2026, 12, 15), history::Query::Match::Batch, QStringLiteral("€1")};
+    const history::Query batch{QDate(), QDate(2026, 12, 15), history::Query::Match::Batch,
+                               QStringLiteral("€1")};
     const FileResult<history::Found> traced = history::find(record(), batch, QDate(2026, 12, 15));
     ASSERT_TRUE(traced.ok());
     ASSERT_EQ(traced.value().entries.size(), 1);
     EXPECT_EQ(traced.value().entries[0].day, day);
-    EXPECT_TRUE(traced.value().problems.isEmpty()) << traced.value().problems.join(u'\n').toStdString();
+    EXPECT_TRUE(traced.value().problems.isEmpty())
+        << traced.value().problems.join(u'\n').toStdString();
 }
 
-TEST_P(StockRecordBehaviour, AChangeToLinesAnotherWorkstationIsChangingIsToldInUseAndWritesNothing) {
+TEST_P(StockRecordBehaviour,
+       AChangeToLinesAnotherWorkstationIsChangingIsToldInUseAndWritesNothing) {
     ASSERT_EQ(add(record(), ab4).value(), StockRecord::Outcome::Committed);
     {
         const std::unique_ptr<TestStore::Hold> held = store->holdCode(QStringLiteral("AB100"));
@@ -175,7 +193,8 @@ TEST_P(StockRecordBehaviour, AChangeToLinesAnotherWorkstationIsChangingIsToldInU
         EXPECT_EQ(waited.error().kind, FileError::Kind::InUse);
     }
     EXPECT_EQ(record().readLog().value(), additionOf(ab4, QStringLiteral("08:00:00")));
-    EXPECT_EQ(add(record(), ab6).value(), StockRecord::Outcome::Committed) << "once the other is done";
+    EXPECT_EQ(add(record(), ab6).value(), StockRecord::Outcome::Committed)
+        << "once the other is done";
 }
 
 TEST_P(StockRecordBehaviour, AViewOnlyWorkstationReadsEverythingAndChangesNothingWhoeverAsks) {
@@ -193,7 +212,8 @@ TEST_P(StockRecordBehaviour, AViewOnlyWorkstationReadsEverythingAndChangesNothin
     EXPECT_EQ(refused.error().kind, FileError::Kind::ViewOnly);
     EXPECT_EQ(refused.error().message(), QStringLiteral("This Workstation Is In View Only Mode"));
     EXPECT_FALSE(built) << "refused before the lines are looked at";
-    const FileStatus notCleared = transactionlog::empty(record(), printed.value(), QDate(2026, 12, 14));
+    const FileStatus notCleared =
+        transactionlog::empty(record(), printed.value(), QDate(2026, 12, 14));
     ASSERT_TRUE(notCleared.has_value());
     EXPECT_EQ(notCleared->kind, FileError::Kind::ViewOnly);
     EXPECT_EQ(record().readLog().value(), printed.value().bytes);
@@ -208,23 +228,29 @@ TEST_P(StockRecordBehaviour, AViewOnlyWorkstationReadsEverythingAndChangesNothin
 TEST_P(StockRecordBehaviour, AStockTakeAppliedAtTwoWorkstationsCorrectsOnce) {
     ASSERT_EQ(add(record(), ab4).value(), StockRecord::Outcome::Committed);
     ASSERT_EQ(add(record(), cafe).value(), StockRecord::Outcome::Committed);
-    FileResult<stocktake::Listed> listed = stocktake::countOfLocations(record(), QStringLiteral("A"));
+    FileResult<stocktake::Listed> listed =
+        stocktake::countOfLocations(record(), QStringLiteral("A"));
     ASSERT_TRUE(listed.ok());
     stocktake::Count count = listed.value().count;
     ASSERT_EQ(count.lines.size(), 2);
     for (stocktake::CountLine& line : count.lines)
-        line.counted = line.expected.startsWith(u"ab100") ? QStringLiteral("3") : QStringLiteral("2.5");
+        line.counted =
+            line.expected.startsWith(u"ab100") ? QStringLiteral("3") : QStringLiteral("2.5");
     stocktake::Count sameCount = count;
     const auto noMarks = [](qsizetype, stocktake::Mark, const QByteArray&) { return FileStatus(); };
 
-    const stocktake::ApplyReport first = stocktake::applyCount(record(), count, QStringLiteral("10:00:00"), QStringLiteral("PACK-1"), noMarks);
+    const stocktake::ApplyReport first = stocktake::applyCount(
+        record(), count, QStringLiteral("10:00:00"), QStringLiteral("PACK-1"), noMarks);
     EXPECT_EQ(first.corrected, 1);
     const std::unique_ptr<StockRecord> second = store->secondWorkstation();
-    const stocktake::ApplyReport again = stocktake::applyCount(*second, sameCount, QStringLiteral("10:05:00"), QStringLiteral("PACK-2"), noMarks);
+    const stocktake::ApplyReport again = stocktake::applyCount(
+        *second, sameCount, QStringLiteral("10:05:00"), QStringLiteral("PACK-2"), noMarks);
     EXPECT_EQ(again.corrected, 0);
     EXPECT_EQ(again.changedSinceCounted.size(), 1);
-    EXPECT_EQ(second->readStock(second->findStock(QStringLiteral("AB100")).value(0)).value(),
-              QByteArray("ab100       B4711       BLUE WIDGETS                              3       A07\r\n"));
+    EXPECT_EQ(
+        second->readStock(second->findStock(QStringLiteral("AB100")).value(0)).value(),
+        QByteArray(
+            "ab100       B4711       BLUE WIDGETS                              3       A07\r\n"));
     const QList<transactionlog::Record> records =
         transactionlog::groupRecords(readFileFields(second->readLog().value())).records;
     ASSERT_EQ(records.size(), 3);
@@ -232,7 +258,10 @@ TEST_P(StockRecordBehaviour, AStockTakeAppliedAtTwoWorkstationsCorrectsOnce) {
     EXPECT_EQ(records[2].time, QStringLiteral("At 10:00:00 on PACK-1"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, StockRecordBehaviour, ::testing::Values(StoreKind::Files, StoreKind::Postgres),
-                         [](const ::testing::TestParamInfo<StoreKind>& info) { return nameOf(info.param); });
+INSTANTIATE_TEST_SUITE_P(Stores, StockRecordBehaviour,
+                         ::testing::Values(StoreKind::Files, StoreKind::Postgres),
+                         [](const ::testing::TestParamInfo<StoreKind>& info) {
+                             return nameOf(info.param);
+                         });
 
 }  // namespace

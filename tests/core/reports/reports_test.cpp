@@ -1,12 +1,12 @@
+#include "core/folder/datafolder.h"
 #include "core/folder/datafoldersetup.h"
-#include "core/sys/syscalls.h"
-#include "core/reports/allstock.h"
-#include "core/text/codepage.h"
-#include "core/text/listorder.h"
 #include "core/printouts/stockprintouts.h"
+#include "core/reports/allstock.h"
 #include "core/reports/stocksheetrows.h"
 #include "core/stock/stockline.h"
-#include "core/folder/datafolder.h"
+#include "core/sys/syscalls.h"
+#include "core/text/codepage.h"
+#include "core/text/listorder.h"
 #include "support/fixedclock.h"
 #include "support/stockfixture.h"
 #include "support/tempinstall.h"
@@ -40,7 +40,8 @@ protected:
     void SetUp() override { StockFixture::writeInto(folder.path()); }
 
     QStringList all() {
-        QStringList lines = allstock::collect(folder, [](const QString& l) { return std::optional(l); }).value();
+        QStringList lines =
+            allstock::collect(folder, [](const QString& l) { return std::optional(l); }).value();
         lines.sort();
         return lines;
     }
@@ -50,8 +51,8 @@ protected:
 };
 
 TEST_F(Reports, EveryStockLineIsVisitedAndTheFoldersOwnFilesSkipped) {
-    QStringList expected = {StockFixture::abcInA10(), StockFixture::abcInA02(), StockFixture::lowerCase(),
-                            StockFixture::xyzBonded()};
+    QStringList expected = {StockFixture::abcInA10(), StockFixture::abcInA02(),
+                            StockFixture::lowerCase(), StockFixture::xyzBonded()};
     expected.sort();
     EXPECT_EQ(all(), expected);
     EXPECT_EQ(folder.productLineCount().value(), 4) << "the left-over alldat counts too";
@@ -62,7 +63,10 @@ TEST_F(Reports, AStockFileThatCannotBeReadEndsTheVisitNamingIt) {
         return result.ok() ? FileStatus() : FileStatus(result.error());
     };
     const std::function<FileStatus()> listings[] = {
-        [&] { return failureOf(allstock::collect(folder, [](const QString& l) { return std::optional(l); })); },
+        [&] {
+            return failureOf(
+                allstock::collect(folder, [](const QString& l) { return std::optional(l); }));
+        },
         [&] { return failureOf(allstock::collectLines(folder)); }};
     for (const auto& listing : listings) {
         syscalls::planFault({1, EIO, false});
@@ -86,7 +90,8 @@ TEST_F(Reports, AFolderReadInTwoHalvesGivesEveryLineOnceInListOrder) {
         // Now and then a file the reading rule splits, trims or takes lines of beyond the
         // code-page characters letters of which fold (\x8a and \x9a: S and s with caron).
         if (i % 100 == 0)
-            file.write(" \"quoted, \x8a\" dropped,  two  \r\rthree\t\n\x9a" + QByteArray::number(i));
+            file.write(" \"quoted, \x8a\" dropped,  two  \r\rthree\t\n\x9a" +
+                       QByteArray::number(i));
     }
     QStringList expected;
     for (const QString& name : folder.listStockFiles().value())
@@ -100,7 +105,8 @@ TEST_F(Reports, AFolderReadInTwoHalvesGivesEveryLineOnceInListOrder) {
 
     // Rows in an order of their own, each with the line it was made from, every line once.
     const auto rowOf = [](QByteArrayView line) {
-        return std::optional(line.last(std::min<qsizetype>(3, line.size())).toByteArray() + '|' + line.toByteArray());
+        return std::optional(line.last(std::min<qsizetype>(3, line.size())).toByteArray() + '|' +
+                             line.toByteArray());
     };
     const CodePageLines kept = allstock::collectRows(folder, rowOf).value();
     const QStringList rows = kept.texts();
@@ -139,29 +145,33 @@ TEST_F(Reports, HostileStockFilesListAsTheyRead) {
 
 TEST_F(Reports, CountSheetRowsGoByLocationWithTheTotalLineLast) {
     QStringList rows;
-    for (const QString& line : {StockFixture::abcInA10(), StockFixture::xyzBonded(), StockFixture::abcInA02()})
+    for (const QString& line :
+         {StockFixture::abcInA10(), StockFixture::xyzBonded(), StockFixture::abcInA02()})
         rows.append(stockprintouts::countSheetRow(line));
     rows.sort(Qt::CaseInsensitive);
-    const QString abcHead = QStringLiteral("ABC123      B1          BLUE WIDGET") + QString(30, u' ');
+    const QString abcHead =
+        QStringLiteral("ABC123      B1          BLUE WIDGET") + QString(30, u' ');
     EXPECT_EQ(rows[0], QStringLiteral("A02         ") + abcHead + QStringLiteral("2.5      "));
-    EXPECT_EQ(rows[1].left(12), QStringLiteral("A02        B")) << "the quarantine mark shows in the location column";
+    EXPECT_EQ(rows[1].left(12), QStringLiteral("A02        B"))
+        << "the quarantine mark shows in the location column";
     EXPECT_EQ(rows[1].mid(77), QStringLiteral("4        "));
     EXPECT_EQ(rows[2].left(12), QStringLiteral("A10         "));
-    EXPECT_EQ(printed(stockprintouts::goodsStockList(rows.mid(0, 1), QStringLiteral("Total: 16.5"), kClock)),
-              (QStringList{
-                  QStringLiteral(" |                                    GOODS STOCK LIST"),
-                  QStringLiteral(" |"),
-                  QStringLiteral("B|        THE ACTUAL STOCK IN A LOCATION MAY BE HIGHER THAN THE QUANTITY SHOWN"),
-                  QStringLiteral("B|           DUE TO STOCK ALREADY ALLOCATED AGAINST ORDERS, THIS IS NORMAL."),
-                  QStringLiteral(" |"),
-                  QStringLiteral(" |12/12/2026"),
-                  QStringLiteral(" |"),
-                  QStringLiteral(" |Loc         Part No.    Batch       Description                              Qty  Actual"),
-                  QStringLiteral(" |"),
-                  QStringLiteral(" |") + rows[0],
-                  QStringLiteral(" |"),
-                  QStringLiteral(" |"),
-                  QStringLiteral("B|                              Total: 16.5      Actual Total: ")}));
+    EXPECT_EQ(
+        printed(
+            stockprintouts::goodsStockList(rows.mid(0, 1), QStringLiteral("Total: 16.5"), kClock)),
+        (QStringList{
+            QStringLiteral(" |                                    GOODS STOCK LIST"),
+            QStringLiteral(" |"),
+            QStringLiteral(
+                "B|        THE ACTUAL STOCK IN A LOCATION MAY BE HIGHER THAN THE QUANTITY SHOWN"),
+            QStringLiteral(
+                "B|           DUE TO STOCK ALREADY ALLOCATED AGAINST ORDERS, THIS IS NORMAL."),
+            QStringLiteral(" |"), QStringLiteral(" |12/12/2026"), QStringLiteral(" |"),
+            QStringLiteral(" |Loc         Part No.    Batch       Description                      "
+                           "        Qty  Actual"),
+            QStringLiteral(" |"), QStringLiteral(" |") + rows[0], QStringLiteral(" |"),
+            QStringLiteral(" |"),
+            QStringLiteral("B|                              Total: 16.5      Actual Total: ")}));
 }
 
 TEST_F(Reports, FullStockListTotalsEachStockCode) {
@@ -169,19 +179,22 @@ TEST_F(Reports, FullStockListTotalsEachStockCode) {
     std::sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });
-    EXPECT_EQ(printed(stockprintouts::fullStockList(sharedLines(lines), kClock)),
-              (QStringList{QStringLiteral(" |                                   FULL STOCK LIST"), QStringLiteral(" |"),
-                           QStringLiteral(" |12/12/2026"), QStringLiteral(" |"),
-                           QStringLiteral(" |Part No.    Batch       Description                               Qty     Loc"),
-                           QStringLiteral(" |"),
-                           QStringLiteral(" |") + StockFixture::abcInA02(), QStringLiteral(" |"),
-                           QStringLiteral(" |") + StockFixture::abcInA10(), QStringLiteral(" |"),
-                           QStringLiteral(" |Total: 12.5"), QStringLiteral(" |"),
-                           QStringLiteral(" |") + StockFixture::lowerCase(), QStringLiteral(" |"),
-                           QStringLiteral(" |Total: 3"), QStringLiteral(" |"),
-                           QStringLiteral(" |") + StockFixture::xyzBonded(), QStringLiteral(" |"),
-                           QStringLiteral(" |Total: 4")}));
-    EXPECT_EQ(printed(stockprintouts::fullStockList(sharedLines({}), kClock)).last(), QStringLiteral(" |Total: 0"));
+    EXPECT_EQ(
+        printed(stockprintouts::fullStockList(sharedLines(lines), kClock)),
+        (QStringList{
+            QStringLiteral(" |                                   FULL STOCK LIST"),
+            QStringLiteral(" |"), QStringLiteral(" |12/12/2026"), QStringLiteral(" |"),
+            QStringLiteral(
+                " |Part No.    Batch       Description                               Qty     Loc"),
+            QStringLiteral(" |"), QStringLiteral(" |") + StockFixture::abcInA02(),
+            QStringLiteral(" |"), QStringLiteral(" |") + StockFixture::abcInA10(),
+            QStringLiteral(" |"), QStringLiteral(" |Total: 12.5"), QStringLiteral(" |"),
+            QStringLiteral(" |") + StockFixture::lowerCase(), QStringLiteral(" |"),
+            QStringLiteral(" |Total: 3"), QStringLiteral(" |"),
+            QStringLiteral(" |") + StockFixture::xyzBonded(), QStringLiteral(" |"),
+            QStringLiteral(" |Total: 4")}));
+    EXPECT_EQ(printed(stockprintouts::fullStockList(sharedLines({}), kClock)).last(),
+              QStringLiteral(" |Total: 0"));
 }
 
 // A group's total reads all eight quantity columns: a seven-digit quantity or one with three
@@ -192,7 +205,8 @@ TEST_F(Reports, FullStockListTotalsReadTheWholeQuantityField) {
                          QStringLiteral("1234567"), QStringLiteral("A01")),
         stockline::build(QStringLiteral("FINE"), QStringLiteral("B2"), QStringLiteral("POWDER"),
                          QStringLiteral("999.999"), QStringLiteral("A02"))};
-    const QStringList printedLines = printed(stockprintouts::fullStockList(sharedLines(lines), kClock));
+    const QStringList printedLines =
+        printed(stockprintouts::fullStockList(sharedLines(lines), kClock));
     EXPECT_EQ(printedLines.mid(8),
               (QStringList{QStringLiteral(" |Total: 1234567"), QStringLiteral(" |"),
                            QStringLiteral(" |") + lines[1], QStringLiteral(" |"),
@@ -208,12 +222,14 @@ TEST_F(Reports, AFullStockListLaidOutInTwoHalvesKeepsEveryGroupWhole) {
             lines.append(stockline::build(QStringLiteral("C%1").arg(code, 5, 10, QLatin1Char('0')),
                                           QStringLiteral("B%1").arg(batch), QStringLiteral("BOX"),
                                           QString::number(code + 1), QStringLiteral("A01")));
-    const QStringList printedLines = printed(stockprintouts::fullStockList(sharedLines(lines), kClock));
+    const QStringList printedLines =
+        printed(stockprintouts::fullStockList(sharedLines(lines), kClock));
     QStringList expected;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         expected << QStringLiteral(" |") + lines[i] << QStringLiteral(" |");
         const int code = stockline::stockCode(lines[i]).mid(1).toInt();
-        if (i + 1 == lines.size() || stockline::stockCode(lines[i + 1]) != stockline::stockCode(lines[i]))
+        if (i + 1 == lines.size() ||
+            stockline::stockCode(lines[i + 1]) != stockline::stockCode(lines[i]))
             expected << QStringLiteral(" |Total: %1").arg((code + 1) * (1 + code % 3))
                      << QStringLiteral(" |");
     }
@@ -247,24 +263,41 @@ TEST_P(StockSheetSearch, MatchesTheKeyByTheMode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StockSheetSearch,
-    ::testing::Values(SheetCase{Kind::ByLocation, Match::WithinKey, "A", {QStringLiteral("A02"), QStringLiteral("A02"), QStringLiteral("A10")}},
-                      SheetCase{Kind::ByLocation, Match::FirstCharacter, "A", {QStringLiteral("A02"), QStringLiteral("A02"), QStringLiteral("A10")}},
-                      SheetCase{Kind::ByLocation, Match::FirstCharacter, "A0", {}},
-                      SheetCase{Kind::ByLocation, Match::WithinKey, " ", {QStringLiteral("A02"), QStringLiteral("A02"), QStringLiteral("A10"), QStringLiteral("C01")}},
-                      SheetCase{Kind::ByStockCode, Match::WithinKey, "LOW", {}},
-                      SheetCase{Kind::ByStockCode, Match::WithinKey, "BC1", {QStringLiteral("ABC123"), QStringLiteral("ABC123")}}));
+    ::testing::Values(
+        SheetCase{Kind::ByLocation,
+                  Match::WithinKey,
+                  "A",
+                  {QStringLiteral("A02"), QStringLiteral("A02"), QStringLiteral("A10")}},
+        SheetCase{Kind::ByLocation,
+                  Match::FirstCharacter,
+                  "A",
+                  {QStringLiteral("A02"), QStringLiteral("A02"), QStringLiteral("A10")}},
+        SheetCase{Kind::ByLocation, Match::FirstCharacter, "A0", {}},
+        SheetCase{Kind::ByLocation,
+                  Match::WithinKey,
+                  " ",
+                  {QStringLiteral("A02"), QStringLiteral("A02"), QStringLiteral("A10"),
+                   QStringLiteral("C01")}},
+        SheetCase{Kind::ByStockCode, Match::WithinKey, "LOW", {}},
+        SheetCase{Kind::ByStockCode,
+                  Match::WithinKey,
+                  "BC1",
+                  {QStringLiteral("ABC123"), QStringLiteral("ABC123")}}));
 
 TEST_F(Reports, StockSheetRowsAndPrintout) {
     const QString byLocation = stocksheetrows::row(StockFixture::abcInA10(), Kind::ByLocation);
     EXPECT_EQ(byLocation, QStringLiteral("A10         ") + StockFixture::abcInA10().left(72));
-    EXPECT_EQ(byLocation.mid(78, 3), QStringLiteral("10 ")) << "the quantity begins in character 79";
+    EXPECT_EQ(byLocation.mid(78, 3), QStringLiteral("10 "))
+        << "the quantity begins in character 79";
     EXPECT_EQ(stocksheetrows::row(StockFixture::abcInA10(), Kind::ByStockCode),
               QStringLiteral("ABC123      ") + StockFixture::abcInA10().mid(12, 73));
     EXPECT_EQ(printed(stockprintouts::stockItemsByLocation(sharedLines({byLocation}))),
-              (QStringList{QStringLiteral("B|                              STOCK ITEMS BY LOCATION"), QStringLiteral("B|"),
-                           QStringLiteral("B|"), QStringLiteral("B|"),
-                           QStringLiteral("B|Loc         Part No.    Batch       Description                              Qty  Actual"),
-                           QStringLiteral(" |"), QStringLiteral(" |") + byLocation, QStringLiteral(" |")}));
+              (QStringList{
+                  QStringLiteral("B|                              STOCK ITEMS BY LOCATION"),
+                  QStringLiteral("B|"), QStringLiteral("B|"), QStringLiteral("B|"),
+                  QStringLiteral("B|Loc         Part No.    Batch       Description                "
+                                 "              Qty  Actual"),
+                  QStringLiteral(" |"), QStringLiteral(" |") + byLocation, QStringLiteral(" |")}));
 }
 
 }  // namespace

@@ -165,12 +165,14 @@ TEST(DatabaseConnectionString, AViewOnlyWorkstationConnectsAsTheViewRoleWhereOne
     settings.user = QStringLiteral("orb");
     settings.viewUser = QStringLiteral("orb_view");
     EXPECT_EQ(databasesettings::connectionString(settings, true),
-              QStringLiteral("dbname='stock' user='orb_view' options='-c default_transaction_read_only=on'"));
+              QStringLiteral(
+                  "dbname='stock' user='orb_view' options='-c default_transaction_read_only=on'"));
     EXPECT_EQ(databasesettings::connectionString(settings, false),
               QStringLiteral("dbname='stock' user='orb'"));
     settings.viewUser.clear();
-    EXPECT_EQ(databasesettings::connectionString(settings, true),
-              QStringLiteral("dbname='stock' user='orb' options='-c default_transaction_read_only=on'"));
+    EXPECT_EQ(
+        databasesettings::connectionString(settings, true),
+        QStringLiteral("dbname='stock' user='orb' options='-c default_transaction_read_only=on'"));
     EXPECT_EQ(databasesettings::connectionString(DatabaseSettings{}, true),
               QStringLiteral("options='-c default_transaction_read_only=on'"));
 }

@@ -1,10 +1,10 @@
-#include "core/sys/filesystem.h"
-#include "core/text/textformat.h"
 #include "core/settings/modefile.h"
 #include "core/settings/pathfile.h"
 #include "core/settings/secrethash.h"
 #include "core/settings/sitefile.h"
 #include "core/settings/workstationname.h"
+#include "core/sys/filesystem.h"
+#include "core/text/textformat.h"
 #include "support/tempinstall.h"
 
 #include <QFile>
@@ -19,7 +19,9 @@ class Settings : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_FALSE(filesystem::makeFolderPath(install.path())); }
 
-    QStringList siteLines() const { return splitLines(decodeFileText(fileBytes(install.siteFile()))); }
+    QStringList siteLines() const {
+        return splitLines(decodeFileText(fileBytes(install.siteFile())));
+    }
 
     TempHome home;
     InstallFolder install = home.install();
@@ -48,8 +50,9 @@ TEST_F(Settings, EmptyPathFileIsAFailureNamingTheFile) {
     writeBytes(install.pathFile(), "");
     const FileResult<QString> read = readDataFolderPath(install);
     ASSERT_FALSE(read.ok());
-    EXPECT_EQ(read.error().message(),
-              QStringLiteral("Cannot read \"%1\": it holds no data folder path").arg(install.pathFile()));
+    EXPECT_EQ(
+        read.error().message(),
+        QStringLiteral("Cannot read \"%1\": it holds no data folder path").arg(install.pathFile()));
 }
 
 TEST_F(Settings, SiteFileGivesItsLastGroupAndHashesPlainSecretsOnFirstRead) {
@@ -131,7 +134,8 @@ TEST_F(Settings, TheSiteDefaultsMayNameHowManyBackupGenerationsAreKept) {
     EXPECT_EQ(siteLines().size(), 3) << "the setting is no part of the site file";
     EXPECT_EQ(siteLines()[0], QStringLiteral("OURS"));
     for (const char* value : {"1", "1000"}) {
-        writeBytes(defaults, "OURS\r\n2468\r\nsecret\r\nBackupGenerations=" + QByteArray(value) + "\r\n");
+        writeBytes(defaults,
+                   "OURS\r\n2468\r\nsecret\r\nBackupGenerations=" + QByteArray(value) + "\r\n");
         EXPECT_EQ(backupGenerationsKept(install, 10).value(), QByteArray(value).toInt());
     }
 }
@@ -143,10 +147,11 @@ TEST_F(Settings, ABackupGenerationsValueThatIsNoWholeNumberFromOneToAThousandIsR
                    "OURS\r\n2468\r\nsecret\r\nBackupGenerations=" + QByteArray(value) + "\r\n");
         const FileResult<int> kept = backupGenerationsKept(install, 10);
         ASSERT_FALSE(kept.ok()) << value;
-        EXPECT_EQ(kept.error().message(),
-                  QStringLiteral("Cannot use \"%1site-defaults\": line 4, \"BackupGenerations=%2\", does "
-                                 "not give a whole number from 1 to 1000")
-                      .arg(install.path(), QString::fromLatin1(value)));
+        EXPECT_EQ(
+            kept.error().message(),
+            QStringLiteral("Cannot use \"%1site-defaults\": line 4, \"BackupGenerations=%2\", does "
+                           "not give a whole number from 1 to 1000")
+                .arg(install.path(), QString::fromLatin1(value)));
     }
 }
 
@@ -180,7 +185,8 @@ TEST_F(Settings, AreReadableByTheirUserAlone) {
     };
     // A folder and site file an earlier version left open to all.
     ASSERT_EQ(::chmod(QFile::encodeName(install.path()).constData(), 0755), 0);
-    writeBytes(install.siteFile(), crlfLines({QStringLiteral("R"), QStringLiteral("814"), QStringLiteral("kvtq")}));
+    writeBytes(install.siteFile(),
+               crlfLines({QStringLiteral("R"), QStringLiteral("814"), QStringLiteral("kvtq")}));
     ASSERT_EQ(::chmod(QFile::encodeName(install.siteFile()).constData(), 0644), 0);
     ASSERT_FALSE(install.makePrivate());
     EXPECT_EQ(mode(install.path()), 0700u);
@@ -211,13 +217,22 @@ TEST(WorkstationName, IsTheSitesOrTheHostsAndFollowsAStockCodesRules) {
     EXPECT_EQ(workstationname::refusalOf(workstationname::ofHost()), std::nullopt);
     writeBytes(install.workstationFile(), "GOODS-IN\r\n");
     EXPECT_EQ(workstationname::current(install), QStringLiteral("GOODS-IN"));
-    for (const char* bad : {"", "SIXTEEN-LETTERS!", "PACK,1", " PACK", "PACK/1", ".PACK", "CON", "PACK\t1",
-                            "PACK\xe2\x80\x83" "1", "PACK\xc2\xa0" "1", "X\xc2\xad" "Y", "\xc2\x81" "PACK"}) {
+    for (const char* bad :
+         {"", "SIXTEEN-LETTERS!", "PACK,1", " PACK", "PACK/1", ".PACK", "CON", "PACK\t1",
+          "PACK\xe2\x80\x83"
+          "1",
+          "PACK\xc2\xa0"
+          "1",
+          "X\xc2\xad"
+          "Y",
+          "\xc2\x81"
+          "PACK"}) {
         writeBytes(install.workstationFile(), QByteArray(bad) + "\r\n");
         const FileResult<QString> read = workstationname::read(install);
         ASSERT_FALSE(read.ok()) << bad;
         EXPECT_TRUE(read.error().message().startsWith(
-            QStringLiteral("Cannot read \"%1\": it does not hold a workstation name").arg(install.workstationFile())))
+            QStringLiteral("Cannot read \"%1\": it does not hold a workstation name")
+                .arg(install.workstationFile())))
             << read.error().message().toStdString();
         EXPECT_EQ(workstationname::current(install), workstationname::ofHost()) << bad;
     }

@@ -1,14 +1,14 @@
 // Lists saved as workbooks and .csv files, read back by a real reader (openpyxl, Python's csv).
+#include "core/record/logrecords.h"
 #include "core/sheets/logtables.h"
 #include "core/sheets/savetable.h"
 #include "core/sheets/stocktables.h"
 #include "core/sheets/xlsxfile.h"
-#include "core/log/framing/logrecords.h"
 #include "core/stock/stockline.h"
 #include "core/sys/syscalls.h"
-#include "support/utf8.h"
 #include "support/sheetreader.h"
 #include "support/tempinstall.h"
+#include "support/utf8.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,8 +27,8 @@ using sheets::SaveOutcome;
 // characters, quantities that fill the whole quantity field, and a quarantined line.
 QStringList awkwardLines() {
     return {stockline::quarantined(stockline::build(QStringLiteral("XYZ"), QStringLiteral("B9"),
-                                                    QStringLiteral("BOX, LARGE"), QStringLiteral("4"),
-                                                    QStringLiteral("A02")),
+                                                    QStringLiteral("BOX, LARGE"),
+                                                    QStringLiteral("4"), QStringLiteral("A02")),
                                    QStringLiteral("WET")),
             stockline::build(QStringLiteral("ABC"), QStringLiteral("B1"),
                              QStringLiteral("CAFÉ € ‘Q’ ß"), QStringLiteral("1234567"),
@@ -96,9 +96,11 @@ TEST_F(SavedListsTest, TheFullStockListReadsBackAsTypedCellsUnderAFrozenFiltered
     }
     // In list order: "1E5" before "ABC" before "XYZ".
     const QList<QJsonArray> rows[] = {
-        {text("1E5"), text("000123"), text("=HYPERLINK(\"HTTP://X\")"), number(999.999), text("A01"), kEmpty},
+        {text("1E5"), text("000123"), text("=HYPERLINK(\"HTTP://X\")"), number(999.999),
+         text("A01"), kEmpty},
         {text("ABC"), text("B1"), text("CAFÉ € ‘Q’ ß"), number(1234567), text("B02"), kEmpty},
-        {text("XYZ"), text("B9"), text("BOX, LARGE"), number(4), text("A02"), text("BONDED    WET")},
+        {text("XYZ"), text("B9"), text("BOX, LARGE"), number(4), text("A02"),
+         text("BONDED    WET")},
     };
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 6; ++c)
@@ -134,17 +136,22 @@ TEST_F(SavedListsTest, HistoryRecordsKeepTheirDatesAndTimesAndTotalWhatWasAddedA
     const auto entry = [](QDate day, const QString& kind, const QString& quantity,
                           const QString& time) {
         return history::Entry{
-            day, {kind,
-                  stockline::build(QStringLiteral("ABC"), QStringLiteral("-7"), QStringLiteral("BOX"),
-                                   quantity, QStringLiteral("A01")),
-                  transactionlog::kTimePrefix + time, transactionlog::kSeparator}};
+            day,
+            {kind,
+             stockline::build(QStringLiteral("ABC"), QStringLiteral("-7"), QStringLiteral("BOX"),
+                              quantity, QStringLiteral("A01")),
+             transactionlog::kTimePrefix + time, transactionlog::kSeparator}};
     };
     const QList<history::Entry> entries{
-        entry({2026, 12, 1}, transactionlog::kAddition, QStringLiteral("10"), QStringLiteral("09:15:00")),
-        entry({2026, 12, 2}, transactionlog::kIssue, QStringLiteral("3"), QStringLiteral("17:45:30 on GOODS-IN")),
-        entry({2026, 12, 2}, transactionlog::kAmend, QStringLiteral("6"), QStringLiteral("17:50:00"))};
-    EXPECT_EQ(save(logtables::history(entries, history::Query::Match::Batch), u8("trace.xlsx")).kind,
-              SaveOutcome::Kind::Saved);
+        entry({2026, 12, 1}, transactionlog::kAddition, QStringLiteral("10"),
+              QStringLiteral("09:15:00")),
+        entry({2026, 12, 2}, transactionlog::kIssue, QStringLiteral("3"),
+              QStringLiteral("17:45:30 on GOODS-IN")),
+        entry({2026, 12, 2}, transactionlog::kAmend, QStringLiteral("6"),
+              QStringLiteral("17:50:00"))};
+    EXPECT_EQ(
+        save(logtables::history(entries, history::Query::Match::Batch), u8("trace.xlsx")).kind,
+        SaveOutcome::Kind::Saved);
 
     const QJsonObject sheet = readSheetBack(pathOf(u8("trace.xlsx")));
     EXPECT_EQ(sheet[QStringLiteral("sheets")].toArray(), strings({"Batch Trace"}));
@@ -226,18 +233,20 @@ TEST_F(SavedListsTest, TheDataFolderIsRefusedByWhateverPathLeadsToIt) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(u8("Data")));
     ASSERT_TRUE(QFile::link(pathOf(u8("Data")), pathOf(u8("alias"))));
     NoProgress quiet;
-    const SaveOutcome saved = sheets::saveTable(stocktables::fullStockList(awkwardLines()),
-                                                pathOf(u8("alias/list.csv")), pathOf(u8("Data/")), quiet);
+    const SaveOutcome saved =
+        sheets::saveTable(stocktables::fullStockList(awkwardLines()), pathOf(u8("alias/list.csv")),
+                          pathOf(u8("Data/")), quiet);
     EXPECT_EQ(saved.kind, SaveOutcome::Kind::Failed);
     EXPECT_EQ(saved.message, u8("Lists Cannot Be Saved In The Data Folder, Where Every Workstation "
                                 "Would Take Them For Stock. Nothing Was Saved"));
-    EXPECT_TRUE(QDir(pathOf(u8("Data"))).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_TRUE(
+        QDir(pathOf(u8("Data"))).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 
     // The same share mounted a second way shows other numbers; its writer lock gives it away.
     ASSERT_TRUE(QDir(dir.path()).mkdir(u8("share")));
     writeBytes(pathOf(u8("share/.lock")), {});
-    EXPECT_EQ(sheets::saveTable(stocktables::fullStockList(awkwardLines()), pathOf(u8("share/list.csv")),
-                                pathOf(u8("Data/")), quiet)
+    EXPECT_EQ(sheets::saveTable(stocktables::fullStockList(awkwardLines()),
+                                pathOf(u8("share/list.csv")), pathOf(u8("Data/")), quiet)
                   .kind,
               SaveOutcome::Kind::Failed);
     EXPECT_FALSE(QFile::exists(pathOf(u8("share/list.csv"))));
@@ -252,16 +261,18 @@ TEST_F(SavedListsTest, TextInAColumnOfTimesIsGuardedToo) {
           transactionlog::kSeparator}}};
     ASSERT_EQ(save(logtables::history(entries, history::Query::Match::Text), u8("h.csv")).kind,
               SaveOutcome::Kind::Saved);
-    EXPECT_EQ(readSheetBack(pathOf(u8("h.csv")))[QStringLiteral("rows")][1][1].toString(), u8("'=1+1"));
+    EXPECT_EQ(readSheetBack(pathOf(u8("h.csv")))[QStringLiteral("rows")][1][1].toString(),
+              u8("'=1+1"));
 }
 
 TEST_F(SavedListsTest, AFolderThatIsNotThereIsNamed) {
     NoProgress quiet;
     const SaveOutcome saved = sheets::saveTable(stocktables::fullStockList(awkwardLines()),
                                                 pathOf(u8("gone/list.xlsx")), QString(), quiet);
-    EXPECT_EQ(saved.message, QStringLiteral("The Folder ") + pathOf(u8("gone/")) +
-                                 QStringLiteral(" Cannot Be Written To (No such file or directory), "
-                                                "Nothing Was Saved"));
+    EXPECT_EQ(saved.message,
+              QStringLiteral("The Folder ") + pathOf(u8("gone/")) +
+                  QStringLiteral(" Cannot Be Written To (No such file or directory), "
+                                 "Nothing Was Saved"));
     EXPECT_TRUE(entries().isEmpty());
 }
 
@@ -278,25 +289,33 @@ TEST_F(SavedListsTest, ACancelledSaveLeavesNothingInEitherForm) {
     QStringList lines;
     for (int i = 0; i < 5000; ++i)
         lines.append(stockline::build(QStringLiteral("C%1").arg(i), QStringLiteral("B"),
-                                      QStringLiteral("D"), QStringLiteral("1"), QStringLiteral("A")));
+                                      QStringLiteral("D"), QStringLiteral("1"),
+                                      QStringLiteral("A")));
     for (const char* name : {"big.xlsx", "big.csv"}) {
         StopAtSecondReport progress;
-        const SaveOutcome saved =
-            sheets::saveTable(stocktables::fullStockList(lines), pathOf(u8(name)), QString(), progress);
+        const SaveOutcome saved = sheets::saveTable(stocktables::fullStockList(lines),
+                                                    pathOf(u8(name)), QString(), progress);
         EXPECT_EQ(saved.kind, SaveOutcome::Kind::Cancelled) << name;
         EXPECT_EQ(saved.message, QStringLiteral("Saving Cancelled, Nothing Was Saved"));
-        EXPECT_EQ(progress.reports, (QList<std::pair<qsizetype, qsizetype>>{{0, 5000}, {1024, 5000}}));
+        EXPECT_EQ(progress.reports,
+                  (QList<std::pair<qsizetype, qsizetype>>{{0, 5000}, {1024, 5000}}));
     }
     EXPECT_TRUE(entries().isEmpty());
 }
 
 TEST_F(SavedListsTest, AListLongerThanAWorksheetIsRefusedBeforeAnyRowIsMade) {
-    const sheets::Table huge{QStringLiteral("Full Stock List"), QStringLiteral("stock-list"),
-                             {{QStringLiteral("Stock Code")}}, sheets::kMostWorksheetRows - 1,
-                             [](qsizetype) -> sheets::Row { ADD_FAILURE(); return {}; }};
+    const sheets::Table huge{QStringLiteral("Full Stock List"),
+                             QStringLiteral("stock-list"),
+                             {{QStringLiteral("Stock Code")}},
+                             sheets::kMostWorksheetRows - 1,
+                             [](qsizetype) -> sheets::Row {
+                                 ADD_FAILURE();
+                                 return {};
+                             }};
     const SaveOutcome saved = save(huge, u8("huge.xlsx"));
-    EXPECT_EQ(saved.message, QStringLiteral("The List Has Too Many Lines For A Workbook, Save It As "
-                                            ".csv\r\nNothing Was Saved"));
+    EXPECT_EQ(saved.message,
+              QStringLiteral("The List Has Too Many Lines For A Workbook, Save It As "
+                             ".csv\r\nNothing Was Saved"));
     EXPECT_TRUE(entries().isEmpty());
 }
 

@@ -1,10 +1,10 @@
 // The rows each saved list has: the lines its printout has, in the printout's order.
+#include "core/printouts/pickingsheet.h"
+#include "core/record/logrecords.h"
 #include "core/sheets/cellformat.h"
 #include "core/sheets/logtables.h"
 #include "core/sheets/savetable.h"
 #include "core/sheets/stocktables.h"
-#include "core/log/framing/logrecords.h"
-#include "core/printouts/pickingsheet.h"
 #include "core/stock/stockline.h"
 
 #include "support/utf8.h"
@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
 
 QStringList row(std::initializer_list<const char*> cells) {
     return u8List(cells);
@@ -39,19 +38,19 @@ QString line(const char* code, const char* batch, const char* description, const
     return stockline::build(u8(code), u8(batch), u8(description), u8(quantity), u8(location));
 }
 
-const QStringList kShown{line("ZED", "b2", "LAST", "7", "a10"), line("abc", "B1", "FIRST", "2.5", "A02"),
+const QStringList kShown{line("ZED", "b2", "LAST", "7", "a10"),
+                         line("abc", "B1", "FIRST", "2.5", "A02"),
                          line("MID", "B3", "MIDDLE", "1234567", "a02")};
 
 TEST(SavedTables, TheCountSheetIsByLocationWithTheQuantityAndRoomForTheCount) {
     const sheets::Table table = stocktables::countSheet(kShown);
     EXPECT_EQ(table.name, u8("Goods Stock List"));
     EXPECT_EQ(sheets::offeredFileName(table, {2026, 12, 13}), u8("count-sheet-2026-12-13.xlsx"));
-    EXPECT_EQ(textRows(table),
-              (QList<QStringList>{
-                  row({"Location", "Stock Code", "Batch", "Description", "Quantity", "Actual"}),
-                  row({"A02", "abc", "B1", "FIRST", "2.5"}),
-                  row({"A02", "MID", "B3", "MIDDLE", "1234567"}),
-                  row({"A10", "ZED", "b2", "LAST", "7"})}));
+    EXPECT_EQ(textRows(table), (QList<QStringList>{row({"Location", "Stock Code", "Batch",
+                                                        "Description", "Quantity", "Actual"}),
+                                                   row({"A02", "abc", "B1", "FIRST", "2.5"}),
+                                                   row({"A02", "MID", "B3", "MIDDLE", "1234567"}),
+                                                   row({"A10", "ZED", "b2", "LAST", "7"})}));
     QList<bool> totalled;
     for (const sheets::Column& column : table.columns)
         totalled.append(column.totalled);
@@ -67,11 +66,16 @@ TEST(SavedTables, StockSheetsFollowTheirKeyAndAllLocationsIsNamedSo) {
         QList<QStringList> rows;
     };
     const Case cases[] = {
-        {stocksheetrows::Kind::ByLocation, true, "All Locations", "all-locations",
+        {stocksheetrows::Kind::ByLocation,
+         true,
+         "All Locations",
+         "all-locations",
          {row({"Location", "Stock Code", "Batch", "Description", "Quantity"}),
           row({"A02", "abc", "B1", "FIRST", "2.5"}), row({"A02", "MID", "B3", "MIDDLE", "1234567"}),
           row({"A10", "ZED", "b2", "LAST", "7"})}},
-        {stocksheetrows::Kind::ByStockCode, false, "Stock Items By Stock Code",
+        {stocksheetrows::Kind::ByStockCode,
+         false,
+         "Stock Items By Stock Code",
          "stock-sheet-by-stock-code",
          {row({"Stock Code", "Batch", "Description", "Quantity", "Location"}),
           row({"abc", "B1", "FIRST", "2.5", "A02"}), row({"MID", "B3", "MIDDLE", "1234567", "A02"}),
@@ -88,10 +92,11 @@ TEST(SavedTables, StockSheetsFollowTheirKeyAndAllLocationsIsNamedSo) {
 TEST(SavedTables, ThePickingListKeepsItsOrderAndItsTextLines) {
     const QStringList list{stockline::locationFirst(kShown[1], u"2"),
                            pickingsheet::textLine(u8("CARRIER: DHL, BAY 4"))};
-    EXPECT_EQ(textRows(stocktables::pickingList(list)),
-              (QList<QStringList>{row({"Location", "Stock Code", "Batch", "Description", "Quantity"}),
-                                  row({"A02", "abc", "B1", "FIRST", "2"}),
-                                  row({"", "", "", "CARRIER: DHL, BAY 4", ""})}));
+    EXPECT_EQ(
+        textRows(stocktables::pickingList(list)),
+        (QList<QStringList>{row({"Location", "Stock Code", "Batch", "Description", "Quantity"}),
+                            row({"A02", "abc", "B1", "FIRST", "2"}),
+                            row({"", "", "", "CARRIER: DHL, BAY 4", ""})}));
 }
 
 TEST(SavedTables, TheEndOfDayLogIsOneRowARecordOfToday) {
@@ -103,12 +108,12 @@ TEST(SavedTables, TheEndOfDayLogIsOneRowARecordOfToday) {
                << transactionlog::kTimePrefix + u8(time) << transactionlog::kSeparator;
     EXPECT_EQ(textRows(logtables::endOfDayLog(fields, {2026, 12, 13})),
               (QList<QStringList>{
-                  row({"Date", "Time", "Workstation", "Transaction", "Stock Code", "Batch", "Description",
-                       "Location", "Quantity", "Added", "Issued", "Amendments"}),
-                  row({"2026-12-13", "08:00:01", "", "Addition To Stock", "ABC", "B1", "BOX", "A01", "10",
-                       "10", "", ""}),
-                  row({"2026-12-13", "23:59:59", "GOODS-IN", "Stock Item Amended To Zero", "ABC", "B1", "BOX",
-                       "A01", "0", "", "", "1"})}));
+                  row({"Date", "Time", "Workstation", "Transaction", "Stock Code", "Batch",
+                       "Description", "Location", "Quantity", "Added", "Issued", "Amendments"}),
+                  row({"2026-12-13", "08:00:01", "", "Addition To Stock", "ABC", "B1", "BOX", "A01",
+                       "10", "10", "", ""}),
+                  row({"2026-12-13", "23:59:59", "GOODS-IN", "Stock Item Amended To Zero", "ABC",
+                       "B1", "BOX", "A01", "0", "", "", "1"})}));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
+#include "core/stock/stockchanges.h"
 #include "core/printouts/pickingsheet.h"
 #include "core/stock/rewrite.h"
-#include "core/stock/stockchanges.h"
 #include "core/stock/stockline.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +8,8 @@
 namespace {
 
 // A line of 10 in A1 as read back from its file (without trailing blanks).
-const QString kLine = QStringLiteral(
-    "ABC123      B1          BLUE WIDGET                               10      A1");
+const QString kLine =
+    QStringLiteral("ABC123      B1          BLUE WIDGET                               10      A1");
 
 TEST(IssuePart, LeavesTheRestFromColumn66WithTheSignBlank) {
     const stockchange::Issue issue = stockchange::issuePart(kLine, 4);
@@ -26,8 +26,10 @@ TEST(IssuePart, LeavesTheRestFromColumn66WithTheSignBlank) {
 TEST(IssuePart, KeepsDecimalsAndRemovesAnEmptiedLine) {
     const QString decimal = QStringLiteral(
         "ABC123      B1          BLUE WIDGET                               7.5     A1");
-    EXPECT_EQ(stockchange::issuePart(decimal, 2.3).newLine->mid(65, 9), QStringLiteral(" 5.2     "));
-    EXPECT_EQ(stockchange::issuePart(decimal, 2.3).logDetail.mid(66, 8), QStringLiteral("2.3     "));
+    EXPECT_EQ(stockchange::issuePart(decimal, 2.3).newLine->mid(65, 9),
+              QStringLiteral(" 5.2     "));
+    EXPECT_EQ(stockchange::issuePart(decimal, 2.3).logDetail.mid(66, 8),
+              QStringLiteral("2.3     "));
     EXPECT_FALSE(stockchange::issuePart(kLine, 10).newLine);
     // A negative issue puts stock back onto the line.
     EXPECT_EQ(stockchange::issuePart(kLine, -5).newLine->mid(65, 9), QStringLiteral(" 15      "));
@@ -72,35 +74,42 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Amend, KeepsTheQuarantineMarkerOnAQuantityChangeOnly) {
     const QString bonded = stockline::quarantined(kLine, QStringLiteral("damaged"));
     const stockchange::Amend quantity = stockchange::amend(bonded, QStringLiteral("3"), QString());
-    EXPECT_EQ(quantity.amendedLine.mid(66),
-              QStringLiteral("3       A1         BONDED "));
+    EXPECT_EQ(quantity.amendedLine.mid(66), QStringLiteral("3       A1         BONDED "));
     EXPECT_TRUE(stockline::isQuarantined(quantity.amendedLine));
-    EXPECT_FALSE(stockline::isQuarantined(stockchange::amend(bonded, QString(), QStringLiteral("C3")).amendedLine));
+    EXPECT_FALSE(stockline::isQuarantined(
+        stockchange::amend(bonded, QString(), QStringLiteral("C3")).amendedLine));
 }
 
 TEST(Amend, OfALineOfZeroToANewLocationEmptiesIt) {
-    const QString zero = QStringLiteral("ABC123      B1          BLUE WIDGET                               0       A1");
+    const QString zero = QStringLiteral(
+        "ABC123      B1          BLUE WIDGET                               0       A1");
     const stockchange::Amend amended = stockchange::amend(zero, QString(), QStringLiteral("C3"));
     EXPECT_EQ(amended.kind, QStringLiteral("Stock Item Amended To Zero"));
     EXPECT_FALSE(amended.keepsLine);
 }
 
 TEST(LineRule, ChangesTheFirstOrEveryIdenticalLine) {
-    const QStringList lines = {QStringLiteral("other"), QStringLiteral("same"), QStringLiteral("same"),
-                               QStringLiteral("same")};
-    EXPECT_EQ(*applyLineRule(lines, QStringLiteral("same"), {LineRule::Scope::FirstMatch, QStringLiteral("new")}),
+    const QStringList lines = {QStringLiteral("other"), QStringLiteral("same"),
+                               QStringLiteral("same"), QStringLiteral("same")};
+    EXPECT_EQ(*applyLineRule(lines, QStringLiteral("same"),
+                             {LineRule::Scope::FirstMatch, QStringLiteral("new")}),
               (QStringList{QStringLiteral("other"), QStringLiteral("new"), QStringLiteral("same"),
                            QStringLiteral("same")}));
-    EXPECT_EQ(*applyLineRule(lines, QStringLiteral("same"), {LineRule::Scope::FirstMatch, std::nullopt}),
-              (QStringList{QStringLiteral("other"), QStringLiteral("same"), QStringLiteral("same")}));
-    EXPECT_EQ(*applyLineRule(lines, QStringLiteral("same"), {LineRule::Scope::EveryMatch, QStringLiteral("B")}),
-              (QStringList{QStringLiteral("other"), QStringLiteral("B"), QStringLiteral("B"), QStringLiteral("B")}));
-    EXPECT_FALSE(applyLineRule(lines, QStringLiteral("gone"), {LineRule::Scope::EveryMatch, QStringLiteral("B")}));
+    EXPECT_EQ(
+        *applyLineRule(lines, QStringLiteral("same"), {LineRule::Scope::FirstMatch, std::nullopt}),
+        (QStringList{QStringLiteral("other"), QStringLiteral("same"), QStringLiteral("same")}));
+    EXPECT_EQ(*applyLineRule(lines, QStringLiteral("same"),
+                             {LineRule::Scope::EveryMatch, QStringLiteral("B")}),
+              (QStringList{QStringLiteral("other"), QStringLiteral("B"), QStringLiteral("B"),
+                           QStringLiteral("B")}));
+    EXPECT_FALSE(applyLineRule(lines, QStringLiteral("gone"),
+                               {LineRule::Scope::EveryMatch, QStringLiteral("B")}));
 }
 
 TEST(PickingSheet, PrintsTheHeadingsThenEveryLineDoubleSpaced) {
     const Printout sheet = pickingsheet::build(
-        QStringLiteral("Van 3"), {QStringLiteral("A02         X 4"), pickingsheet::textLine(QStringLiteral("Fragile"))});
+        QStringLiteral("Van 3"),
+        {QStringLiteral("A02         X 4"), pickingsheet::textLine(QStringLiteral("Fragile"))});
     EXPECT_EQ(sheet.fontName, QStringLiteral("Courier New"));
     EXPECT_EQ(sheet.fontSize, 11);
     const QList<Printout::Line> expected = {
@@ -108,9 +117,13 @@ TEST(PickingSheet, PrintsTheHeadingsThenEveryLineDoubleSpaced) {
         {QString(), false},
         {QStringLiteral("   PICKING LIST FOR Van 3"), true},
         {QString(), true},
-        {QStringLiteral("   PLEASE TICK QUANTITY WHEN PICKED AND ENSURE ALL CARRIER DETAILS ARE COMPLETED"), true},
+        {QStringLiteral(
+             "   PLEASE TICK QUANTITY WHEN PICKED AND ENSURE ALL CARRIER DETAILS ARE COMPLETED"),
+         true},
         {QString(), false},
-        {QStringLiteral("Loc         Part No.    Batch       Description                              Qty"), false},
+        {QStringLiteral(
+             "Loc         Part No.    Batch       Description                              Qty"),
+         false},
         {QString(), false},
         {QStringLiteral("A02         X 4"), false},
         {QString(), false},

@@ -9,8 +9,9 @@ TEST(StockLine, IsBuiltInItsColumns) {
     const QString line = stockline::build(QStringLiteral("abc123"), QStringLiteral("b7"),
                                           QStringLiteral("blue widgets"), QStringLiteral("12"),
                                           QStringLiteral("a02"));
-    EXPECT_EQ(line, QStringLiteral("abc123      b7          BLUE WIDGETS                              "
-                                   "12      A02         "));
+    EXPECT_EQ(line,
+              QStringLiteral("abc123      b7          BLUE WIDGETS                              "
+                             "12      A02         "));
     EXPECT_EQ(line.size(), 86);
     EXPECT_EQ(line.mid(66, 2), QStringLiteral("12"));
     EXPECT_EQ(line.mid(74, 3), QStringLiteral("A02"));
@@ -34,17 +35,17 @@ TEST(StockLine, FieldsAreCutByPositionFromALineAsRead) {
 // Quantities that issues and amendments leave fill all eight columns, up to the location.
 TEST(StockLine, TheQuantityIsTheWholeFieldUpToTheLocation) {
     for (const char* quantity : {"1234567", "999.999", "-1234567", "12345678"}) {
-        const QString line = stockline::build(QStringLiteral("C"), QStringLiteral("B"),
-                                              QStringLiteral("D"), QString::fromLatin1(quantity),
-                                              QStringLiteral("L1"));
+        const QString line =
+            stockline::build(QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("D"),
+                             QString::fromLatin1(quantity), QStringLiteral("L1"));
         EXPECT_EQ(stockline::quantityField(line).trimmed(), QString::fromLatin1(quantity));
         EXPECT_DOUBLE_EQ(stockline::quantityValue(line), QByteArray(quantity).toDouble());
     }
 }
 
 // A line of 10 in A1 as read back from its file (without trailing blanks).
-const QString kUnmarked = QStringLiteral(
-    "ABC123      B1          BLUE WIDGET                               10      A1");
+const QString kUnmarked =
+    QStringLiteral("ABC123      B1          BLUE WIDGET                               10      A1");
 
 TEST(Quarantine, MarksFromColumn86AndReleaseGivesTheLineBack) {
     const QString bonded = stockline::quarantined(kUnmarked, QStringLiteral("wet, boxes"));

@@ -3,7 +3,7 @@
 // kept in the workstation's own folder.
 #include "core/folder/datafolder.h"
 #include "core/folder/datafoldersetup.h"
-#include "core/log/framing/logrecords.h"
+#include "core/record/logrecords.h"
 #include "core/stock/rewrite.h"
 #include "core/stock/stockline.h"
 #include "core/stocktake/applycount.h"
@@ -12,9 +12,9 @@
 #include "core/stocktake/listedcontent.h"
 #include "core/stocktake/variances.h"
 #include "core/text/textformat.h"
-#include "support/utf8.h"
 #include "support/faultpoints.h"
 #include "support/tempinstall.h"
+#include "support/utf8.h"
 
 #include <QFile>
 
@@ -25,7 +25,6 @@
 namespace {
 
 using namespace stocktake;
-
 
 QString line(const char* code, const char* batch, const char* quantity, const char* location) {
     return readFields(stockline::build(u8(code), u8(batch), u8("BOX"), u8(quantity), u8(location)))
@@ -58,7 +57,8 @@ struct Aisle {
         for (int i = 0; i < 5; ++i)
             count.lines[i].counted = u8(figures[i]);
         const auto refused = addFoundLine(
-            folder, count, stockline::build(u8("NEW1"), u8("B7"), u8("FOUND BOX"), u8("5"), u8("a06")), u8("5"));
+            folder, count,
+            stockline::build(u8("NEW1"), u8("B7"), u8("FOUND BOX"), u8("5"), u8("a06")), u8("5"));
         EXPECT_EQ(refused.value(), std::nullopt);
         return count;
     }
@@ -86,9 +86,9 @@ TEST_F(StockTakeTest, ThePrefixListsItsLocationsInOrderAndEveryKindOfVarianceIsT
     QStringList listed;
     for (const CountLine& l : count.lines)
         listed.append(l.line());
-    EXPECT_EQ(listed.mid(0, 5), (QStringList{aisle.equal, aisle.more, aisle.less, aisle.missing,
-                                             aisle.uncounted}));
-    const Variance kinds[] = {Variance::Equal, Variance::More, Variance::Less,
+    EXPECT_EQ(listed.mid(0, 5),
+              (QStringList{aisle.equal, aisle.more, aisle.less, aisle.missing, aisle.uncounted}));
+    const Variance kinds[] = {Variance::Equal,   Variance::More,       Variance::Less,
                               Variance::Missing, Variance::NotCounted, Variance::Found};
     const double differences[] = {0, 2, -3, -10, 0, 5};
     for (int i = 0; i < 6; ++i) {
@@ -97,7 +97,8 @@ TEST_F(StockTakeTest, ThePrefixListsItsLocationsInOrderAndEveryKindOfVarianceIsT
     }
     const QList<CodeTotal> totals = totalsByCode(count);
     ASSERT_EQ(totals.size(), 4);
-    EXPECT_EQ((std::tuple{totals[1].stockCode, totals[1].expected, totals[1].counted, totals[1].difference}),
+    EXPECT_EQ((std::tuple{totals[1].stockCode, totals[1].expected, totals[1].counted,
+                          totals[1].difference}),
               (std::tuple{u8("P2"), 20.0, 7.0, -13.0}));
     EXPECT_EQ((std::tuple{totals[2].stockCode, totals[2].expected, totals[2].counted}),
               (std::tuple{u8("P3"), 10.0, 0.0}));
@@ -119,10 +120,11 @@ TEST_F(StockTakeTest, ApplyingMakesEachDifferenceWithItsRecordAndTouchesNothingE
     int told = 0;
     DataFolder folder(data);
     const ApplyReport report =
-        applyCount(folder, count, u8("09:00:00"), {}, [&](qsizetype, Mark mark, const QByteArray&) -> FileStatus {
-            told += mark == Mark::Applied;
-            return std::nullopt;
-        });
+        applyCount(folder, count, u8("09:00:00"), {},
+                   [&](qsizetype, Mark mark, const QByteArray&) -> FileStatus {
+                       told += mark == Mark::Applied;
+                       return std::nullopt;
+                   });
     EXPECT_EQ(report.corrected, 4);
     EXPECT_EQ(told, 4);
     EXPECT_TRUE(report.changedSinceCounted.isEmpty());
@@ -130,14 +132,16 @@ TEST_F(StockTakeTest, ApplyingMakesEachDifferenceWithItsRecordAndTouchesNothingE
 
     const QString moreNow = line("P1", "B2", "12", "A02");
     const QString lessNow = line("P2", "B3", "7", "A03");
-    const QString found = stockline::build(u8("NEW1"), u8("B7"), u8("FOUND BOX"), u8("5"), u8("a06"));
+    const QString found =
+        stockline::build(u8("NEW1"), u8("B7"), u8("FOUND BOX"), u8("5"), u8("a06"));
     EXPECT_EQ(file("P1"), crlfLines({aisle.equal, moreNow}));
     EXPECT_EQ(file("P2"), crlfLines({lessNow}));
     EXPECT_EQ(file("P3"), crlfLines({aisle.uncounted, aisle.elsewhere}));
     EXPECT_EQ(file("NEW1"), crlfLines({found}));
-    EXPECT_EQ(file("eod"), record(transactionlog::kAmend, moreNow) + record(transactionlog::kAmend, lessNow) +
-                               record(transactionlog::kAmendedToZero, line("P2", "B4", "0", "A04")) +
-                               record(transactionlog::kAddition, found));
+    EXPECT_EQ(file("eod"),
+              record(transactionlog::kAmend, moreNow) + record(transactionlog::kAmend, lessNow) +
+                  record(transactionlog::kAmendedToZero, line("P2", "B4", "0", "A04")) +
+                  record(transactionlog::kAddition, found));
 
     // Applied once is applied: a second press corrects nothing twice.
     const QByteArray log = file("eod");
@@ -224,7 +228,8 @@ TEST_F(StockTakeTest, ALineChangedSinceCountedIsListedAgainAndCountedInPlace) {
     Count count = aisle.counted(data);
     DataFolder other(data);
     const QString issuedMeanwhile = line("P1", "B2", "4", "A02");
-    ASSERT_EQ(rewriteStockFile(other, u8("P1"), aisle.more, {LineRule::Scope::FirstMatch, issuedMeanwhile}, {})
+    ASSERT_EQ(rewriteStockFile(other, u8("P1"), aisle.more,
+                               {LineRule::Scope::FirstMatch, issuedMeanwhile}, {})
                   .value(),
               DataFolder::Outcome::Committed);
     DataFolder folder(data);
@@ -246,7 +251,8 @@ TEST_F(StockTakeTest, ALineChangedSinceCountedIsListedAgainAndCountedInPlace) {
 TEST_F(StockTakeTest, ListedAgainAfterAnotherWorkstationNoFigureOfTheCodeStands) {
     const QString twin = line("T1", "B77", "5", "Q01");
     writeBytes(data + u8("T1"), crlfLines({twin, twin}));
-    const QString pallet = stockline::build(u8("T2"), u8("B9"), u8("FOUND PALLET"), u8("5"), u8("Q02"));
+    const QString pallet =
+        stockline::build(u8("T2"), u8("B9"), u8("FOUND PALLET"), u8("5"), u8("Q02"));
     DataFolder folder(data);
     const auto countedAt = [&](const char* found) {
         Count count = countOfLocations(folder, u8("Q")).value().count;
@@ -279,8 +285,9 @@ TEST_F(StockTakeTest, AFoundPalletTheFilesAlreadyHoldIsRefused) {
     DataFolder folder(data);
     Count count = countOfLocations(folder, u8("A01-A02")).value().count;
     const QString pallet = stockline::build(u8("P3"), u8("B9"), u8("BOX"), u8("5"), u8("A05"));
-    EXPECT_EQ(addFoundLine(folder, count, pallet, u8("5")).value(),
-              u8("P3 At A05 Was Added Since The Count Was Listed; List The Locations Again To Count It"));
+    EXPECT_EQ(
+        addFoundLine(folder, count, pallet, u8("5")).value(),
+        u8("P3 At A05 Was Added Since The Count Was Listed; List The Locations Again To Count It"));
     EXPECT_EQ(count.lines.size(), 2);
     // In another location it is a pallet found, listed in location order.
     const QString elsewhere = stockline::build(u8("P3"), u8("B9"), u8("BOX"), u8("5"), u8("A015"));
@@ -291,9 +298,10 @@ TEST_F(StockTakeTest, AFoundPalletTheFilesAlreadyHoldIsRefused) {
 TEST_F(StockTakeTest, AMarkThatCannotBeKeptStopsTheApplyBeforeItsCorrection) {
     Count count = aisle.counted(data);
     DataFolder folder(data);
-    const ApplyReport report = applyCount(folder, count, u8("09:00:00"), {}, [](qsizetype, Mark, const QByteArray&) -> FileStatus {
-        return FileError::fromErrno(u8("stocktake"), u8("write"), ENOSPC);
-    });
+    const ApplyReport report = applyCount(
+        folder, count, u8("09:00:00"), {}, [](qsizetype, Mark, const QByteArray&) -> FileStatus {
+            return FileError::fromErrno(u8("stocktake"), u8("write"), ENOSPC);
+        });
     EXPECT_EQ(report.corrected, 0);
     ASSERT_TRUE(report.failure);
     EXPECT_EQ(report.failure->errorNumber, ENOSPC);
@@ -324,7 +332,9 @@ TEST_P(EveryFilePointOfAStockTake, LeavesEachLineCorrectedWithItsRecordOrUntouch
                  return false;
              Count count = std::move(listed).value().count;
              for (CountLine& l : count.lines)
-                 l.counted = u8(l.expected == aisle.more ? "12" : l.expected == aisle.less ? "7" : "0");
+                 l.counted = u8(l.expected == aisle.more   ? "12"
+                                : l.expected == aisle.less ? "7"
+                                                           : "0");
              const ApplyReport report = applyCount(folder, count, u8("09:00:00"), {}, noMark);
              return !report.failure && report.corrected == 3;
          },
@@ -365,21 +375,26 @@ TEST(StockTakeFile, AKeptCountReadsBackAsItWasAndAnythingElseIsRefused) {
     ASSERT_TRUE(none.ok()) << none.error().message().toStdString();
     EXPECT_EQ(none.value(), std::nullopt);
     Count count = Count::of(u8("A01-A20"));
-    count.lines = {CountLine::listed(line("P1", "B 1", "10", "A01")),
-                   CountLine::foundPallet(stockline::build(u8("N%1"), u8("B%0A 2"), u8("€ 100%"), u8("5"), u8("a06")), u8("5")),
-                   CountLine::listed(line("P2", "B3", "7", "A03"))};
+    count.lines = {
+        CountLine::listed(line("P1", "B 1", "10", "A01")),
+        CountLine::foundPallet(
+            stockline::build(u8("N%1"), u8("B%0A 2"), u8("€ 100%"), u8("5"), u8("a06")), u8("5")),
+        CountLine::listed(line("P2", "B3", "7", "A03"))};
     count.lines[0].counted = u8("12");
     count.lines[0].applied = true;
     count.blind = true;
-    const QByteArray p1 = contentDigest("P1"), p2 = contentDigest("P2"), later = contentDigest("later");
+    const QByteArray p1 = contentDigest("P1"), p2 = contentDigest("P2"),
+                     later = contentDigest("later");
     count.listedAs = {{u8("P1"), p1}, {u8("P2"), p2}};
     ASSERT_FALSE(keepCount(install, count));
     const auto kept = readKeptCount(install);
     ASSERT_TRUE(kept.ok()) << kept.error().message().toStdString();
     EXPECT_EQ(kept.value(), count);
     const QByteArray bytes = fileBytes(install.stockTake());
-    EXPECT_TRUE(bytes.startsWith("RADU2-STOCKTAKE 2\r\nL A01-A20\r\nB 1\r\nE 1 ")) << bytes.constData();
-    EXPECT_TRUE(bytes.endsWith("S P1 " + p1.toHex() + "\r\nS P2 " + p2.toHex() + "\r\n")) << bytes.constData();
+    EXPECT_TRUE(bytes.startsWith("RADU2-STOCKTAKE 2\r\nL A01-A20\r\nB 1\r\nE 1 "))
+        << bytes.constData();
+    EXPECT_TRUE(bytes.endsWith("S P1 " + p1.toHex() + "\r\nS P2 " + p2.toHex() + "\r\n"))
+        << bytes.constData();
     ASSERT_FALSE(markKeptLine(install, 2, Mark::Pending, later));
     ASSERT_FALSE(markKeptLine(install, 2, Mark::Applied, later));
     ASSERT_FALSE(markKeptLine(install, 1, Mark::Pending, later));
@@ -400,57 +415,70 @@ TEST(StockTakeFile, AKeptCountReadsBackAsItWasAndAnythingElseIsRefused) {
 
     // A count kept by the first form still reads: without digests, nothing of it is corrected
     // until it is listed again.
-    const Count first = parseCount("RADU2-STOCKTAKE 1\r\nL A\r\nE 0 x 1\r\nP 0\r\n", u8("stocktake")).value();
+    const Count first =
+        parseCount("RADU2-STOCKTAKE 1\r\nL A\r\nE 0 x 1\r\nP 0\r\n", u8("stocktake")).value();
     EXPECT_TRUE(first.lines[0].pending);
     EXPECT_TRUE(first.listedAs.isEmpty());
 
     // A mark cut short by a full disk or a power cut is dropped, never the count.
     ASSERT_FALSE(keepCount(install, count));
-    writeBytes(install.stockTake(), fileBytes(install.stockTake()) + "A 2 " + later.toHex().left(20));
+    writeBytes(install.stockTake(),
+               fileBytes(install.stockTake()) + "A 2 " + later.toHex().left(20));
     EXPECT_EQ(readKeptCount(install).value(), count);
 
     const QByteArray digest = p1.toHex();
-    const QList<QByteArray> bad = {QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nE 0 x"), QByteArray("RADU2-STOCKTAKE 3\r\nL A\r\n"),
-                                  QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nE 2 x 1\r\n"), QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nE 0 x -1\r\n"),
-                                  QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nX 0 x 1\r\n"), QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nE 0  1\r\n"),
-                                  QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nE 0 x 1\r\nA 1\r\n"), QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nA 0\r\n"),
-                                  QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nE 0 x 1\r\nP -1\r\n"),
-                                  "RADU2-STOCKTAKE 2\r\nL A\r\nE 0 x 1\r\nA 0\r\n",
-                                  "RADU2-STOCKTAKE 2\r\nL A\r\nE 0 x 1\r\nA 0 " + digest.left(62) + "\r\n",
-                                  "RADU2-STOCKTAKE 2\r\nL A\r\nS P1 " + digest.toUpper() + "\r\n",
-                                  "RADU2-STOCKTAKE 2\r\nL A\r\nS  " + digest + "\r\n",
-                                  QByteArray("RADU2-STOCKTAKE 2\r\nL A\r\nB 1\r\nB 0\r\n"),
-                                  QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nB 1\r\n"),
-                                  // lines a count would write into a stock file and the log
-                                  QByteArray("RADU2-STOCKTAKE 2\r\nL A\r\nF 0 EVIL%0D%0ALINE 3\r\n"),
-                                  QByteArray("RADU2-STOCKTAKE 2\r\nL A\r\nE 0 EVIL%0ALINE 3\r\n"),
-                                  QByteArray("RADU2-STOCKTAKE 2\r\nL A\r\nF 0 EVIL%1BLINE 3\r\n"),
-                                  QByteArray("RADU2-STOCKTAKE 2\r\nL A\r\nF 0 EVIL%2CLINE 3\r\n"),
-                                  QByteArray("RADU2-STOCKTAKE 2\r\nL A\r\nF 0 %C5%81%C3%93D%C5%B9 3\r\n"),
-                                  QByteArray("RADU2-STOCKTAKE 2\r\nL A\r\nE 0 x 1\r\nE 0 y")};
+    const QList<QByteArray> bad = {
+        QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nE 0 x"), QByteArray("RADU2-STOCKTAKE 3\r\nL A\r\n"),
+        QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nE 2 x 1\r\n"),
+        QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nE 0 x -1\r\n"),
+        QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nX 0 x 1\r\n"),
+        QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nE 0  1\r\n"),
+        QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nE 0 x 1\r\nA 1\r\n"),
+        QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nA 0\r\n"),
+        QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nE 0 x 1\r\nP -1\r\n"),
+        "RADU2-STOCKTAKE 2\r\nL A\r\nE 0 x 1\r\nA 0\r\n",
+        "RADU2-STOCKTAKE 2\r\nL A\r\nE 0 x 1\r\nA 0 " + digest.left(62) + "\r\n",
+        "RADU2-STOCKTAKE 2\r\nL A\r\nS P1 " + digest.toUpper() + "\r\n",
+        "RADU2-STOCKTAKE 2\r\nL A\r\nS  " + digest + "\r\n",
+        QByteArray("RADU2-STOCKTAKE 2\r\nL A\r\nB 1\r\nB 0\r\n"),
+        QByteArray("RADU2-STOCKTAKE 1\r\nL A\r\nB 1\r\n"),
+        // lines a count would write into a stock file and the log
+        QByteArray("RADU2-STOCKTAKE 2\r\nL A\r\nF 0 EVIL%0D%0ALINE 3\r\n"),
+        QByteArray("RADU2-STOCKTAKE 2\r\nL A\r\nE 0 EVIL%0ALINE 3\r\n"),
+        QByteArray("RADU2-STOCKTAKE 2\r\nL A\r\nF 0 EVIL%1BLINE 3\r\n"),
+        QByteArray("RADU2-STOCKTAKE 2\r\nL A\r\nF 0 EVIL%2CLINE 3\r\n"),
+        QByteArray("RADU2-STOCKTAKE 2\r\nL A\r\nF 0 %C5%81%C3%93D%C5%B9 3\r\n"),
+        QByteArray("RADU2-STOCKTAKE 2\r\nL A\r\nE 0 x 1\r\nE 0 y")};
     for (const QByteArray& each : bad)
         EXPECT_FALSE(parseCount(each, u8("stocktake")).ok()) << each.constData();
 }
 
 TEST(StockTakeSheet, PrintsEveryLineWithItsVarianceAndTheTotalsOfEachCode) {
     Count count = Count::of(u8("A"));
-    count.lines = {CountLine::listed(line("P1", "B1", "10", "A01")), CountLine::listed(line("P1", "B2", "4", "A02")),
-                   CountLine::foundPallet(stockline::build(u8("N1"), u8("B7"), u8("FOUND BOX"), u8("5"), u8("a06")), u8("5"))};
+    count.lines = {
+        CountLine::listed(line("P1", "B1", "10", "A01")),
+        CountLine::listed(line("P1", "B2", "4", "A02")),
+        CountLine::foundPallet(
+            stockline::build(u8("N1"), u8("B7"), u8("FOUND BOX"), u8("5"), u8("a06")), u8("5"))};
     count.lines[0].counted = u8("12");
     QStringList printed;
     for (const Printout::Line& l : varianceSheet(count, {2026, 12, 13}).lines)
         printed.append(l.text);
-    EXPECT_EQ(printed.mid(printed.indexOf(rowHeading())),
-              (QStringList{
-                  u8("Loc        Part No.   Batch      Description          Expected Counted    Diff"),
-                  {},
-                  u8("A01        P1         B1         BOX                        10      12      +2 MORE"),
-                  u8("A02        P1         B2         BOX                         4"),
-                  u8("A06        N1         B7         FOUND BOX                           5      +5 FOUND"),
-                  {},
-                  u8("Totals By Stock Code"),
-                  u8("P1                                                          14      12      +2 PARTLY COUNTED"),
-                  u8("N1                                                           0       5      +5")}));
+    EXPECT_EQ(
+        printed.mid(printed.indexOf(rowHeading())),
+        (QStringList{
+            u8("Loc        Part No.   Batch      Description          Expected Counted    Diff"),
+            {},
+            u8("A01        P1         B1         BOX                        10      12      +2 "
+               "MORE"),
+            u8("A02        P1         B2         BOX                         4"),
+            u8("A06        N1         B7         FOUND BOX                           5      +5 "
+               "FOUND"),
+            {},
+            u8("Totals By Stock Code"),
+            u8("P1                                                          14      12      +2 "
+               "PARTLY COUNTED"),
+            u8("N1                                                           0       5      +5")}));
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ TEST(ReplaceFile, AWriteBackErrorReportedAtTheCloseLeavesTheOldFile) {
     const FileStatus failed = filesystem::replaceFile(file, "new\r\n");
     syscalls::planFault({});
     ASSERT_TRUE(failed);
-    EXPECT_EQ(failed->message(), QStringLiteral("Cannot write \"%1\": Input/output error").arg(file));
+    EXPECT_EQ(failed->message(),
+              QStringLiteral("Cannot write \"%1\": Input/output error").arg(file));
     EXPECT_EQ(fileBytes(file), QByteArray("old\r\n"));
     EXPECT_EQ(folderEntries(home.path()), QStringList{QStringLiteral("orbpath")});
 }
@@ -128,7 +129,10 @@ struct AtTheName {
 };
 
 const AtTheName kAtTheName[] = {
-    {"a pipe", [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0666), 0); }},
+    {"a pipe",
+     [](const QString& path) {
+         ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0666), 0);
+     }},
     {"a folder", [](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); }},
     {"a socket",
      [](const QString& path) {
@@ -142,7 +146,8 @@ const AtTheName kAtTheName[] = {
          ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
          ::close(fd);
      }},
-    {"a 10 MiB file", [](const QString& path) { writeBytes(path, QByteArray(10 * 1024 * 1024, 'x')); }},
+    {"a 10 MiB file",
+     [](const QString& path) { writeBytes(path, QByteArray(10 * 1024 * 1024, 'x')); }},
     {"an empty file", [](const QString& path) { writeBytes(path, QByteArray()); }},
     {"a stock file", [](const QString& path) { writeBytes(path, QByteArray(70000, 'y')); }},
 };
@@ -156,7 +161,8 @@ TEST(ReadInto, ToldAsAReadByNameTellsIt) {
         const QString name = QString::fromLatin1(each.what).replace(u' ', u'-');
         each.make(folder.value().pathOf(name));
         const FileResult<QByteArray> read = folder.value().read(name, filelimits::kStockFile);
-        const FileResult<qsizetype> listed = folder.value().readInto(name, filelimits::kStockFile, buffer);
+        const FileResult<qsizetype> listed =
+            folder.value().readInto(name, filelimits::kStockFile, buffer);
         ASSERT_EQ(listed.ok(), read.ok()) << each.what;
         if (read.ok())
             EXPECT_EQ(buffer.left(listed.value()), read.value()) << each.what;

@@ -18,8 +18,7 @@ TEST_P(ReadFields, FollowTheSharedReadingRule) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadFields,
     ::testing::Values(
-        FieldCase{"", {}},
-        FieldCase{"kvtq\r\n", {QStringLiteral("kvtq")}},
+        FieldCase{"", {}}, FieldCase{"kvtq\r\n", {QStringLiteral("kvtq")}},
         FieldCase{"  kvtq  \r\n", {QStringLiteral("kvtq")}},
         FieldCase{"\tkvtq\t\r\n", {QStringLiteral("kvtq")}},
         FieldCase{"a, b ,c\r\n", {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
@@ -63,14 +62,22 @@ TEST(FieldLine, ReadsBackAsTheOneValueItWasMadeOf) {
 namespace {
 
 TEST(ListOrder, SortingAWholeListOrdersAsComparingLineByLine) {
-    QStringList lines = {QStringLiteral("b2"), QStringLiteral("A10"), QStringLiteral("a02"), QStringLiteral("_x"),
-                         QStringLiteral("[y"), QStringLiteral("\u00e9t\u00e9"), QStringLiteral("\u00c9T\u00c9 2"),
-                         QStringLiteral("ZZZZ        text"), QStringLiteral("a1"), QStringLiteral("A1")};
+    QStringList lines = {QStringLiteral("b2"),
+                         QStringLiteral("A10"),
+                         QStringLiteral("a02"),
+                         QStringLiteral("_x"),
+                         QStringLiteral("[y"),
+                         QStringLiteral("\u00e9t\u00e9"),
+                         QStringLiteral("\u00c9T\u00c9 2"),
+                         QStringLiteral("ZZZZ        text"),
+                         QStringLiteral("a1"),
+                         QStringLiteral("A1")};
     QStringList byComparison = lines;
     std::stable_sort(byComparison.begin(), byComparison.end(), listOrderLess);
     sortInListOrder(lines);
     EXPECT_EQ(lines, byComparison);
-    EXPECT_LT(lines.indexOf(QStringLiteral("a1")), lines.indexOf(QStringLiteral("A1"))) << "equal lines keep their order";
+    EXPECT_LT(lines.indexOf(QStringLiteral("a1")), lines.indexOf(QStringLiteral("A1")))
+        << "equal lines keep their order";
 }
 
 // Lines kept as code-page bytes order as their decoded text, letters of the code page's own
@@ -78,13 +85,32 @@ TEST(ListOrder, SortingAWholeListOrdersAsComparingLineByLine) {
 // zero byte and a line that is the beginning of another included; and sorting them in two
 // halves and merging them leaves equal lines as they came.
 TEST(ListOrder, LinesKeptAsBytesOrderAsTheirText) {
-    const QList<QByteArray> lines = {
-        "\x8aTOCK", "\x9atock", "\x8c", "\x9c", "\x9f", "\xff", "\xc9T\xc9", "\xe9t\xe9", "z", "Z", "\x8e",
-        "\x9e", QByteArray("a\0b", 3), "a", "ab", "A0000000000 long line", "a0000000000 long LINE",
-        "a0000000000 long lime", "_x", "[y", "\x81", ""};
+    const QList<QByteArray> lines = {"\x8aTOCK",
+                                     "\x9atock",
+                                     "\x8c",
+                                     "\x9c",
+                                     "\x9f",
+                                     "\xff",
+                                     "\xc9T\xc9",
+                                     "\xe9t\xe9",
+                                     "z",
+                                     "Z",
+                                     "\x8e",
+                                     "\x9e",
+                                     QByteArray("a\0b", 3),
+                                     "a",
+                                     "ab",
+                                     "A0000000000 long line",
+                                     "a0000000000 long LINE",
+                                     "a0000000000 long lime",
+                                     "_x",
+                                     "[y",
+                                     "\x81",
+                                     ""};
     for (const QByteArray& a : lines)
         for (const QByteArray& b : lines)
-            EXPECT_EQ(codePageListOrderLess(a, b), listOrderLess(codepage::decode(a), codepage::decode(b)))
+            EXPECT_EQ(codePageListOrderLess(a, b),
+                      listOrderLess(codepage::decode(a), codepage::decode(b)))
                 << a.toHex().constData() << " " << b.toHex().constData();
 
     CodePageLines first, second;

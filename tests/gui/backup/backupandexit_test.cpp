@@ -1,6 +1,6 @@
 #include "core/backup/backup.h"
-#include "gui/widgets/sortedlistbox.h"
 #include "core/text/textformat.h"
+#include "gui/widgets/sortedlistbox.h"
 #include "support/widgets.h"
 #include "support/windowfixture.h"
 
@@ -27,7 +27,9 @@ protected:
         list("stockLineList").setLines({QStringLiteral("line")});
         window.show();
     }
-    QString backupFile(const char* name) { return dataFile(QStringLiteral("Backup/") + QString::fromLatin1(name)); }
+    QString backupFile(const char* name) {
+        return dataFile(QStringLiteral("Backup/") + QString::fromLatin1(name));
+    }
     QString label() { return child<QLabel>(window, "backupProgressLabel").text(); }
 };
 
@@ -57,27 +59,32 @@ TEST_F(BackupAndExitTest, BacksUpCountsOffersToEmptyTheLogAndEnds) {
     QSignalSpy ended(&window, &MainWindow::programEnded);
     dialogs.expectQuestion(kQuit, QStringLiteral("Info"), Dialogs::Answer::Yes)
         .whenShown([this] { EXPECT_EQ(list("pickingList").count(), 1); })
-        .expectMessage(QStringLiteral("ORB Will Now Backup All Stock Files"), QStringLiteral("ORB AutoBackup"))
+        .expectMessage(QStringLiteral("ORB Will Now Backup All Stock Files"),
+                       QStringLiteral("ORB AutoBackup"))
         .whenShown([this] {
             EXPECT_TRUE(list("pickingList").lines().isEmpty());
             EXPECT_TRUE(list("stockLineList").lines().isEmpty());
         })
-        .expectMessage(QStringLiteral("Backup Of 5 Files Complete!"), QStringLiteral("AutoBackup Complete"))
+        .expectMessage(QStringLiteral("Backup Of 5 Files Complete!"),
+                       QStringLiteral("AutoBackup Complete"))
         .whenShown([this] { EXPECT_EQ(label(), QStringLiteral("Backup Complete")); })
-        .expectQuestion(QStringLiteral("End Of Day Report File Is Not Empty\r\nClear The File Now ?"),
-                        QStringLiteral("Info"), Dialogs::Answer::Yes)
+        .expectQuestion(
+            QStringLiteral("End Of Day Report File Is Not Empty\r\nClear The File Now ?"),
+            QStringLiteral("Info"), Dialogs::Answer::Yes)
         .whenShown([this] {
             EXPECT_EQ(label(), QStringLiteral("File Backup Progress"));
-            EXPECT_EQ(fileBytes(backupFile("eod")), kRecord) << "the backup holds the log before it is emptied";
+            EXPECT_EQ(fileBytes(backupFile("eod")), kRecord)
+                << "the backup holds the log before it is emptied";
         });
     press("backupAndExitButton");
     EXPECT_EQ(ended.count(), 1);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(fileBytes(dataFile(QStringLiteral("eod"))), QByteArray());
-    EXPECT_EQ(folderEntries(dataFile(QStringLiteral("Backup"))),
-              (QStringList{QStringLiteral(".backup-lock"), QStringLiteral(".manifest"), QStringLiteral("A1"), QStringLiteral("B2"),
-                           QStringLiteral("Backup.txt"), QStringLiteral("C3"), QStringLiteral("WARNING.TXT"),
-                           QStringLiteral("eod")}));
+    EXPECT_EQ(
+        folderEntries(dataFile(QStringLiteral("Backup"))),
+        (QStringList{QStringLiteral(".backup-lock"), QStringLiteral(".manifest"),
+                     QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("Backup.txt"),
+                     QStringLiteral("C3"), QStringLiteral("WARNING.TXT"), QStringLiteral("eod")}));
     const QProgressBar& bar = child<QProgressBar>(window, "backupProgressBar");
     EXPECT_EQ(bar.value(), bar.maximum());
 }
@@ -86,11 +93,14 @@ TEST_F(BackupAndExitTest, BacksUpCountsOffersToEmptyTheLogAndEnds) {
 TEST_F(BackupAndExitTest, EmptiesOnlyTheRecordsTheBackupHolds) {
     const QByteArray later = "Issue From Stock\r\nY\r\nAt 10:05:00\r\n-----------\r\n";
     dialogs.expectQuestion(kQuit, QStringLiteral("Info"), Dialogs::Answer::Yes)
-        .expectMessage(QStringLiteral("ORB Will Now Backup All Stock Files"), QStringLiteral("ORB AutoBackup"))
-        .expectMessage(QStringLiteral("Backup Of 5 Files Complete!"), QStringLiteral("AutoBackup Complete"))
+        .expectMessage(QStringLiteral("ORB Will Now Backup All Stock Files"),
+                       QStringLiteral("ORB AutoBackup"))
+        .expectMessage(QStringLiteral("Backup Of 5 Files Complete!"),
+                       QStringLiteral("AutoBackup Complete"))
         .whenShown([&] { writeBytes(dataFile(QStringLiteral("eod")), kRecord + later); })
-        .expectQuestion(QStringLiteral("End Of Day Report File Is Not Empty\r\nClear The File Now ?"),
-                        QStringLiteral("Info"), Dialogs::Answer::Yes);
+        .expectQuestion(
+            QStringLiteral("End Of Day Report File Is Not Empty\r\nClear The File Now ?"),
+            QStringLiteral("Info"), Dialogs::Answer::Yes);
     press("backupAndExitButton");
     EXPECT_EQ(fileBytes(backupFile("eod")), kRecord);
     EXPECT_EQ(fileBytes(dataFile(QStringLiteral("eod"))), later);
@@ -100,8 +110,10 @@ TEST_F(BackupAndExitTest, AnEmptyLogEndsWithoutTheQuestion) {
     writeBytes(dataFile(QStringLiteral("eod")), "");
     QSignalSpy ended(&window, &MainWindow::programEnded);
     dialogs.expectQuestion(kQuit, QStringLiteral("Info"), Dialogs::Answer::Yes)
-        .expectMessage(QStringLiteral("ORB Will Now Backup All Stock Files"), QStringLiteral("ORB AutoBackup"))
-        .expectMessage(QStringLiteral("Backup Of 5 Files Complete!"), QStringLiteral("AutoBackup Complete"));
+        .expectMessage(QStringLiteral("ORB Will Now Backup All Stock Files"),
+                       QStringLiteral("ORB AutoBackup"))
+        .expectMessage(QStringLiteral("Backup Of 5 Files Complete!"),
+                       QStringLiteral("AutoBackup Complete"));
     press("backupAndExitButton");
     EXPECT_EQ(ended.count(), 1);
 }
@@ -111,11 +123,14 @@ TEST_F(BackupAndExitTest, AFileThatCannotBeCopiedIsReportedAndTheProgramStays) {
     ASSERT_TRUE(QDir().mkpath(backupFile("B2") + QStringLiteral("/inside")));
     QSignalSpy ended(&window, &MainWindow::programEnded);
     dialogs.expectQuestion(kQuit, QStringLiteral("Info"), Dialogs::Answer::Yes)
-        .expectMessage(QStringLiteral("ORB Will Now Backup All Stock Files"), QStringLiteral("ORB AutoBackup"))
-        .expectMessage(QStringLiteral("The Backup Is Not Complete, The Previous Copies Of These Files Are Kept:\r\n"
-                                      "Cannot write \"%1\": Is a directory")
-                           .arg(backupFile("B2")),
-                       QStringLiteral("ORB AutoBackup"));
+        .expectMessage(QStringLiteral("ORB Will Now Backup All Stock Files"),
+                       QStringLiteral("ORB AutoBackup"))
+        .expectMessage(
+            QStringLiteral(
+                "The Backup Is Not Complete, The Previous Copies Of These Files Are Kept:\r\n"
+                "Cannot write \"%1\": Is a directory")
+                .arg(backupFile("B2")),
+            QStringLiteral("ORB AutoBackup"));
     press("backupAndExitButton");
     EXPECT_EQ(ended.count(), 0);
     EXPECT_TRUE(window.isVisible());
@@ -130,11 +145,13 @@ TEST_F(BackupAndExitTest, ABackupGenerationsValueThatIsNoCountIsRefusedBeforeThe
     writeBytes(defaults, "ORB SITE SETTINGS\r\n814\r\nkvtq\r\nBackupGenerations=-1\r\n");
     QSignalSpy ended(&window, &MainWindow::programEnded);
     dialogs.expectQuestion(kQuit, QStringLiteral("Info"), Dialogs::Answer::Yes)
-        .expectMessage(QStringLiteral("ORB Will Now Backup All Stock Files"), QStringLiteral("ORB AutoBackup"))
-        .expectMessage(QStringLiteral("The Backup Was Not Made:\r\nCannot use \"%1\": line 4, "
-                                      "\"BackupGenerations=-1\", does not give a whole number from 1 to 1000")
-                           .arg(defaults),
-                       QStringLiteral("ORB AutoBackup"));
+        .expectMessage(QStringLiteral("ORB Will Now Backup All Stock Files"),
+                       QStringLiteral("ORB AutoBackup"))
+        .expectMessage(
+            QStringLiteral("The Backup Was Not Made:\r\nCannot use \"%1\": line 4, "
+                           "\"BackupGenerations=-1\", does not give a whole number from 1 to 1000")
+                .arg(defaults),
+            QStringLiteral("ORB AutoBackup"));
     press("backupAndExitButton");
     EXPECT_TRUE(dialogs.allPlayed());
     EXPECT_EQ(ended.count(), 0);
@@ -172,20 +189,28 @@ TEST_F(BackupAndExitTest, ALongListOfNamesShowsTheFirstTwentyAndHowManyMore) {
 
 // Yesterday's exit backed up a good file; today it was emptied by hand before the exit.
 TEST_F(BackupAndExitTest, ADamagedFileIsNamedWithWhereItsGoodCopyIsKept) {
-    const QByteArray good = "A1          B1          WIDGET                                    10      A01\r\n";
+    const QByteArray good =
+        "A1          B1          WIDGET                                    10      A01\r\n";
     writeBytes(dataFile(QStringLiteral("A1")), good);
-    ASSERT_TRUE(backUpDataFolder(*window.state().dataFolder(), clock, {[](const QString&) {}, [](int, int) {}})
+    ASSERT_TRUE(backUpDataFolder(*window.state().dataFolder(), clock,
+                                 {[](const QString&) {}, [](int, int) {}})
                     .failures.isEmpty());
     writeBytes(dataFile(QStringLiteral("A1")), "");
     dialogs.expectQuestion(kQuit, QStringLiteral("Info"), Dialogs::Answer::Yes)
-        .expectMessage(QStringLiteral("ORB Will Now Backup All Stock Files"), QStringLiteral("ORB AutoBackup"))
-        .expectMessage(QStringLiteral("These Files Looked Damaged. They Were Backed Up, And Their Last Good Copies "
-                                      "Are Kept:\r\nA1: Backup/Previous/000001 %1/A1")
-                           .arg(QDateTime(clock.today(), clock.now()).toString(QStringLiteral("yyyy-MM-dd hh.mm"))),
+        .expectMessage(QStringLiteral("ORB Will Now Backup All Stock Files"),
                        QStringLiteral("ORB AutoBackup"))
-        .expectMessage(QStringLiteral("Backup Of 5 Files Complete!"), QStringLiteral("AutoBackup Complete"))
-        .expectQuestion(QStringLiteral("End Of Day Report File Is Not Empty\r\nClear The File Now ?"),
-                        QStringLiteral("Info"), Dialogs::Answer::No);
+        .expectMessage(
+            QStringLiteral(
+                "These Files Looked Damaged. They Were Backed Up, And Their Last Good Copies "
+                "Are Kept:\r\nA1: Backup/Previous/000001 %1/A1")
+                .arg(QDateTime(clock.today(), clock.now())
+                         .toString(QStringLiteral("yyyy-MM-dd hh.mm"))),
+            QStringLiteral("ORB AutoBackup"))
+        .expectMessage(QStringLiteral("Backup Of 5 Files Complete!"),
+                       QStringLiteral("AutoBackup Complete"))
+        .expectQuestion(
+            QStringLiteral("End Of Day Report File Is Not Empty\r\nClear The File Now ?"),
+            QStringLiteral("Info"), Dialogs::Answer::No);
     press("backupAndExitButton");
     EXPECT_TRUE(dialogs.allPlayed());
     EXPECT_EQ(fileBytes(backupFile("A1")), QByteArray());

@@ -1,7 +1,7 @@
+#include "core/folder/datafolder.h"
+#include "core/text/textformat.h"
 #include "gui/log/eodviewer.h"
 #include "gui/widgets/sortedlistbox.h"
-#include "core/text/textformat.h"
-#include "core/folder/datafolder.h"
 #include "support/heldlock.h"
 #include "support/widgets.h"
 #include "support/windowfixture.h"
@@ -18,12 +18,18 @@ namespace {
 using namespace std::chrono_literals;
 
 const QStringList kLog = {
-    QStringLiteral("Addition To Stock"), QStringLiteral("abc123      b1          BLUE WIDGET                               12      A02"),
-    QStringLiteral("At 08:01:00"), QStringLiteral("-----------"),
-    QStringLiteral("Issue From Stock"), QStringLiteral("XYZ         B9          GREEN BOX                                 4       C03"),
-    QStringLiteral("At 09:15:30"), QStringLiteral("-----------"),
-    QStringLiteral("Stock Item Amended To Zero"), QStringLiteral("XYZ         B8          GREEN BOX                                 0       D17"),
-    QStringLiteral("At 12:45:10"), QStringLiteral("-----------")};
+    QStringLiteral("Addition To Stock"),
+    QStringLiteral("abc123      b1          BLUE WIDGET                               12      A02"),
+    QStringLiteral("At 08:01:00"),
+    QStringLiteral("-----------"),
+    QStringLiteral("Issue From Stock"),
+    QStringLiteral("XYZ         B9          GREEN BOX                                 4       C03"),
+    QStringLiteral("At 09:15:30"),
+    QStringLiteral("-----------"),
+    QStringLiteral("Stock Item Amended To Zero"),
+    QStringLiteral("XYZ         B8          GREEN BOX                                 0       D17"),
+    QStringLiteral("At 12:45:10"),
+    QStringLiteral("-----------")};
 
 class EndOfDayTest : public WindowFixture {
 protected:
@@ -42,21 +48,30 @@ protected:
 };
 
 TEST_F(EndOfDayTest, ReportPrintsTheWholeLogThenEmptiesItOnYes) {
-    dialogs.expectQuestion(QStringLiteral("Is The Printer Ready ?"), QStringLiteral("Info"), Dialogs::Answer::Yes)
-        .expectQuestion(QStringLiteral("Clear The End Of Day Report File"), QStringLiteral("Info"), Dialogs::Answer::Yes)
+    dialogs
+        .expectQuestion(QStringLiteral("Is The Printer Ready ?"), QStringLiteral("Info"),
+                        Dialogs::Answer::Yes)
+        .expectQuestion(QStringLiteral("Clear The End Of Day Report File"), QStringLiteral("Info"),
+                        Dialogs::Answer::Yes)
         .whenShown([this] { EXPECT_EQ(printer.printed.size(), 1); });
     press("printEndOfDayReportButton");
-    EXPECT_EQ(printedTexts(), (QStringList{QStringLiteral("                                 ORB SYSTEM END OF DAY REPORT"),
-                                           QStringLiteral("12/12/2026 08:30:00"), QString()} +
-                               kLog));
+    EXPECT_EQ(printedTexts(),
+              (QStringList{
+                   QStringLiteral("                                 ORB SYSTEM END OF DAY REPORT"),
+                   QStringLiteral("12/12/2026 08:30:00"), QString()} +
+               kLog));
     EXPECT_EQ(log(), QByteArray());
     EXPECT_EQ(list("pickingList").count(), 1);
 }
 
 TEST_F(EndOfDayTest, ReportKeepsTheLogOnNoAndPrintsNothingWhenThePrinterIsNotReady) {
-    dialogs.expectQuestion(QStringLiteral("Is The Printer Ready ?"), QStringLiteral("Info"), Dialogs::Answer::No)
-        .expectQuestion(QStringLiteral("Is The Printer Ready ?"), QStringLiteral("Info"), Dialogs::Answer::Yes)
-        .expectQuestion(QStringLiteral("Clear The End Of Day Report File"), QStringLiteral("Info"), Dialogs::Answer::No);
+    dialogs
+        .expectQuestion(QStringLiteral("Is The Printer Ready ?"), QStringLiteral("Info"),
+                        Dialogs::Answer::No)
+        .expectQuestion(QStringLiteral("Is The Printer Ready ?"), QStringLiteral("Info"),
+                        Dialogs::Answer::Yes)
+        .expectQuestion(QStringLiteral("Clear The End Of Day Report File"), QStringLiteral("Info"),
+                        Dialogs::Answer::No);
     press("printEndOfDayReportButton");
     EXPECT_TRUE(printer.printed.isEmpty());
     press("printEndOfDayReportButton");
@@ -66,7 +81,8 @@ TEST_F(EndOfDayTest, ReportKeepsTheLogOnNoAndPrintsNothingWhenThePrinterIsNotRea
 
 TEST_F(EndOfDayTest, ReportRefusesOnViewOnlyAndKeepsEverythingWhenTheLogIsHeldOrThePrinterFails) {
     window.state().setMode(WorkstationState::Mode::ViewOnly);
-    dialogs.expectMessage(QStringLiteral("This Workstation Is In View Only Mode"), QStringLiteral("Info"));
+    dialogs.expectMessage(QStringLiteral("This Workstation Is In View Only Mode"),
+                          QStringLiteral("Info"));
     press("printEndOfDayReportButton");
     window.state().setMode(WorkstationState::Mode::Full);
 
@@ -74,16 +90,23 @@ TEST_F(EndOfDayTest, ReportRefusesOnViewOnlyAndKeepsEverythingWhenTheLogIsHeldOr
     {
         HeldWriterLock otherWorkstation(dataFolder());
         box("stockCodeBox").setText(QStringLiteral("ABC"));
-        dialogs.expectQuestion(QStringLiteral("Is The Printer Ready ?"), QStringLiteral("Info"), Dialogs::Answer::Yes)
-            .expectMessage(QStringLiteral("End Of Day File Is Being Accessed By Another User, Please Try Again"),
-                           QStringLiteral("ORB Info"));
+        dialogs
+            .expectQuestion(QStringLiteral("Is The Printer Ready ?"), QStringLiteral("Info"),
+                            Dialogs::Answer::Yes)
+            .expectMessage(
+                QStringLiteral(
+                    "End Of Day File Is Being Accessed By Another User, Please Try Again"),
+                QStringLiteral("ORB Info"));
         press("printEndOfDayReportButton");
         EXPECT_EQ(box("stockCodeBox").text(), QString());
         EXPECT_EQ(window.focusWidget(), &box("stockCodeBox"));
     }
     printer.answer = {PrintResult::Outcome::Failed, QStringLiteral("Out of paper.")};
-    dialogs.expectQuestion(QStringLiteral("Is The Printer Ready ?"), QStringLiteral("Info"), Dialogs::Answer::Yes)
-        .expectMessage(QStringLiteral("The Printout Could Not Be Printed\r\nOut of paper."), QStringLiteral("ORB Error"));
+    dialogs
+        .expectQuestion(QStringLiteral("Is The Printer Ready ?"), QStringLiteral("Info"),
+                        Dialogs::Answer::Yes)
+        .expectMessage(QStringLiteral("The Printout Could Not Be Printed\r\nOut of paper."),
+                       QStringLiteral("ORB Error"));
     press("printEndOfDayReportButton");
     EXPECT_EQ(log(), crlfLines(kLog));
     EXPECT_EQ(list("pickingList").count(), 1);
@@ -137,7 +160,8 @@ TEST_F(ViewerTest, ShowsTheWholeLogOrOneKindAndASecondOpeningKeepsIt) {
 TEST_F(ViewerTest, SearchUpperCasesTheTextAndLooksInTheDetailLineOnly) {
     EodViewer& viewer = openViewer();
     QLineEdit& searchBox = child<QLineEdit>(viewer, "searchBox");
-    dialogs.expectMessage(QStringLiteral("You Have Not Entered A Search String"), QStringLiteral("RADU2"));
+    dialogs.expectMessage(QStringLiteral("You Have Not Entered A Search String"),
+                          QStringLiteral("RADU2"));
     click(viewer, "searchButton");
     searchBox.setText(QStringLiteral("d17"));
     click(viewer, "searchButton");
@@ -155,8 +179,10 @@ TEST_F(ViewerTest, ALogCutInsideARecordListsWhatCameBeforeThenFails) {
     click(viewer, "viewAllButton");
     EXPECT_EQ(shown(viewer), kLog.mid(0, 10));
     child<QLineEdit>(viewer, "searchBox").setText(QStringLiteral("x"));
-    dialogs.expectMessage(QStringLiteral("Stock File Is Being Accessed By Another User Or Is Corrupt, Please Try Again"),
-                          QStringLiteral("ORB Error"));
+    dialogs.expectMessage(
+        QStringLiteral(
+            "Stock File Is Being Accessed By Another User Or Is Corrupt, Please Try Again"),
+        QStringLiteral("ORB Error"));
     click(viewer, "viewAdditionsButton");
     EXPECT_EQ(shown(viewer), kLog.mid(0, 4));
     EXPECT_EQ(child<QLineEdit>(viewer, "searchBox").text(), QString());
@@ -173,9 +199,10 @@ TEST_F(ViewerTest, AMissingLogLeavesTheListAndPrintIsDoubleSpaced) {
     EXPECT_EQ(shown(viewer), kLog.mid(4, 4));
     click(viewer, "printButton");
     ASSERT_EQ(printer.printed.size(), 1);
-    EXPECT_EQ(printedTexts(), (QStringList{QStringLiteral("                                  TRANSACTION DETAILS"), QString(),
-                                           QStringLiteral("12/12/2026"), QString(), kLog[4], QString(), kLog[5],
-                                           QString(), kLog[6], QString(), kLog[7], QString()}));
+    EXPECT_EQ(printedTexts(),
+              (QStringList{QStringLiteral("                                  TRANSACTION DETAILS"),
+                           QString(), QStringLiteral("12/12/2026"), QString(), kLog[4], QString(),
+                           kLog[5], QString(), kLog[6], QString(), kLog[7], QString()}));
     click(viewer, "closeButton");
     EXPECT_EQ(findViewer(), nullptr);
 }

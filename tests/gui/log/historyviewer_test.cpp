@@ -1,8 +1,8 @@
 #include "gui/log/historyviewer.h"
 
+#include "core/folder/datafolder.h"
 #include "gui/log/eodviewer.h"
 #include "gui/widgets/sortedlistbox.h"
-#include "core/folder/datafolder.h"
 #include "support/heldlock.h"
 #include "support/widgets.h"
 #include "support/windowfixture.h"
@@ -53,16 +53,18 @@ protected:
         press("addButton");
         type("stockCodeBox", QStringLiteral("AB100"));
         SortedListBox& lines = list("stockLineList");
-        const qsizetype row = lines.lines().indexOf(
-            QRegularExpression(QStringLiteral(".* %1$").arg(QString::fromLatin1(location).toUpper())));
+        const qsizetype row = lines.lines().indexOf(QRegularExpression(
+            QStringLiteral(".* %1$").arg(QString::fromLatin1(location).toUpper())));
         ASSERT_GE(row, 0);
         lines.setCurrentIndex(lines.model()->index(int(row), 0));
         box("quantityBox").clear();
         type("quantityBox", quantityOut);
         press("issueButton");
-        dialogs.expectQuestion(QStringLiteral("Is The Printer Ready ?"), QStringLiteral("Info"), Dialogs::Answer::Yes)
-            .expectQuestion(QStringLiteral("Clear The End Of Day Report File"), QStringLiteral("Info"),
-                            Dialogs::Answer::Yes);
+        dialogs
+            .expectQuestion(QStringLiteral("Is The Printer Ready ?"), QStringLiteral("Info"),
+                            Dialogs::Answer::Yes)
+            .expectQuestion(QStringLiteral("Clear The End Of Day Report File"),
+                            QStringLiteral("Info"), Dialogs::Answer::Yes);
         press("printEndOfDayReportButton");
         ASSERT_EQ(fileBytes(dataFile(QStringLiteral("eod"))), QByteArray());
         press("nextItemButtonUpper");
@@ -89,23 +91,36 @@ TEST_F(HistoryViewerTest, TraceBatchShowsEveryDayOfTheBatchInOrderWithItsTotals)
 
     HistoryViewer& history = openHistory();
     EXPECT_EQ(history.windowTitle(), QStringLiteral("ORB V2.0 Transaction History"));
-    EXPECT_EQ(child<QDateEdit>(history, "fromDate").date(), QDate(2026, 9, 16)) << "the last 90 days";
+    EXPECT_EQ(child<QDateEdit>(history, "fromDate").date(), QDate(2026, 9, 16))
+        << "the last 90 days";
     EXPECT_EQ(history.focusWidget(), &child<QLineEdit>(history, "historySearchBox"));
     QTest::keyClicks(&child<QLineEdit>(history, "historySearchBox"), QStringLiteral("B4711"));
     QTest::mouseClick(&child<QPushButton>(history, "traceBatchButton"), Qt::LeftButton);
-    EXPECT_EQ(shown(history, "historyList"),
-              QStringList({QStringLiteral("10/12/2026 08:15:00  PACK-1           Addition To Stock          ab100       B4711       BLUE WIDGETS                              10      A07         "),
-                           QStringLiteral("10/12/2026 08:15:00  PACK-1           Issue From Stock           ab100       B4711       BLUE WIDGETS                              4       A07         "),
-                           QStringLiteral("14/12/2026 16:40:05  GOODS-IN         Addition To Stock          ab100       B4711       BLUE WIDGETS                              5       B02         "),
-                           QStringLiteral("14/12/2026 16:40:05  GOODS-IN         Issue From Stock           ab100       B4711       BLUE WIDGETS                              5       B02         ")}));
-    EXPECT_EQ(shown(history, "totalsList"),
-              QStringList({QStringLiteral("Stock Code  Batch       Added       Issued      Amendments"),
-                           QStringLiteral("ab100       B4711       15          9           0")}));
+    EXPECT_EQ(
+        shown(history, "historyList"),
+        QStringList(
+            {QStringLiteral(
+                 "10/12/2026 08:15:00  PACK-1           Addition To Stock          ab100       "
+                 "B4711       BLUE WIDGETS                              10      A07         "),
+             QStringLiteral(
+                 "10/12/2026 08:15:00  PACK-1           Issue From Stock           ab100       "
+                 "B4711       BLUE WIDGETS                              4       A07         "),
+             QStringLiteral(
+                 "14/12/2026 16:40:05  GOODS-IN         Addition To Stock          ab100       "
+                 "B4711       BLUE WIDGETS                              5       B02         "),
+             QStringLiteral(
+                 "14/12/2026 16:40:05  GOODS-IN         Issue From Stock           ab100       "
+                 "B4711       BLUE WIDGETS                              5       B02         ")}));
+    EXPECT_EQ(
+        shown(history, "totalsList"),
+        QStringList({QStringLiteral("Stock Code  Batch       Added       Issued      Amendments"),
+                     QStringLiteral("ab100       B4711       15          9           0")}));
 
     QTest::mouseClick(&child<QPushButton>(history, "printButton"), Qt::LeftButton);
     ASSERT_EQ(printer.printed.size(), 3);  // two end-of-day reports, then the trace
     // Each day's printed report names the desk of every record on its time line.
-    for (const auto& [report, named] : {std::pair{0, "At 08:15:00 on PACK-1"}, std::pair{1, "At 16:40:05 on GOODS-IN"}}) {
+    for (const auto& [report, named] :
+         {std::pair{0, "At 08:15:00 on PACK-1"}, std::pair{1, "At 16:40:05 on GOODS-IN"}}) {
         QStringList lines;
         for (const Printout::Line& line : printer.printed.at(report).lines)
             lines.append(line.text.trimmed());
@@ -114,10 +129,11 @@ TEST_F(HistoryViewerTest, TraceBatchShowsEveryDayOfTheBatchInOrderWithItsTotals)
     QStringList printed;
     for (const Printout::Line& line : printer.printed.at(2).lines)
         printed.append(line.text);
-    EXPECT_EQ(printed.mid(0, 7), QStringList({QStringLiteral("                                  TRANSACTION HISTORY"), QString(),
-                                              QStringLiteral("14/12/2026"), QString(),
-                                              QStringLiteral("All Days To 14/12/2026, Batch B4711"), QString(),
-                                              shown(history, "historyList").at(0)}));
+    EXPECT_EQ(printed.mid(0, 7),
+              QStringList({QStringLiteral("                                  TRANSACTION HISTORY"),
+                           QString(), QStringLiteral("14/12/2026"), QString(),
+                           QStringLiteral("All Days To 14/12/2026, Batch B4711"), QString(),
+                           shown(history, "historyList").at(0)}));
     EXPECT_EQ(printed.mid(14), shown(history, "totalsList").mid(0, 1) + QStringList{QString()} +
                                    shown(history, "totalsList").mid(1));
 }
@@ -135,16 +151,19 @@ TEST_F(HistoryViewerTest, SearchesWithinTheDatesAndSaysWhenNothingIsFound) {
     EXPECT_TRUE(shown(history, "historyList").isEmpty());
 
     child<QDateEdit>(history, "fromDate").setDate({2026, 12, 15});
-    dialogs.expectMessage(QStringLiteral("The From Date Is After The To Date"), QStringLiteral("Info"));
+    dialogs.expectMessage(QStringLiteral("The From Date Is After The To Date"),
+                          QStringLiteral("Info"));
     QTest::mouseClick(&child<QPushButton>(history, "searchHistoryButton"), Qt::LeftButton);
     EXPECT_EQ(history.focusWidget(), &child<QDateEdit>(history, "fromDate"));
 
     child<QDateEdit>(history, "fromDate").setDate({2026, 12, 10});
     QTest::mouseClick(&child<QPushButton>(history, "searchHistoryButton"), Qt::LeftButton);
-    EXPECT_EQ(shown(history, "historyList").size(), 2) << "found by its location, typed in lower case";
+    EXPECT_EQ(shown(history, "historyList").size(), 2)
+        << "found by its location, typed in lower case";
 
     child<QLineEdit>(history, "historySearchBox").clear();
-    dialogs.expectMessage(QStringLiteral("You Have Not Entered A Batch Number To Trace"), QStringLiteral("Info"));
+    dialogs.expectMessage(QStringLiteral("You Have Not Entered A Batch Number To Trace"),
+                          QStringLiteral("Info"));
     QTest::mouseClick(&child<QPushButton>(history, "traceBatchButton"), Qt::LeftButton);
     EXPECT_EQ(history.focusWidget(), &child<QLineEdit>(history, "historySearchBox"));
 }
@@ -192,8 +211,9 @@ TEST_F(HistoryViewerTest, SaysWhyItFoundNothingWhenTheLogIsHeldOrTheHistoryRefus
     window.state().record().setLockWait(50ms);
     {
         HeldWriterLock otherWorkstation(dataFolder());
-        dialogs.expectMessage(QStringLiteral("End Of Day File Is Being Accessed By Another User, Please Try Again"),
-                              QStringLiteral("ORB Error"));
+        dialogs.expectMessage(
+            QStringLiteral("End Of Day File Is Being Accessed By Another User, Please Try Again"),
+            QStringLiteral("ORB Error"));
         QTest::mouseClick(&child<QPushButton>(history, "searchHistoryButton"), Qt::LeftButton);
     }
     EXPECT_EQ(shown(history, "historyList").size(), 2);
@@ -201,10 +221,11 @@ TEST_F(HistoryViewerTest, SaysWhyItFoundNothingWhenTheLogIsHeldOrTheHistoryRefus
     const QString folder = dataFile(QStringLiteral("History"));
     ASSERT_TRUE(QDir(folder).removeRecursively());
     ASSERT_TRUE(QFile::link(home.path(), folder));
-    dialogs.expectMessage(QStringLiteral("Cannot read the history from \"%1\": it is a symbolic link, not a folder "
-                                         "of the data folder; nothing is read or written through it")
-                              .arg(folder),
-                          QStringLiteral("ORB Error"));
+    dialogs.expectMessage(
+        QStringLiteral("Cannot read the history from \"%1\": it is a symbolic link, not a folder "
+                       "of the data folder; nothing is read or written through it")
+            .arg(folder),
+        QStringLiteral("ORB Error"));
     QTest::mouseClick(&child<QPushButton>(history, "searchHistoryButton"), Qt::LeftButton);
     EXPECT_EQ(shown(history, "historyList").size(), 2);
 }

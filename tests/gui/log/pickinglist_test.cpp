@@ -1,6 +1,6 @@
-#include "gui/widgets/sortedlistbox.h"
-#include "core/text/textformat.h"
 #include "core/stock/stockline.h"
+#include "core/text/textformat.h"
+#include "gui/widgets/sortedlistbox.h"
 #include "support/widgets.h"
 #include "support/windowfixture.h"
 
@@ -26,7 +26,8 @@ protected:
 };
 
 TEST_F(PickingListTest, PrintsTheSheetInLocationOrderWithTextLinesBelow) {
-    dialogs.expectInput(QStringLiteral("Please Enter Your Text:"), QStringLiteral("Add Text Line To Picking List"),
+    dialogs.expectInput(QStringLiteral("Please Enter Your Text:"),
+                        QStringLiteral("Add Text Line To Picking List"),
                         QStringLiteral("Call driver, gate 2"), Dialogs::Entry::Plain);
     press("addTextLineButton");
     issueFrom("CODE1", "A10");
@@ -44,29 +45,32 @@ TEST_F(PickingListTest, PrintsTheSheetInLocationOrderWithTextLinesBelow) {
     EXPECT_EQ(printed,
               (QStringList{
                   QStringLiteral(" |                                    PICKING LIST"),
-                  QStringLiteral(" |"),
-                  QStringLiteral("B|   PICKING LIST FOR ORDER 77"),
+                  QStringLiteral(" |"), QStringLiteral("B|   PICKING LIST FOR ORDER 77"),
                   QStringLiteral("B|"),
-                  QStringLiteral("B|   PLEASE TICK QUANTITY WHEN PICKED AND ENSURE ALL CARRIER DETAILS ARE COMPLETED"),
+                  QStringLiteral("B|   PLEASE TICK QUANTITY WHEN PICKED AND ENSURE ALL CARRIER "
+                                 "DETAILS ARE COMPLETED"),
                   QStringLiteral(" |"),
-                  QStringLiteral(" |Loc         Part No.    Batch       Description                              Qty"),
+                  QStringLiteral(" |Loc         Part No.    Batch       Description                "
+                                 "              Qty"),
                   QStringLiteral(" |"),
                   QStringLiteral(" |A02         CODE2       ") + item + QStringLiteral("3        "),
                   QStringLiteral(" |"),
                   QStringLiteral(" |A10         CODE1       ") + item + QStringLiteral("3        "),
-                  QStringLiteral(" |"),
-                  QStringLiteral(" |ZZZZ        Call driver, gate 2"),
+                  QStringLiteral(" |"), QStringLiteral(" |ZZZZ        Call driver, gate 2"),
                   QStringLiteral(" |")}));
     EXPECT_EQ(printer.printed[0].fontSize, 11);
-    EXPECT_EQ(list("pickingList").selectedLine(), QStringLiteral("ZZZZ        Call driver, gate 2"));
+    EXPECT_EQ(list("pickingList").selectedLine(),
+              QStringLiteral("ZZZZ        Call driver, gate 2"));
     EXPECT_EQ(list("pickingList").count(), 3);
 }
 
 TEST_F(PickingListTest, AnEmptyAnswerPrintsNothingAndACancelledTextAddsNothing) {
-    dialogs.expectInput(QStringLiteral("Picking List Details:"), QStringLiteral("Enter Details"), QString(),
-                        Dialogs::Entry::Plain)
-        .expectInput(QStringLiteral("Please Enter Your Text:"), QStringLiteral("Add Text Line To Picking List"),
-                     QString(), Dialogs::Entry::Plain);
+    dialogs
+        .expectInput(QStringLiteral("Picking List Details:"), QStringLiteral("Enter Details"),
+                     QString(), Dialogs::Entry::Plain)
+        .expectInput(QStringLiteral("Please Enter Your Text:"),
+                     QStringLiteral("Add Text Line To Picking List"), QString(),
+                     Dialogs::Entry::Plain);
     press("printPickListButton");
     press("addTextLineButton");
     EXPECT_TRUE(printer.printed.isEmpty());
@@ -77,8 +81,9 @@ TEST_F(PickingListTest, AnEmptyAnswerPrintsNothingAndACancelledTextAddsNothing) 
 TEST_F(PickingListTest, AFailedPrinterLeavesTheListAndClearEmptiesIt) {
     list("pickingList").setLines({QStringLiteral("A01         X")});
     printer.answer = {PrintResult::Outcome::Failed, QStringLiteral("The printer stopped.")};
-    dialogs.expectInput(QStringLiteral("Picking List Details:"), QStringLiteral("Enter Details"), QStringLiteral("D"),
-                        Dialogs::Entry::Plain)
+    dialogs
+        .expectInput(QStringLiteral("Picking List Details:"), QStringLiteral("Enter Details"),
+                     QStringLiteral("D"), Dialogs::Entry::Plain)
         .expectMessage(QStringLiteral("The Printout Could Not Be Printed\r\nThe printer stopped."),
                        QStringLiteral("ORB Error"));
     press("printPickListButton");
@@ -90,7 +95,8 @@ TEST_F(PickingListTest, AFailedPrinterLeavesTheListAndClearEmptiesIt) {
 
 TEST_F(PickingListTest, ShowsALongTextLineWholeWithASidewaysScrollBar) {
     window.show();
-    const QString longLine = QStringLiteral("DELIVER TO GATE 4 ") + QString(130, u'X') + QStringLiteral(" END");
+    const QString longLine =
+        QStringLiteral("DELIVER TO GATE 4 ") + QString(130, u'X') + QStringLiteral(" END");
     SortedListBox& picking = list("pickingList");
     picking.setLines({longLine, QStringLiteral("A1          SHORT")});
     const QModelIndex row = picking.model()->index(picking.lines().indexOf(longLine), 0);

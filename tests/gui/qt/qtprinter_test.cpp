@@ -57,8 +57,9 @@ TEST(QtPrinter, SavesAPdfWithTheLinesInTheirColumnsWhenNoPrinterIsInstalled) {
     ASSERT_EQ(a02.text, QStringLiteral("A02"));
     const double column = (a02.right - a02.x) / 3;
     const auto columnOf = [&](const Word& word) { return (word.x - a02.x) / column; };
-    const QStringList expected = {QStringLiteral("ABC123"), QStringLiteral("B1"), QStringLiteral("WIDGETS"),
-                                  QStringLiteral("4"), QStringLiteral("ZZZZ"), QStringLiteral("text")};
+    const QStringList expected = {QStringLiteral("ABC123"),  QStringLiteral("B1"),
+                                  QStringLiteral("WIDGETS"), QStringLiteral("4"),
+                                  QStringLiteral("ZZZZ"),    QStringLiteral("text")};
     const double expectedColumns[] = {12, 24, 36, 48, 12, 17};
     for (int i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(words[3 + i].text, expected[i]);
@@ -122,8 +123,9 @@ TEST(QtPrinter, PrintsALineWiderThanThePageWholeOnTheNextLineIndented) {
 TEST(QtPrinter, PrintsThroughTheDefaultCupsQueue) {
     qunsetenv("CUPS_SERVER");
     const QPrinterInfo queue = QPrinterInfo::defaultPrinter();
-    ASSERT_FALSE(queue.isNull()) << "no default printer: scripts/test.sh starts a CUPS server with a "
-                                    "cups-pdf queue (scripts/start-cups.sh)";
+    ASSERT_FALSE(queue.isNull())
+        << "no default printer: scripts/test.sh starts a CUPS server with a "
+           "cups-pdf queue (scripts/start-cups.sh)";
     const QStringList before = queuedPdfs();
 
     const Printout printout = pickingSheet();
@@ -141,7 +143,8 @@ TEST(QtPrinter, PrintsThroughTheDefaultCupsQueue) {
         for (const Word& word : readPdf(printed).words)
             words.append(word.text);
     }
-    EXPECT_EQ(words.join(u' '), QStringLiteral("PICKING LIST A02 ABC123 B1 WIDGETS 4 ZZZZ text line"));
+    EXPECT_EQ(words.join(u' '),
+              QStringLiteral("PICKING LIST A02 ABC123 B1 WIDGETS 4 ZZZZ text line"));
     QFile::remove(printed);
 }
 

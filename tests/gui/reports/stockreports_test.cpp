@@ -1,7 +1,7 @@
-#include "gui/widgets/sortedlistbox.h"
-#include "core/sys/syscalls.h"
 #include "core/printouts/stockprintouts.h"
+#include "core/sys/syscalls.h"
 #include "gui/reports/stocksheetoptionsdialog.h"
+#include "gui/widgets/sortedlistbox.h"
 #include "support/stockfixture.h"
 #include "support/widgets.h"
 #include "support/windowfixture.h"
@@ -51,13 +51,16 @@ TEST_F(StockReportsTest, PrintStockListPrintsTheListedLinesByLocationAndStopsSea
 
 TEST_F(StockReportsTest, CompleteStockListPrintsEveryLineAndKeepsThePickingList) {
     box("stockCodeBox").setText(QStringLiteral("KEEP"));
-    dialogs.expectQuestion(QStringLiteral("This Will clear the current Screen, Continue ?"), QStringLiteral("Info"),
-                           Dialogs::Answer::Yes)
-        .expectQuestion(QStringLiteral("Is The Printer Ready ?"), QStringLiteral("Info"), Dialogs::Answer::Yes)
+    dialogs
+        .expectQuestion(QStringLiteral("This Will clear the current Screen, Continue ?"),
+                        QStringLiteral("Info"), Dialogs::Answer::Yes)
+        .expectQuestion(QStringLiteral("Is The Printer Ready ?"), QStringLiteral("Info"),
+                        Dialogs::Answer::Yes)
         .whenShown([this] { EXPECT_EQ(list("stockLineList").count(), 4); })
         .expectMessage(QStringLiteral("Printing Complete"), QStringLiteral("Info"));
     press("printCompleteStockListButton");
-    EXPECT_EQ(printedTexts().mid(6, 4), (QStringList{StockFixture::abcInA02(), QString(), StockFixture::abcInA10(), QString()}));
+    EXPECT_EQ(printedTexts().mid(6, 4), (QStringList{StockFixture::abcInA02(), QString(),
+                                                     StockFixture::abcInA10(), QString()}));
     EXPECT_EQ(printedTexts().last(), QStringLiteral("Total: 4"));
     EXPECT_TRUE(list("stockLineList").lines().isEmpty());
     EXPECT_EQ(list("pickingList").count(), 1);
@@ -66,11 +69,12 @@ TEST_F(StockReportsTest, CompleteStockListPrintsEveryLineAndKeepsThePickingList)
 }
 
 TEST_F(StockReportsTest, CompleteStockListAsksFirstAndRefusesOnViewOnly) {
-    dialogs.expectQuestion(QStringLiteral("This Will clear the current Screen, Continue ?"), QStringLiteral("Info"),
-                           Dialogs::Answer::No);
+    dialogs.expectQuestion(QStringLiteral("This Will clear the current Screen, Continue ?"),
+                           QStringLiteral("Info"), Dialogs::Answer::No);
     press("printCompleteStockListButton");
     window.state().setMode(WorkstationState::Mode::ViewOnly);
-    dialogs.expectMessage(QStringLiteral("This Workstation Is In View Only Mode"), QStringLiteral("Info"));
+    dialogs.expectMessage(QStringLiteral("This Workstation Is In View Only Mode"),
+                          QStringLiteral("Info"));
     press("printCompleteStockListButton");
     EXPECT_TRUE(printer.printed.isEmpty());
     EXPECT_EQ(list("pickingList").count(), 1);
@@ -78,27 +82,31 @@ TEST_F(StockReportsTest, CompleteStockListAsksFirstAndRefusesOnViewOnly) {
 
 TEST_F(StockReportsTest, SearchListsMatchingLinesAndAPickLoadsTheCode) {
     box("locationBox").setText(QStringLiteral("X1"));
-    dialogs.expectInput(QStringLiteral("Enter Search String:"), QStringLiteral("Search.."), QStringLiteral("a02"),
-                        Dialogs::Entry::Plain)
+    dialogs
+        .expectInput(QStringLiteral("Enter Search String:"), QStringLiteral("Search.."),
+                     QStringLiteral("a02"), Dialogs::Entry::Plain)
         .whenShown([this] { EXPECT_EQ(box("locationBox").text(), QString()); });
     press("searchButton");
     EXPECT_TRUE(window.state().searchPickActive());
-    EXPECT_EQ(list("stockLineList").lines(), (QStringList{StockFixture::abcInA02(), StockFixture::xyzBonded()}));
+    EXPECT_EQ(list("stockLineList").lines(),
+              (QStringList{StockFixture::abcInA02(), StockFixture::xyzBonded()}));
     pick(1);
     EXPECT_EQ(box("stockCodeBox").text(), QStringLiteral("XYZ       "));
     EXPECT_EQ(list("stockLineList").lines(), QStringList{StockFixture::xyzBonded()});
 }
 
 TEST_F(StockReportsTest, SearchFindsNoLowerCaseDataAndSaysSo) {
-    dialogs.expectInput(QStringLiteral("Enter Search String:"), QStringLiteral("Search.."), QStringLiteral("b1x"),
-                        Dialogs::Entry::Plain)
+    dialogs
+        .expectInput(QStringLiteral("Enter Search String:"), QStringLiteral("Search.."),
+                     QStringLiteral("b1x"), Dialogs::Entry::Plain)
         .expectMessage(QStringLiteral("No Matching Entries Were Found"), QStringLiteral("Info"));
     press("searchButton");
     EXPECT_TRUE(list("stockLineList").lines().isEmpty());
     window.state().setMode(WorkstationState::Mode::ViewOnly);
     box("stockCodeBox").setText(QStringLiteral("ABC123"));
-    dialogs.expectMessage(QStringLiteral("This Option Is Reserved For Full Access Workstations Only"),
-                          QStringLiteral("Info"));
+    dialogs.expectMessage(
+        QStringLiteral("This Option Is Reserved For Full Access Workstations Only"),
+        QStringLiteral("Info"));
     press("searchButton");
     EXPECT_EQ(list("stockLineList").count(), 2) << "a refused search keeps the list";
 }
@@ -107,12 +115,16 @@ TEST_F(StockReportsTest, AStockFileThatCannotBeReadEndsTheSearchNamingIt) {
     for (const char* other : {"XYZ", "LOW1"})
         ASSERT_TRUE(QFile::remove(dataFile(QString::fromLatin1(other))));
     box("descriptionBox").setText(QStringLiteral("TYPED"));
-    dialogs.expectInput(QStringLiteral("Enter Search String:"), QStringLiteral("Search.."), QStringLiteral("A"),
-                        Dialogs::Entry::Plain)
+    dialogs
+        .expectInput(QStringLiteral("Enter Search String:"), QStringLiteral("Search.."),
+                     QStringLiteral("A"), Dialogs::Entry::Plain)
         // The listing of the folder takes two file operations (its opening and its reading): the
         // third is the opening of the first stock file.
-        .whenShown([] { syscalls::planFault({3, EIO, false}); })
-        .expectMessage(QStringLiteral("Cannot read \"%1\": Input/output error").arg(dataFile(QStringLiteral("ABC123"))),
+        .whenShown([] {
+            syscalls::planFault({3, EIO, false});
+        })
+        .expectMessage(QStringLiteral("Cannot read \"%1\": Input/output error")
+                           .arg(dataFile(QStringLiteral("ABC123"))),
                        QStringLiteral("ORB Error"));
     press("searchButton");
     syscalls::planFault({});
@@ -127,7 +139,8 @@ protected:
     StockSheetOptionsDialog& openDialog() {
         press("printStockSheetOptionsButton");
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* dialog = qobject_cast<StockSheetOptionsDialog*>(widget); dialog && dialog->isVisible())
+            if (auto* dialog = qobject_cast<StockSheetOptionsDialog*>(widget);
+                dialog && dialog->isVisible())
                 return *dialog;
         std::abort();
     }
@@ -156,27 +169,30 @@ TEST_F(StockSheetTest, TheTwoOptionsAreExclusiveAndOneIsAlwaysSet) {
 
 TEST_F(StockSheetTest, SearchesByLocationOrCodeAndPrintsTheSheet) {
     StockSheetOptionsDialog& dialog = openDialog();
-    dialogs.expectInput(QStringLiteral("Enter Search String:"), QStringLiteral("Search.."), QStringLiteral("a0"),
-                        Dialogs::Entry::Plain);
+    dialogs.expectInput(QStringLiteral("Enter Search String:"), QStringLiteral("Search.."),
+                        QStringLiteral("a0"), Dialogs::Entry::Plain);
     click(dialog, "searchByLocationButton");
     const SortedListBox& results = child<SortedListBox>(dialog, "resultList");
     EXPECT_EQ(results.count(), 2);
     click(dialog, "printSearchResultsButton");
     const QStringList texts = printedTexts();
     EXPECT_EQ(texts[0], QStringLiteral("                              STOCK ITEMS BY LOCATION"));
-    EXPECT_EQ(texts.mid(6), (QStringList{results.lines()[0], QString(), results.lines()[1], QString()}));
+    EXPECT_EQ(texts.mid(6),
+              (QStringList{results.lines()[0], QString(), results.lines()[1], QString()}));
 
     click(dialog, "firstDigitCheck");
-    dialogs.expectInput(QStringLiteral("Enter Search String:"), QStringLiteral("Search.."), QStringLiteral("a0"),
-                        Dialogs::Entry::Plain)
+    dialogs
+        .expectInput(QStringLiteral("Enter Search String:"), QStringLiteral("Search.."),
+                     QStringLiteral("a0"), Dialogs::Entry::Plain)
         .expectMessage(QStringLiteral("No Matching Entries Were Found"), QStringLiteral("Info"));
     click(dialog, "searchByLocationButton");
     EXPECT_EQ(results.count(), 0);
 
-    dialogs.expectInput(QStringLiteral("Enter Search String:"), QStringLiteral("Search.."), QStringLiteral("x"),
-                        Dialogs::Entry::Plain);
+    dialogs.expectInput(QStringLiteral("Enter Search String:"), QStringLiteral("Search.."),
+                        QStringLiteral("x"), Dialogs::Entry::Plain);
     click(dialog, "searchByStockCodeButton");
-    EXPECT_EQ(results.lines(), QStringList{QStringLiteral("XYZ         ") + StockFixture::xyzBonded().mid(12, 73)});
+    EXPECT_EQ(results.lines(),
+              QStringList{QStringLiteral("XYZ         ") + StockFixture::xyzBonded().mid(12, 73)});
 
     click(dialog, "printAllLocationsButton");
     EXPECT_EQ(results.count(), 4);
@@ -186,8 +202,9 @@ TEST_F(StockSheetTest, SearchesByLocationOrCodeAndPrintsTheSheet) {
 }
 
 TEST_F(StockReportsTest, ShowTotalStockLinesCountsThePlainFilesLessTwo) {
-    dialogs.expectMessage(QStringLiteral("There Are Currently 4 Different Product Lines In The Warehouse"),
-                          QStringLiteral("Info"));
+    dialogs.expectMessage(
+        QStringLiteral("There Are Currently 4 Different Product Lines In The Warehouse"),
+        QStringLiteral("Info"));
     box("quantityBox").setFocus();
     press("showTotalStockLinesButton");
     EXPECT_EQ(window.focusWidget(), &box("stockCodeBox"));
@@ -197,12 +214,16 @@ TEST_F(StockReportsTest, QuickHelpOpensTheHelpTextAndContactFailuresAreReported)
     press("quickHelpButton");
     ASSERT_EQ(desktop.opened.size(), 1);
     ASSERT_TRUE(desktop.opened[0].isLocalFile());
-    EXPECT_TRUE(fileBytes(desktop.opened[0].toLocalFile()).startsWith("RADU2 - ORB Random Storage - Quick Reference"));
+    EXPECT_TRUE(fileBytes(desktop.opened[0].toLocalFile())
+                    .startsWith("RADU2 - ORB Random Storage - Quick Reference"));
     desktop.answer = false;
-    dialogs.expectMessage(QStringLiteral("Sorry an error was encountered, the site may be unavailable"),
-                          QStringLiteral("Web Page Error"))
-        .expectMessage(QStringLiteral("Sorry an error was encountered..is outlook your default mail?"),
-                       QStringLiteral("Mail Error"));
+    dialogs
+        .expectMessage(
+            QStringLiteral("Sorry an error was encountered, the site may be unavailable"),
+            QStringLiteral("Web Page Error"))
+        .expectMessage(
+            QStringLiteral("Sorry an error was encountered..is outlook your default mail?"),
+            QStringLiteral("Mail Error"));
     press("webSiteButton");
     press("supportButton");
     EXPECT_EQ(desktop.opened[2].scheme(), QStringLiteral("mailto"));

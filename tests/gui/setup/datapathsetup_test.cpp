@@ -38,13 +38,12 @@ TEST(DataPathSetupDialog, ShowsItsCaptionsAndStartsAtTheCurrentFolder) {
     DataPathSetupDialog setup(dialogs, home.install());
     EXPECT_EQ(setup.windowTitle(), QStringLiteral("RADU2 Data Path Setup"));
     EXPECT_EQ(setup.size(), QSize(312, 386));
-    const QStringList texts = {
-        QStringLiteral("Please Select Where ORB Data Will Be Stored,"),
-        QStringLiteral("A Save Folder Called Data Will Be Created."),
-        QStringLiteral("If you plan to use ORB on multiple machines over"),
-        QStringLiteral("a network ensure the Data folder is held on the"),
-        QStringLiteral("servers global drive and that all machines running"),
-        QStringLiteral("ORB are set up to point to the same location.")};
+    const QStringList texts = {QStringLiteral("Please Select Where ORB Data Will Be Stored,"),
+                               QStringLiteral("A Save Folder Called Data Will Be Created."),
+                               QStringLiteral("If you plan to use ORB on multiple machines over"),
+                               QStringLiteral("a network ensure the Data folder is held on the"),
+                               QStringLiteral("servers global drive and that all machines running"),
+                               QStringLiteral("ORB are set up to point to the same location.")};
     const char* names[] = {"selectLabel",   "createLabel",   "networkLabel1",
                            "networkLabel2", "networkLabel3", "networkLabel4"};
     for (int i = 0; i < texts.size(); ++i) {
@@ -53,8 +52,10 @@ TEST(DataPathSetupDialog, ShowsItsCaptionsAndStartsAtTheCurrentFolder) {
         EXPECT_TRUE(label.font().bold()) << names[i];
     }
     EXPECT_EQ(child<QLabel>(setup, "destinationLabel").text(), QStringLiteral("Destination Path"));
-    EXPECT_EQ(child<QPushButton>(setup, "saveButton").text(), QStringLiteral("Save Path And Continue"));
-    EXPECT_EQ(child<QPushButton>(setup, "exitButton").text(), QStringLiteral("Exit Without Saving Path"));
+    EXPECT_EQ(child<QPushButton>(setup, "saveButton").text(),
+              QStringLiteral("Save Path And Continue"));
+    EXPECT_EQ(child<QPushButton>(setup, "exitButton").text(),
+              QStringLiteral("Exit Without Saving Path"));
     EXPECT_EQ(setup.destinationPath(), home.path() + u'/');
     EXPECT_TRUE(child<QLineEdit>(setup, "pathBox").isReadOnly());
 }
@@ -82,8 +83,9 @@ TEST(DataPathSetupDialog, ListsTheFoldersByNameWithoutRegardToCase) {
     ScriptedDialogs dialogs;
     DataPathSetupDialog setup(dialogs, home.install());
     QTreeView& tree = child<QTreeView>(setup, "folderTree");
-    const QStringList sorted = {QStringLiteral("Apple"), QStringLiteral("apricot"), QStringLiteral("banana"),
-                                QStringLiteral("bAnk"), QStringLiteral("Cherry")};
+    const QStringList sorted = {QStringLiteral("Apple"), QStringLiteral("apricot"),
+                                QStringLiteral("banana"), QStringLiteral("bAnk"),
+                                QStringLiteral("Cherry")};
     const QSet<QString> names(sorted.begin(), sorted.end());
     QStringList shown;
     for (int wait = 0; wait < 500 && QSet<QString>(shown.begin(), shown.end()) != names; ++wait) {

@@ -1,7 +1,7 @@
-#include "core/sys/filesystem.h"
-#include "gui/widgets/sortedlistbox.h"
-#include "core/text/textformat.h"
 #include "core/folder/datafolder.h"
+#include "core/sys/filesystem.h"
+#include "core/text/textformat.h"
+#include "gui/widgets/sortedlistbox.h"
 #include "support/heldlock.h"
 #include "support/widgets.h"
 #include "support/windowfixture.h"
@@ -16,7 +16,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const char* const kBoxes[] = {"stockCodeBox", "batchBox", "descriptionBox", "quantityBox", "locationBox"};
+const char* const kBoxes[] = {"stockCodeBox", "batchBox", "descriptionBox", "quantityBox",
+                              "locationBox"};
 
 class AddStockTest : public WindowFixture {
 protected:
@@ -44,8 +45,10 @@ TEST_F(AddStockTest, AddToStockWritesTheLineAndItsRecordThenClearsThePanel) {
     fillValid();
     dialogs.expectMessage(QStringLiteral("Stock File Updated"), QStringLiteral("Info"));
     press("addButton");
-    EXPECT_EQ(fileBytes(dataFile(QStringLiteral("ABC123"))), (kLine + QStringLiteral("\r\n")).toLatin1());
-    EXPECT_EQ(log(), ("Addition To Stock\r\n" + kLine.toLatin1() + "\r\nAt 08:30:00 on PACK-1\r\n-----------\r\n"));
+    EXPECT_EQ(fileBytes(dataFile(QStringLiteral("ABC123"))),
+              (kLine + QStringLiteral("\r\n")).toLatin1());
+    EXPECT_EQ(log(), ("Addition To Stock\r\n" + kLine.toLatin1() +
+                      "\r\nAt 08:30:00 on PACK-1\r\n-----------\r\n"));
     for (const char* name : kBoxes)
         EXPECT_EQ(box(name).text(), QString()) << name;
     EXPECT_TRUE(list("stockLineList").lines().isEmpty());
@@ -53,17 +56,21 @@ TEST_F(AddStockTest, AddToStockWritesTheLineAndItsRecordThenClearsThePanel) {
 }
 
 TEST_F(AddStockTest, AddSameKeepsAllButTheLocationAndListsEachNewLine) {
-    const QString earlier = QStringLiteral("ABC123      b0          BLUE WIDGET                               5       Z99");
+    const QString earlier = QStringLiteral(
+        "ABC123      b0          BLUE WIDGET                               5       Z99");
     writeBytes(dataFile(QStringLiteral("ABC123")), crlfLines({earlier}));
     type("stockCodeBox", QStringLiteral("ABC123"));
-    fill({QStringLiteral("ABC123"), QStringLiteral("b1"), QStringLiteral("blue widget"), QStringLiteral("12")});
+    fill({QStringLiteral("ABC123"), QStringLiteral("b1"), QStringLiteral("blue widget"),
+          QStringLiteral("12")});
     QStringList expected = {earlier};
     for (const char* location : {"A01", "A03", "A02"}) {
         box("locationBox").setText(QString::fromLatin1(location));
         dialogs.expectMessage(QStringLiteral("Stock File Updated"), QStringLiteral("Info"));
         press("addSameButton");
-        expected.append(QStringLiteral("ABC123      b1          BLUE WIDGET                               12      ") +
-                        QString::fromLatin1(location));
+        expected.append(
+            QStringLiteral(
+                "ABC123      b1          BLUE WIDGET                               12      ") +
+            QString::fromLatin1(location));
         EXPECT_EQ(box("locationBox").text(), QString());
         EXPECT_EQ(window.focusWidget(), &box("locationBox"));
     }
@@ -74,7 +81,8 @@ TEST_F(AddStockTest, AddSameKeepsAllButTheLocationAndListsEachNewLine) {
     QStringList sorted = expected;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(list("stockLineList").lines(), sorted);
-    const QStringList fileLines = splitLines(decodeFileText(fileBytes(dataFile(QStringLiteral("ABC123")))));
+    const QStringList fileLines =
+        splitLines(decodeFileText(fileBytes(dataFile(QStringLiteral("ABC123")))));
     ASSERT_EQ(fileLines.size(), 4);
     for (int i = 1; i < 4; ++i)
         EXPECT_EQ(fileLines[i], expected[i].leftJustified(86));
@@ -108,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AddStockChecks,
 TEST_F(AddStockTest, ViewOnlyRefusesBeforeAnyCheck) {
     window.state().setMode(WorkstationState::Mode::ViewOnly);
     for (const char* button : {"addButton", "addSameButton"}) {
-        dialogs.expectMessage(QStringLiteral("This Workstation Is In View Only Mode"), QStringLiteral("Info"));
+        dialogs.expectMessage(QStringLiteral("This Workstation Is In View Only Mode"),
+                              QStringLiteral("Info"));
         press(button);
     }
     EXPECT_EQ(dataEntries(), untouched());
@@ -119,9 +128,11 @@ TEST_F(AddStockTest, ACommaInAnyBoxIsRefusedAndNothingWritten) {
         QStringList texts = valid();
         texts[i] += u',';
         fill(texts);
-        dialogs.expectMessage(QStringLiteral("Invalid Entry Please Remove Any Comma`s"), QStringLiteral("RADU2"));
+        dialogs.expectMessage(QStringLiteral("Invalid Entry Please Remove Any Comma`s"),
+                              QStringLiteral("RADU2"));
         press("addButton");
-        EXPECT_EQ(box(kBoxes[i]).text().right(1), QStringLiteral(",")) << "the boxes keep their text";
+        EXPECT_EQ(box(kBoxes[i]).text().right(1), QStringLiteral(","))
+            << "the boxes keep their text";
     }
     EXPECT_EQ(dataEntries(), untouched());
 }
@@ -135,7 +146,8 @@ TEST_F(AddStockTest, ACharacterTheFilesCannotHoldIsRefusedByNameAndNothingWritte
         texts[i] = texts[i].left(4) + character;
         fill(texts);
         dialogs.expectMessage(
-            QStringLiteral("Invalid Entry Please Remove The Character \"%1\", It Cannot Be Stored").arg(character),
+            QStringLiteral("Invalid Entry Please Remove The Character \"%1\", It Cannot Be Stored")
+                .arg(character),
             QStringLiteral("RADU2"));
         press("addButton");
         EXPECT_TRUE(box(kBoxes[i]).text().endsWith(character)) << "the boxes keep their text";
@@ -166,8 +178,9 @@ TEST_F(AddStockTest, AFolderInUseElsewhereIsReportedAndNothingWritten) {
     type("stockCodeBox", QStringLiteral("X"));
     list("stockLineList").setLines({QStringLiteral("listed")});
     fillValid();
-    dialogs.expectMessage(QStringLiteral("Stock File Is Being Accessed By Another User, Please Try Again"),
-                          QStringLiteral("ORB Info"));
+    dialogs.expectMessage(
+        QStringLiteral("Stock File Is Being Accessed By Another User, Please Try Again"),
+        QStringLiteral("ORB Info"));
     press("addButton");
     EXPECT_FALSE(filesystem::exists(dataFile(QStringLiteral("ABC123"))));
     EXPECT_EQ(log(), QByteArray());

@@ -1,9 +1,9 @@
-#include "core/sys/filesystem.h"
-#include "gui/widgets/sortedlistbox.h"
-#include "core/sys/syscalls.h"
-#include "core/text/textformat.h"
 #include "core/folder/datafolder.h"
 #include "core/stock/stockline.h"
+#include "core/sys/filesystem.h"
+#include "core/sys/syscalls.h"
+#include "core/text/textformat.h"
+#include "gui/widgets/sortedlistbox.h"
 #include "support/heldlock.h"
 #include "support/widgets.h"
 #include "support/windowfixture.h"
@@ -45,7 +45,8 @@ protected:
     QByteArray stockBytes() { return fileBytes(dataFile(QStringLiteral("ABC123"))); }
     QByteArray log() { return fileBytes(dataFile(QStringLiteral("eod"))); }
     static QByteArray record(const char* kind, const QString& detail) {
-        return QByteArray(kind) + "\r\n" + detail.toLatin1() + "\r\nAt 08:30:00 on PACK-1\r\n-----------\r\n";
+        return QByteArray(kind) + "\r\n" + detail.toLatin1() +
+               "\r\nAt 08:30:00 on PACK-1\r\n-----------\r\n";
     }
 };
 
@@ -68,16 +69,20 @@ TEST_P(AmendTable, WritesTheAmendedLineAndItsRecord) {
     const QString amended = kHead + QString::fromLatin1(GetParam().amendedTail);
     const bool zero = QByteArray(GetParam().kind).contains("Zero");
     if (zero)
-        dialogs.expectQuestion(QStringLiteral("Zero This Stock Line"), QStringLiteral("Info"), Dialogs::Answer::Yes);
+        dialogs.expectQuestion(QStringLiteral("Zero This Stock Line"), QStringLiteral("Info"),
+                               Dialogs::Answer::Yes);
     press("amendButton");
     EXPECT_TRUE(dialogs.allPlayed());
-    EXPECT_EQ(stockBytes(), zero ? crlfLines({asRead(other)}) : crlfLines({amended, asRead(other)}));
+    EXPECT_EQ(stockBytes(),
+              zero ? crlfLines({asRead(other)}) : crlfLines({amended, asRead(other)}));
     EXPECT_EQ(log(), record(GetParam().kind, amended));
     EXPECT_EQ(window.focusWidget(), &box("stockCodeBox"));
     EXPECT_EQ(box("quantityBox").text(), QString());
     EXPECT_EQ(box("locationBox").text(), QString());
-    EXPECT_EQ(box("totalDisplay").text(), zero ? QStringLiteral("Total: 3") : QStringLiteral("Total: ") +
-                                                                                   QString::number(3 + stockline::quantityValue(amended)));
+    EXPECT_EQ(
+        box("totalDisplay").text(),
+        zero ? QStringLiteral("Total: 3")
+             : QStringLiteral("Total: ") + QString::number(3 + stockline::quantityValue(amended)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,7 +98,8 @@ TEST_F(ChangeStockTest, AmendRefusesACommaANegativeQuantityAndANoToZero) {
     select(line("B1", "10", "A1"));
     const QByteArray before = stockBytes();
     box("locationBox").setText(QStringLiteral("A,1"));
-    dialogs.expectMessage(QStringLiteral("Invalid Entry Please Remove Any Comma`s"), QStringLiteral("RADU2"));
+    dialogs.expectMessage(QStringLiteral("Invalid Entry Please Remove Any Comma`s"),
+                          QStringLiteral("RADU2"));
     press("amendButton");
     box("locationBox").clear();
     box("quantityBox").setText(QStringLiteral("-2"));
@@ -101,7 +107,8 @@ TEST_F(ChangeStockTest, AmendRefusesACommaANegativeQuantityAndANoToZero) {
     press("amendButton");
     EXPECT_EQ(window.focusWidget(), &box("quantityBox"));
     box("quantityBox").clear();
-    dialogs.expectQuestion(QStringLiteral("Zero This Stock Line"), QStringLiteral("Info"), Dialogs::Answer::No);
+    dialogs.expectQuestion(QStringLiteral("Zero This Stock Line"), QStringLiteral("Info"),
+                           Dialogs::Answer::No);
     press("amendButton");
     EXPECT_EQ(window.focusWidget(), &box("quantityBox"));
     EXPECT_EQ(stockBytes(), before);
@@ -112,15 +119,18 @@ TEST_F(ChangeStockTest, AmendAndQuarantineRefuseACharacterTheFilesCannotHold) {
     stock({line("B1", "10", "A1")});
     select(line("B1", "10", "A1"));
     box("locationBox").setText(QStringLiteral("Łódź"));
-    dialogs.expectMessage(QStringLiteral("Invalid Entry Please Remove The Character \"Ł\", It Cannot Be Stored"),
-                          QStringLiteral("RADU2"));
+    dialogs.expectMessage(
+        QStringLiteral("Invalid Entry Please Remove The Character \"Ł\", It Cannot Be Stored"),
+        QStringLiteral("RADU2"));
     press("amendButton");
     EXPECT_EQ(stockBytes(), crlfLines({line("B1", "10", "A1")}));
 
-    dialogs.expectInput(QStringLiteral("Enter Details"), QStringLiteral("Brief Reason For Quarantine"),
-                        QStringLiteral("wet →"), Dialogs::Entry::Plain)
-        .expectMessage(QStringLiteral("Invalid Entry Please Remove The Character \"→\", It Cannot Be Stored"),
-                       QStringLiteral("RADU2"))
+    dialogs
+        .expectInput(QStringLiteral("Enter Details"), QStringLiteral("Brief Reason For Quarantine"),
+                     QStringLiteral("wet →"), Dialogs::Entry::Plain)
+        .expectMessage(
+            QStringLiteral("Invalid Entry Please Remove The Character \"→\", It Cannot Be Stored"),
+            QStringLiteral("RADU2"))
         .expectInput(QStringLiteral("Enter Details"), QStringLiteral("Brief Reason For Quarantine"),
                      QStringLiteral("wet straße"), Dialogs::Entry::Plain);
     press("quarantineButton");
@@ -129,7 +139,8 @@ TEST_F(ChangeStockTest, AmendAndQuarantineRefuseACharacterTheFilesCannotHold) {
     EXPECT_EQ(log(), QByteArray());
 }
 
-// Issuing .99999 from 1 would leave 0.00000999999999995449, pushing the location out of its columns.
+// Issuing .99999 from 1 would leave 0.00000999999999995449, pushing the location out of its
+// columns.
 TEST_F(ChangeStockTest, AQuantityThatDoesNotFitItsColumnsIsRefused) {
     stock({line("B1", "1", "A1")});
     select(line("B1", "1", "A1"));
@@ -173,14 +184,17 @@ TEST_F(ChangeStockTest, IssueChangesTheFirstOfIdenticalLinesAndQuarantineMarksTh
     box("quantityBox").setText(QStringLiteral("4"));
     press("issueButton");
     const QString rest = kHead.left(65) + QStringLiteral(" 6       A1          ");
-    EXPECT_EQ(stockBytes(), crlfLines({asRead(line("B0", "1", "Z9")), rest, asRead(same), asRead(same)}));
+    EXPECT_EQ(stockBytes(),
+              crlfLines({asRead(line("B0", "1", "Z9")), rest, asRead(same), asRead(same)}));
 
     select(same);
-    dialogs.expectInput(QStringLiteral("Enter Details"), QStringLiteral("Brief Reason For Quarantine"),
-                        QStringLiteral("wet"), Dialogs::Entry::Plain);
+    dialogs.expectInput(QStringLiteral("Enter Details"),
+                        QStringLiteral("Brief Reason For Quarantine"), QStringLiteral("wet"),
+                        Dialogs::Entry::Plain);
     press("quarantineButton");
     const QString bonded = asRead(same).leftJustified(85) + QStringLiteral("BONDED    WET");
-    EXPECT_EQ(stockBytes(), crlfLines({asRead(line("B0", "1", "Z9")), asRead(rest), bonded, bonded}));
+    EXPECT_EQ(stockBytes(),
+              crlfLines({asRead(line("B0", "1", "Z9")), asRead(rest), bonded, bonded}));
     EXPECT_EQ(log(), record("Issue From Stock", kHead + QStringLiteral("4       A1          ")));
 }
 
@@ -189,24 +203,29 @@ TEST_F(ChangeStockTest, ReleaseGivesBackTheExactLineAndIssueRefusesAQuarantinedO
     stock({original});
     select(original);
     box("quantityBox").setText(QStringLiteral("5"));
-    dialogs.expectInput(QStringLiteral("Enter Details"), QStringLiteral("Brief Reason For Quarantine"),
-                        QStringLiteral("a, b"), Dialogs::Entry::Plain)
-        .expectMessage(QStringLiteral("Please Remove All Comma`s From Your Text"), QStringLiteral("RADU2"))
+    dialogs
+        .expectInput(QStringLiteral("Enter Details"), QStringLiteral("Brief Reason For Quarantine"),
+                     QStringLiteral("a, b"), Dialogs::Entry::Plain)
+        .expectMessage(QStringLiteral("Please Remove All Comma`s From Your Text"),
+                       QStringLiteral("RADU2"))
         .whenShown([this, original] { EXPECT_EQ(stockBytes(), crlfLines({original})); })
         .expectInput(QStringLiteral("Enter Details"), QStringLiteral("Brief Reason For Quarantine"),
                      QString(), Dialogs::Entry::Plain);
     press("quarantineButton");
     const QString bonded = asRead(original).leftJustified(85) + QStringLiteral("BONDED    ");
     EXPECT_EQ(stockBytes(), crlfLines({bonded}));
-    EXPECT_EQ(box("quantityBox").text(), QStringLiteral("5")) << "a list-only reload keeps the boxes";
+    EXPECT_EQ(box("quantityBox").text(), QStringLiteral("5"))
+        << "a list-only reload keeps the boxes";
 
     select(bonded);
     for (const char* button : {"issueButton", "issueAllButton"}) {
-        dialogs.expectMessage(QStringLiteral("Stock Item Is Quarantined And Not Available To Issue"),
-                              QStringLiteral("Info"));
+        dialogs.expectMessage(
+            QStringLiteral("Stock Item Is Quarantined And Not Available To Issue"),
+            QStringLiteral("Info"));
         press(button);
     }
-    dialogs.expectMessage(QStringLiteral("Stock Line Is Already Quarantined"), QStringLiteral("Info"));
+    dialogs.expectMessage(QStringLiteral("Stock Line Is Already Quarantined"),
+                          QStringLiteral("Info"));
     press("quarantineButton");
 
     press("releaseButton");
@@ -220,11 +239,13 @@ TEST_F(ChangeStockTest, ReleaseGivesBackTheExactLineAndIssueRefusesAQuarantinedO
 }
 
 TEST_F(ChangeStockTest, ALineTooLongForTheMarkerIsNotQuarantined) {
-    const QString tooLong = kHead + QStringLiteral("10      A1") + QString(10, u' ') + QStringLiteral("NOTE");
+    const QString tooLong =
+        kHead + QStringLiteral("10      A1") + QString(10, u' ') + QStringLiteral("NOTE");
     stock({tooLong});
     select(tooLong);
     dialogs.expectMessage(
-        QStringLiteral("This Stock Line Is Too Long To Be Quarantined, Please Amend Its Location First"),
+        QStringLiteral(
+            "This Stock Line Is Too Long To Be Quarantined, Please Amend Its Location First"),
         QStringLiteral("Info"));
     press("quarantineButton");
     EXPECT_EQ(stockBytes(), crlfLines({tooLong}));
@@ -263,34 +284,39 @@ TEST_P(ChangeCommand, RefusesOnViewOnlyAndWithoutASelection) {
     EXPECT_EQ(window.focusWidget(), &box("quantityBox"));
     window.state().setMode(WorkstationState::Mode::ViewOnly);
     select(line("B1", "10", "A1"));
-    dialogs.expectMessage(QStringLiteral("This Workstation Is In View Only Mode"), QStringLiteral("Info"));
+    dialogs.expectMessage(QStringLiteral("This Workstation Is In View Only Mode"),
+                          QStringLiteral("Info"));
     press(GetParam().button);
     EXPECT_EQ(log(), QByteArray());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, ChangeCommand,
-    ::testing::Values(RefusalCase{"amendButton", "You Have Not Selected A Stock Line To Amend"},
-                      RefusalCase{"issueButton", "You Have Not Selected A Stock Line To Issue"},
-                      RefusalCase{"issueAllButton", "You Have Not Selected A Stock Line To Issue"},
-                      RefusalCase{"quarantineButton", "You Have Not Selected A Stock Line To Quarantine"},
-                      RefusalCase{"releaseButton",
-                                  "You Have Not Selected A Stock Line To Release From Quarantine"}));
+    ::testing::Values(
+        RefusalCase{"amendButton", "You Have Not Selected A Stock Line To Amend"},
+        RefusalCase{"issueButton", "You Have Not Selected A Stock Line To Issue"},
+        RefusalCase{"issueAllButton", "You Have Not Selected A Stock Line To Issue"},
+        RefusalCase{"quarantineButton", "You Have Not Selected A Stock Line To Quarantine"},
+        RefusalCase{"releaseButton",
+                    "You Have Not Selected A Stock Line To Release From Quarantine"}));
 
 TEST_F(ChangeStockTest, ALineChangedByAnotherWorkstationIsNotTouched) {
     stock({line("B1", "10", "A1")});
     select(line("B1", "10", "A1"));
     list("pickingList").setLines({QStringLiteral("EARLIER ISSUE")});
     // Another workstation issued from it meanwhile.
-    writeBytes(dataFile(QStringLiteral("ABC123")), crlfLines({kHead.left(65) + QStringLiteral(" 7       A1")}));
+    writeBytes(dataFile(QStringLiteral("ABC123")),
+               crlfLines({kHead.left(65) + QStringLiteral(" 7       A1")}));
     dialogs.expectMessage(
-        QStringLiteral("This Stock Line Has Been Changed By Another User, Please Check And Try Again"),
+        QStringLiteral(
+            "This Stock Line Has Been Changed By Another User, Please Check And Try Again"),
         QStringLiteral("ORB Info"));
     press("issueAllButton");
     EXPECT_EQ(stockBytes(), crlfLines({kHead.left(65) + QStringLiteral(" 7       A1")}));
     EXPECT_EQ(log(), QByteArray());
     EXPECT_EQ(list("pickingList").lines(), QStringList{QStringLiteral("EARLIER ISSUE")});
-    EXPECT_EQ(list("stockLineList").lines(), QStringList{kHead.left(65) + QStringLiteral(" 7       A1")});
+    EXPECT_EQ(list("stockLineList").lines(),
+              QStringList{kHead.left(65) + QStringLiteral(" 7       A1")});
 }
 
 // Told of a bare failure, the user would issue the stock a second time.
@@ -319,16 +345,18 @@ TEST_F(ChangeStockTest, AChangeWhoseLinesCannotBeListedAgainIsSaidToBeMade) {
     ASSERT_GT(listing, 0);
 
     prepare();
-    dialogs.expectMessage(QStringLiteral("The Change Has Been Made, But The Stock Lines Could Not Be "
-                                         "Listed Again:\r\nCannot read \"%1\": Input/output error")
-                              .arg(dataFile(QStringLiteral("ABC123"))),
-                          QStringLiteral("ORB Info"));
+    dialogs.expectMessage(
+        QStringLiteral("The Change Has Been Made, But The Stock Lines Could Not Be "
+                       "Listed Again:\r\nCannot read \"%1\": Input/output error")
+            .arg(dataFile(QStringLiteral("ABC123"))),
+        QStringLiteral("ORB Info"));
     syscalls::planFault({issueAndListing - listing + 1, EIO, false});
     press("issueButton");
     syscalls::planFault({});
     EXPECT_EQ(stockBytes(), crlfLines({kHead.left(65) + QStringLiteral(" 6       A1          ")}));
     EXPECT_EQ(log(), record("Issue From Stock", kHead + QStringLiteral("4       A1          ")));
-    EXPECT_EQ(list("pickingList").lines(), QStringList{QStringLiteral("A1          ") + kHead.left(65) + u'4'});
+    EXPECT_EQ(list("pickingList").lines(),
+              QStringList{QStringLiteral("A1          ") + kHead.left(65) + u'4'});
 }
 
 TEST_F(ChangeStockTest, AFolderInUseKeepsThePickingListAndWritesNothing) {
@@ -338,8 +366,9 @@ TEST_F(ChangeStockTest, AFolderInUseKeepsThePickingListAndWritesNothing) {
     list("pickingList").setLines({QStringLiteral("EARLIER ISSUE")});
     box("quantityBox").setText(QStringLiteral("4"));
     HeldWriterLock otherWorkstation(dataFolder());
-    dialogs.expectMessage(QStringLiteral("Stock File Is Being Accessed By Another User, Please Try Again"),
-                          QStringLiteral("ORB Info"));
+    dialogs.expectMessage(
+        QStringLiteral("Stock File Is Being Accessed By Another User, Please Try Again"),
+        QStringLiteral("ORB Info"));
     press("issueButton");
     EXPECT_EQ(stockBytes(), crlfLines({line("B1", "10", "A1")}));
     EXPECT_EQ(log(), QByteArray());

@@ -1,5 +1,5 @@
-#include "core/sys/filesystem.h"
 #include "core/stock/stockline.h"
+#include "core/sys/filesystem.h"
 #include "core/text/textformat.h"
 #include "gui/widgets/sortedlistbox.h"
 #include "support/widgets.h"
@@ -72,8 +72,8 @@ TEST_P(ScanningEndKeys, EachScanMovesOnToTheNextBoxAndTheLineAddedIsTheTypedOne)
     for (QPushButton* button : buttons)
         clicks.emplace_back(button, &QPushButton::clicked);
     const std::pair<const char*, const char*> scans[] = {
-        {"abc123", "batchBox"},      {"b1", "descriptionBox"}, {"blue widget", "quantityBox"},
-        {"12", "locationBox"},       {"a02", "locationBox"},
+        {"abc123", "batchBox"}, {"b1", "descriptionBox"}, {"blue widget", "quantityBox"},
+        {"12", "locationBox"},  {"a02", "locationBox"},
     };
     for (const auto& [code, focusAfter] : scans) {
         scan(QString::fromLatin1(code), GetParam());
@@ -88,7 +88,8 @@ TEST_P(ScanningEndKeys, EachScanMovesOnToTheNextBoxAndTheLineAddedIsTheTypedOne)
     dialogs.expectMessage(QStringLiteral("Stock File Updated"), QStringLiteral("Info"));
     press("addButton");
     EXPECT_EQ(fileBytes(dataFile(QStringLiteral("ABC123"))), kLine + "\r\n");
-    EXPECT_EQ(log(), "Addition To Stock\r\n" + kLine + "\r\nAt 08:30:00 on PACK-1\r\n-----------\r\n");
+    EXPECT_EQ(log(),
+              "Addition To Stock\r\n" + kLine + "\r\nAt 08:30:00 on PACK-1\r\n-----------\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ScanningEndKeys,
@@ -115,7 +116,8 @@ TEST_F(ScanningTest, ControlCharactersInTheBoxesNeverReachTheStockFileOrTheLog) 
     dialogs.expectMessage(QStringLiteral("Stock File Updated"), QStringLiteral("Info"));
     press("addButton");
     EXPECT_EQ(fileBytes(dataFile(QStringLiteral("ABC123"))), kLine + "\r\n");
-    EXPECT_EQ(log(), "Addition To Stock\r\n" + kLine + "\r\nAt 08:30:00 on PACK-1\r\n-----------\r\n");
+    EXPECT_EQ(log(),
+              "Addition To Stock\r\n" + kLine + "\r\nAt 08:30:00 on PACK-1\r\n-----------\r\n");
 }
 
 struct PasteCase {
@@ -129,9 +131,12 @@ struct PasteCase {
 
 TEST_F(ScanningTest, ControlCharactersAreTakenOutWhereTheyArriveAndTheCursorStays) {
     const PasteCase cases[] = {
-        {"inside", QStringLiteral("ABCD"), 2, QStringLiteral(u"X\u001DY"), QStringLiteral("ABXYCD"), 4},
-        {"nothing else", QStringLiteral("ABCD"), 2, QStringLiteral(u"\u001D\t"), QStringLiteral("ABCD"), 2},
-        {"at the end", QStringLiteral("ABCD"), 4, QStringLiteral("\r\n"), QStringLiteral("ABCD"), 4},
+        {"inside", QStringLiteral("ABCD"), 2, QStringLiteral(u"X\u001DY"), QStringLiteral("ABXYCD"),
+         4},
+        {"nothing else", QStringLiteral("ABCD"), 2, QStringLiteral(u"\u001D\t"),
+         QStringLiteral("ABCD"), 2},
+        {"at the end", QStringLiteral("ABCD"), 4, QStringLiteral("\r\n"), QStringLiteral("ABCD"),
+         4},
         {"all around", QString(), 0, QStringLiteral(u"\tA\u001DB\r"), QStringLiteral("AB"), 2},
         {"printable kept", QString(), 0, QStringLiteral(u"A\u00A0\u20AC\u00FFB"),
          QStringLiteral(u"A\u00A0\u20AC\u00FFB"), 5},

@@ -1,7 +1,7 @@
-#include "gui/widgets/sortedlistbox.h"
+#include "core/stock/stockline.h"
 #include "core/sys/syscalls.h"
 #include "core/text/textformat.h"
-#include "core/stock/stockline.h"
+#include "gui/widgets/sortedlistbox.h"
 #include "support/widgets.h"
 #include "support/windowfixture.h"
 
@@ -18,12 +18,12 @@
 
 namespace {
 
-const QString kFirstInFile = stockline::build(QStringLiteral("ABC123"), QStringLiteral("B2"),
-                                              QStringLiteral("WIDGET BLUE"), QStringLiteral("10"),
-                                              QStringLiteral("A10"));
-const QString kFirstInList = stockline::build(QStringLiteral("ABC123"), QStringLiteral("A1"),
-                                              QStringLiteral("WIDGET RED"), QStringLiteral("2.5"),
-                                              QStringLiteral("A02"));
+const QString kFirstInFile =
+    stockline::build(QStringLiteral("ABC123"), QStringLiteral("B2"), QStringLiteral("WIDGET BLUE"),
+                     QStringLiteral("10"), QStringLiteral("A10"));
+const QString kFirstInList =
+    stockline::build(QStringLiteral("ABC123"), QStringLiteral("A1"), QStringLiteral("WIDGET RED"),
+                     QStringLiteral("2.5"), QStringLiteral("A02"));
 
 QString asRead(const QString& line) {
     return readFields(line).value(0);
@@ -42,7 +42,8 @@ protected:
 
 TEST_F(StockPanelTest, TypingACodeListsItsLinesWithTotalAndTheFirstDescription) {
     type("stockCodeBox", QStringLiteral("abc123"));
-    EXPECT_EQ(list("stockLineList").lines(), (QStringList{asRead(kFirstInList), asRead(kFirstInFile)}));
+    EXPECT_EQ(list("stockLineList").lines(),
+              (QStringList{asRead(kFirstInList), asRead(kFirstInFile)}));
     EXPECT_EQ(total(), QStringLiteral("Total: 12.5"));
     // The first line in the file, not the first in the list; 40 characters, so the box is full.
     EXPECT_EQ(box("descriptionBox").text(), QStringLiteral("WIDGET BLUE").leftJustified(40));

@@ -2,10 +2,10 @@
 // or as two letter cases made by hand: the panel lists the stock of both and says so once, and
 // no command changes either until one is renamed.
 
-#include "core/sys/filenames.h"
-#include "gui/widgets/sortedlistbox.h"
-#include "core/text/textformat.h"
 #include "core/stock/stockline.h"
+#include "core/sys/filenames.h"
+#include "core/text/textformat.h"
+#include "gui/widgets/sortedlistbox.h"
 #include "support/windowfixture.h"
 
 #include <QLineEdit>

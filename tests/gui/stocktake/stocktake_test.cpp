@@ -1,16 +1,17 @@
 // A stock take through the real window: figures typed and scanned into the count, the variance
 // sheet printed, the corrections applied, and the count kept across a closed window.
+#include "core/record/logrecords.h"
+#include "core/stock/stockline.h"
+#include "core/stocktake/countfile.h"
+#include "core/text/textformat.h"
 #include "gui/stocktake/stocktakewindow.h"
 #include "gui/window/workstationstate.h"
-#include "core/log/framing/logrecords.h"
-#include "core/stocktake/countfile.h"
-#include "core/stock/stockline.h"
-#include "core/text/textformat.h"
-#include "support/utf8.h"
 #include "support/tempinstall.h"
+#include "support/utf8.h"
 #include "support/widgets.h"
 #include "support/windowfixture.h"
 
+#include <qpa/qwindowsysteminterface.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -18,22 +19,22 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <qpa/qwindowsysteminterface.h>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-
 QString line(const char* code, const char* batch, const char* quantity, const char* location) {
-    return readFields(stockline::build(u8(code), u8(batch), u8("BOX"), u8(quantity), u8(location))).value(0);
+    return readFields(stockline::build(u8(code), u8(batch), u8("BOX"), u8(quantity), u8(location)))
+        .value(0);
 }
 
 class StockTakeWindowTest : public WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        writeBytes(dataFile(u8("P1")), crlfLines({line("P1", "B1", "10", "A01"), line("P1", "B2", "5", "A02")}));
+        writeBytes(dataFile(u8("P1")),
+                   crlfLines({line("P1", "B1", "10", "A01"), line("P1", "B2", "5", "A02")}));
         writeBytes(dataFile(u8("P2")), crlfLines({line("P2", "B3", "8", "A03")}));
         window.show();
         QApplication::setActiveWindow(&window);
@@ -110,27 +111,41 @@ TEST_F(StockTakeWindowTest, ACountedAisleIsPrintedAndItsDifferencesApplied) {
     QStringList printed;
     for (const Printout::Line& l : printer.printed[0].lines)
         printed.append(l.text);
-    EXPECT_EQ(printed.mid(printed.indexOf(u8("LOCATIONS COUNTED: A0"))),
-              (QStringList{u8("LOCATIONS COUNTED: A0"), {}, u8("12/12/2026"), {},
-                           u8("Loc        Part No.   Batch      Description          Expected Counted    Diff"), {},
-                           u8("A01        P1         B1         BOX                        10      10       0"),
-                           u8("A02        P1         B2         BOX                         5       7      +2 MORE"),
-                           u8("A03        P2         B3         BOX                         8       0      -8 MISSING"),
-                           {}, u8("Totals By Stock Code"),
-                           u8("P1                                                          15      17      +2"),
-                           u8("P2                                                           8       0      -8")}));
+    EXPECT_EQ(
+        printed.mid(printed.indexOf(u8("LOCATIONS COUNTED: A0"))),
+        (QStringList{
+            u8("LOCATIONS COUNTED: A0"),
+            {},
+            u8("12/12/2026"),
+            {},
+            u8("Loc        Part No.   Batch      Description          Expected Counted    Diff"),
+            {},
+            u8("A01        P1         B1         BOX                        10      10       0"),
+            u8("A02        P1         B2         BOX                         5       7      +2 "
+               "MORE"),
+            u8("A03        P2         B3         BOX                         8       0      -8 "
+               "MISSING"),
+            {},
+            u8("Totals By Stock Code"),
+            u8("P1                                                          15      17      +2"),
+            u8("P2                                                           8       0      -8")}));
 
-    dialogs.expectQuestion(u8("Apply 2 Corrections To The Stock Files ?\r\n1 Amended, 1 Amended To Zero, 0 Found Lines Added"),
-                           u8("Info"), Dialogs::Answer::Yes)
+    dialogs
+        .expectQuestion(u8("Apply 2 Corrections To The Stock Files ?\r\n1 Amended, 1 Amended To "
+                           "Zero, 0 Found Lines Added"),
+                        u8("Info"), Dialogs::Answer::Yes)
         .expectMessage(u8("2 Corrections Applied"), u8("Info"));
     QTest::mouseClick(&child<QPushButton>(take, "applyButton"), Qt::LeftButton);
     EXPECT_TRUE(dialogs.allPlayed());
-    EXPECT_EQ(fileBytes(dataFile(u8("P1"))), crlfLines({line("P1", "B1", "10", "A01"), line("P1", "B2", "7", "A02")}));
+    EXPECT_EQ(fileBytes(dataFile(u8("P1"))),
+              crlfLines({line("P1", "B1", "10", "A01"), line("P1", "B2", "7", "A02")}));
     EXPECT_FALSE(QFile::exists(dataFile(u8("P2"))));
-    EXPECT_EQ(fileBytes(dataFile(u8("eod"))),
-              transactionlog::record(transactionlog::kAmend, line("P1", "B2", "7", "A02"), u8("08:30:00"), u8("PACK-1")) +
-                  transactionlog::record(transactionlog::kAmendedToZero, line("P2", "B3", "0", "A03"),
-                                         u8("08:30:00"), u8("PACK-1")));
+    EXPECT_EQ(
+        fileBytes(dataFile(u8("eod"))),
+        transactionlog::record(transactionlog::kAmend, line("P1", "B2", "7", "A02"), u8("08:30:00"),
+                               u8("PACK-1")) +
+            transactionlog::record(transactionlog::kAmendedToZero, line("P2", "B3", "0", "A03"),
+                                   u8("08:30:00"), u8("PACK-1")));
     EXPECT_EQ(cell(take, 1, 7), u8("APPLIED"));
 }
 
@@ -150,8 +165,8 @@ TEST_F(StockTakeWindowTest, AFigureThatIsNoQuantityIsRefusedAndACountOutlivesIts
     take.close();
     QApplication::processEvents();
 
-    dialogs.expectQuestion(u8("Continue The Stock Take Of A01-A02 (1 Of 2 Lines Counted) ?"), u8("Info"),
-                           Dialogs::Answer::Yes);
+    dialogs.expectQuestion(u8("Continue The Stock Take Of A01-A02 (1 Of 2 Lines Counted) ?"),
+                           u8("Info"), Dialogs::Answer::Yes);
     StockTakeWindow& again = open();
     EXPECT_EQ(cell(again, 0, 5), u8("9"));
     EXPECT_EQ(cell(again, 0, 7), u8("LESS"));
@@ -161,8 +176,8 @@ TEST_F(StockTakeWindowTest, AFigureThatIsNoQuantityIsRefusedAndACountOutlivesIts
     EXPECT_EQ(cell(again, 1, 5), u8("6"));
     EXPECT_EQ(child<QLineEdit>(again, "locationsBox").text(), u8("A01-A02"));
     // Listing again would throw the figures away: asked with No as the default.
-    dialogs.expectMessage(u8("Discard The Figures Counted So Far ?"), u8("Info"), Dialogs::Answer::No,
-                          Dialogs::Buttons::YesNoDefaultNo);
+    dialogs.expectMessage(u8("Discard The Figures Counted So Far ?"), u8("Info"),
+                          Dialogs::Answer::No, Dialogs::Buttons::YesNoDefaultNo);
     QTest::keyClick(&child<QLineEdit>(again, "locationsBox"), Qt::Key_Return);
     EXPECT_TRUE(dialogs.allPlayed());
     EXPECT_EQ(cell(again, 1, 5), u8("6"));
@@ -183,7 +198,8 @@ TEST_F(StockTakeWindowTest, AViewOnlyWorkstationCountsButDoesNotApply) {
 TEST_F(StockTakeWindowTest, ABurstOfFiguresScannedWhileTheCountIsListedLandsFigureByFigure) {
     QStringList lines;
     for (int i = 0; i < 200; ++i)
-        lines.append(line("P9", "B", "5", qPrintable(QStringLiteral("C%1").arg(i, 3, 10, QChar(u'0')))));
+        lines.append(
+            line("P9", "B", "5", qPrintable(QStringLiteral("C%1").arg(i, 3, 10, QChar(u'0')))));
     writeBytes(dataFile(u8("P9")), crlfLines(lines));
     StockTakeWindow& take = open();
     QTest::keyClicks(&child<QLineEdit>(take, "locationsBox"), u8("C"));
@@ -205,8 +221,10 @@ TEST_F(StockTakeWindowTest, ABurstOfFiguresScannedWhileTheCountIsListedLandsFigu
 TEST_F(StockTakeWindowTest, TheSameCountAppliedAtASecondWorkstationCorrectsNothingTwice) {
     StockTakeWindow& take = countAisle();
     const QByteArray countAtSecond = fileBytes(home.install().stockTake());
-    dialogs.expectQuestion(u8("Apply 2 Corrections To The Stock Files ?\r\n1 Amended, 1 Amended To Zero, 0 Found Lines Added"),
-                           u8("Info"), Dialogs::Answer::Yes)
+    dialogs
+        .expectQuestion(u8("Apply 2 Corrections To The Stock Files ?\r\n1 Amended, 1 Amended To "
+                           "Zero, 0 Found Lines Added"),
+                        u8("Info"), Dialogs::Answer::Yes)
         .expectMessage(u8("2 Corrections Applied"), u8("Info"));
     QTest::mouseClick(&child<QPushButton>(take, "applyButton"), Qt::LeftButton);
     take.close();
@@ -215,12 +233,17 @@ TEST_F(StockTakeWindowTest, TheSameCountAppliedAtASecondWorkstationCorrectsNothi
     const QByteArray log = fileBytes(dataFile(u8("eod")));
 
     writeBytes(home.install().stockTake(), countAtSecond);
-    dialogs.expectQuestion(u8("Continue The Stock Take Of A0 (3 Of 3 Lines Counted) ?"), u8("Info"), Dialogs::Answer::Yes);
+    dialogs.expectQuestion(u8("Continue The Stock Take Of A0 (3 Of 3 Lines Counted) ?"), u8("Info"),
+                           Dialogs::Answer::Yes);
     StockTakeWindow& second = open();
-    dialogs.expectQuestion(u8("Apply 2 Corrections To The Stock Files ?\r\n1 Amended, 1 Amended To Zero, 0 Found Lines Added"),
-                           u8("Info"), Dialogs::Answer::Yes)
-        .expectMessage(u8("0 Corrections Applied\r\n2 Lines Were Left As They Are, Changed Since They Were Counted; "
-                          "Their Lines Are Listed Again As They Stand, To Be Counted Where Marked RECOUNT:\r\n") +
+    dialogs
+        .expectQuestion(u8("Apply 2 Corrections To The Stock Files ?\r\n1 Amended, 1 Amended To "
+                           "Zero, 0 Found Lines Added"),
+                        u8("Info"), Dialogs::Answer::Yes)
+        .expectMessage(u8("0 Corrections Applied\r\n2 Lines Were Left As They Are, Changed Since "
+                          "They Were Counted; "
+                          "Their Lines Are Listed Again As They Stand, To Be Counted Where Marked "
+                          "RECOUNT:\r\n") +
                            line("P1", "B2", "5", "A02") + u8("\r\n") + line("P2", "B3", "8", "A03"),
                        u8("Info"));
     QTest::mouseClick(&child<QPushButton>(second, "applyButton"), Qt::LeftButton);
@@ -242,15 +265,20 @@ TEST_F(StockTakeWindowTest, ACorrectionCutShortByAKillIsMadeOnceOnTheNextApply) 
     StockTakeWindow& take = countAisle();
     take.close();
     QApplication::processEvents();
-    ASSERT_FALSE(stocktake::markKeptLine(home.install(), 1, stocktake::Mark::Pending, QByteArray(32, 'x')));
-    dialogs.expectQuestion(u8("Continue The Stock Take Of A0 (3 Of 3 Lines Counted) ?"), u8("Info"), Dialogs::Answer::Yes);
+    ASSERT_FALSE(
+        stocktake::markKeptLine(home.install(), 1, stocktake::Mark::Pending, QByteArray(32, 'x')));
+    dialogs.expectQuestion(u8("Continue The Stock Take Of A0 (3 Of 3 Lines Counted) ?"), u8("Info"),
+                           Dialogs::Answer::Yes);
     StockTakeWindow& again = open();
-    dialogs.expectQuestion(u8("Apply 2 Corrections To The Stock Files ?\r\n1 Amended, 1 Amended To Zero, 0 Found Lines Added"),
-                           u8("Info"), Dialogs::Answer::Yes)
+    dialogs
+        .expectQuestion(u8("Apply 2 Corrections To The Stock Files ?\r\n1 Amended, 1 Amended To "
+                           "Zero, 0 Found Lines Added"),
+                        u8("Info"), Dialogs::Answer::Yes)
         .expectMessage(u8("2 Corrections Applied"), u8("Info"));
     QTest::mouseClick(&child<QPushButton>(again, "applyButton"), Qt::LeftButton);
     EXPECT_TRUE(dialogs.allPlayed());
-    EXPECT_EQ(fileBytes(dataFile(u8("P1"))), crlfLines({line("P1", "B1", "10", "A01"), line("P1", "B2", "7", "A02")}));
+    EXPECT_EQ(fileBytes(dataFile(u8("P1"))),
+              crlfLines({line("P1", "B1", "10", "A01"), line("P1", "B2", "7", "A02")}));
     EXPECT_EQ(fileBytes(dataFile(u8("eod"))).count("Amend Stock Item"), 1);
 }
 
@@ -259,24 +287,32 @@ TEST_F(StockTakeWindowTest, ACorrectionCutShortByAKillIsMadeOnceOnTheNextApply) 
 TEST_F(StockTakeWindowTest, AnApplyCancelledHalfWayGoesOnFromThereWhenAppliedAgain) {
     StockTakeWindow& take = countAisle();
     dialogs.cancelProgressAt(1)
-        .expectQuestion(u8("Apply 2 Corrections To The Stock Files ?\r\n1 Amended, 1 Amended To Zero, 0 Found Lines Added"),
+        .expectQuestion(u8("Apply 2 Corrections To The Stock Files ?\r\n1 Amended, 1 Amended To "
+                           "Zero, 0 Found Lines Added"),
                         u8("Info"), Dialogs::Answer::Yes)
-        .expectMessage(u8("1 Corrections Applied\r\nCancelled: 1 Corrections Not Applied; Apply Again To Go On"), u8("Info"));
+        .expectMessage(u8("1 Corrections Applied\r\nCancelled: 1 Corrections Not Applied; Apply "
+                          "Again To Go On"),
+                       u8("Info"));
     QTest::mouseClick(&child<QPushButton>(take, "applyButton"), Qt::LeftButton);
     EXPECT_EQ(dialogs.progressShown, QStringList{u8("Applying Corrections......Please Wait.")});
     EXPECT_EQ(fileBytes(dataFile(u8("eod"))),
-              transactionlog::record(transactionlog::kAmend, line("P1", "B2", "7", "A02"), u8("08:30:00"), u8("PACK-1")));
+              transactionlog::record(transactionlog::kAmend, line("P1", "B2", "7", "A02"),
+                                     u8("08:30:00"), u8("PACK-1")));
     EXPECT_TRUE(QFile::exists(dataFile(u8("P2"))));
 
     dialogs.cancelProgressAt(-1)
-        .expectQuestion(u8("Apply 1 Corrections To The Stock Files ?\r\n0 Amended, 1 Amended To Zero, 0 Found Lines Added"),
+        .expectQuestion(u8("Apply 1 Corrections To The Stock Files ?\r\n0 Amended, 1 Amended To "
+                           "Zero, 0 Found Lines Added"),
                         u8("Info"), Dialogs::Answer::Yes)
         .expectMessage(u8("1 Corrections Applied"), u8("Info"));
     QTest::mouseClick(&child<QPushButton>(take, "applyButton"), Qt::LeftButton);
     EXPECT_TRUE(dialogs.allPlayed());
-    EXPECT_EQ(fileBytes(dataFile(u8("eod"))),
-              transactionlog::record(transactionlog::kAmend, line("P1", "B2", "7", "A02"), u8("08:30:00"), u8("PACK-1")) +
-                  transactionlog::record(transactionlog::kAmendedToZero, line("P2", "B3", "0", "A03"), u8("08:30:00"), u8("PACK-1")));
+    EXPECT_EQ(
+        fileBytes(dataFile(u8("eod"))),
+        transactionlog::record(transactionlog::kAmend, line("P1", "B2", "7", "A02"), u8("08:30:00"),
+                               u8("PACK-1")) +
+            transactionlog::record(transactionlog::kAmendedToZero, line("P2", "B3", "0", "A03"),
+                                   u8("08:30:00"), u8("PACK-1")));
     EXPECT_FALSE(QFile::exists(dataFile(u8("P2"))));
 }
 

@@ -1,8 +1,8 @@
-#include "gui/setup/databaseserverdialog.h"
-#include "gui/setup/datapathsetupdialog.h"
 #include "gui/log/eodviewer.h"
 #include "gui/log/historyviewer.h"
 #include "gui/reports/stocksheetoptionsdialog.h"
+#include "gui/setup/databaseserverdialog.h"
+#include "gui/setup/datapathsetupdialog.h"
 #include "support/windowfixture.h"
 
 #include <QAccessible>
@@ -19,7 +19,8 @@ QStringList unnamedControls(const QWidget& window) {
     for (QWidget* control : window.findChildren<QWidget*>()) {
         // A list's viewport and scroll bars are parts of the list (Qt names them "qt_..." or not
         // at all), spoken with it.
-        const bool part = control->objectName().isEmpty() || control->objectName().startsWith(QStringLiteral("qt_"));
+        const bool part = control->objectName().isEmpty() ||
+                          control->objectName().startsWith(QStringLiteral("qt_"));
         if (control->focusPolicy() == Qt::NoFocus || part)
             continue;
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
@@ -49,10 +50,13 @@ TEST_F(AccessibleNames, EveryControlAUserCanReachHasOne) {
 }
 
 TEST_F(AccessibleNames, ABoxIsNamedByItsLabel) {
-    for (const auto& [box, name] : {std::pair{"stockCodeBox", "Stock Code"}, {"batchBox", "Batch"},
-                                    {"descriptionBox", "Description"}, {"quantityBox", "Quantity"},
+    for (const auto& [box, name] : {std::pair{"stockCodeBox", "Stock Code"},
+                                    {"batchBox", "Batch"},
+                                    {"descriptionBox", "Description"},
+                                    {"quantityBox", "Quantity"},
                                     {"locationBox", "Location"}})
-        EXPECT_EQ(QAccessible::queryAccessibleInterface(window.findChild<QLineEdit*>(QString::fromLatin1(box)))
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(
+                      window.findChild<QLineEdit*>(QString::fromLatin1(box)))
                       ->text(QAccessible::Name),
                   QString::fromLatin1(name));
 }

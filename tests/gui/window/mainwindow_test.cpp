@@ -50,17 +50,18 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"addSameButton", "Add Same",
                    "Use This To Add Items Containing The Same Stock And Qty", kCyan},
         ButtonCase{"amendButton", "Amend Stock", "Amend Qty - Location Or Both", kCyan},
-        ButtonCase{"nextItemButtonUpper", "&Next Item", "Resets The Display Back To Stock Code Entry",
-                   kCyan},
+        ButtonCase{"nextItemButtonUpper", "&Next Item",
+                   "Resets The Display Back To Stock Code Entry", kCyan},
         ButtonCase{"searchButton", "Search", "Perform A Search Of All Stock", kCyan},
-        ButtonCase{"printStockListButton", "Print Stock List", "Print Out The Stock Item Box", kCyan},
-        ButtonCase{"quarantineButton", "Put Stock In Quarantine", "Prohibit Issuing Of A Stock Line",
+        ButtonCase{"printStockListButton", "Print Stock List", "Print Out The Stock Item Box",
                    kCyan},
+        ButtonCase{"quarantineButton", "Put Stock In Quarantine",
+                   "Prohibit Issuing Of A Stock Line", kCyan},
         ButtonCase{"releaseButton", "Remove From Quarantine", "Allow Stock To Be Issued", kCyan},
         ButtonCase{"issueButton", "Issue Stock", "Issue Part Stock", kYellow},
         ButtonCase{"issueAllButton", "Issue All", "Issue All From The Selected Line", kYellow},
-        ButtonCase{"nextItemButtonLower", "&Next Item", "Resets The Display Back To Stock Code Entry",
-                   kYellow},
+        ButtonCase{"nextItemButtonLower", "&Next Item",
+                   "Resets The Display Back To Stock Code Entry", kYellow},
         ButtonCase{"viewLogButton", "View EOD", "View Todays Transactions", kCyan},
         ButtonCase{"addTextLineButton", "Add Text Line", "Add Text To The Bottom Of Picking List",
                    kYellow},
@@ -72,11 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "Displays The Number Of Different Stock Items", kGreen},
         ButtonCase{"printStockSheetOptionsButton", "Print Stock Sheet Options",
                    "Use For PPI / Stock Take Purposes", kGreen},
-        ButtonCase{"printCompleteStockListButton", "Print Complete Stock List", "Print By Stock Code",
+        ButtonCase{"printCompleteStockListButton", "Print Complete Stock List",
+                   "Print By Stock Code", kGreen},
+        ButtonCase{"printEndOfDayReportButton", "Print End Of Day Report",
+                   "Print Todays Transactions", kGreen},
+        ButtonCase{"backupAndExitButton", "BackUp Files And Exit", "Run Autobackup And Exit",
                    kGreen},
-        ButtonCase{"printEndOfDayReportButton", "Print End Of Day Report", "Print Todays Transactions",
-                   kGreen},
-        ButtonCase{"backupAndExitButton", "BackUp Files And Exit", "Run Autobackup And Exit", kGreen},
         ButtonCase{"supportButton", "Support", "", kGreen},
         ButtonCase{"webSiteButton", "Web Site", "", kGreen}),
     [](const ::testing::TestParamInfo<ButtonCase>& info) { return std::string(info.param.name); });
@@ -98,17 +100,18 @@ TEST(MainWindow, HasItsCaptionSizeLabelsAndEntryLimits) {
         int maxLength;
         const char* tooltip;
     };
-    for (const Box& box : {Box{"stockCodeBox", 10, "Max 10 Characters"},
-                           Box{"batchBox", 10, "Max 10 Characters"},
-                           Box{"descriptionBox", 40, "Max 40 Characters"},
-                           Box{"quantityBox", 6, "Max 6 Characters"},
-                           Box{"locationBox", 10, "Max 10 Characters "}}) {
+    for (const Box& box :
+         {Box{"stockCodeBox", 10, "Max 10 Characters"}, Box{"batchBox", 10, "Max 10 Characters"},
+          Box{"descriptionBox", 40, "Max 40 Characters"}, Box{"quantityBox", 6, "Max 6 Characters"},
+          Box{"locationBox", 10, "Max 10 Characters "}}) {
         const QLineEdit& edit = child<QLineEdit>(window, box.name);
         EXPECT_EQ(edit.maxLength(), box.maxLength) << box.name;
         EXPECT_EQ(edit.toolTip(), QString::fromLatin1(box.tooltip)) << box.name;
     }
-    EXPECT_EQ(child<SortedListBox>(window, "stockLineList").toolTip(), QStringLiteral("Select Items To Issue"));
-    EXPECT_EQ(child<SortedListBox>(window, "pickingList").toolTip(), QStringLiteral("Items Issued"));
+    EXPECT_EQ(child<SortedListBox>(window, "stockLineList").toolTip(),
+              QStringLiteral("Select Items To Issue"));
+    EXPECT_EQ(child<SortedListBox>(window, "pickingList").toolTip(),
+              QStringLiteral("Items Issued"));
     EXPECT_EQ(child<SortedListBox>(window, "stockLineList").geometry(), QRect(8, 144, 665, 102));
     EXPECT_EQ(child<SortedListBox>(window, "pickingList").geometry(), QRect(8, 312, 665, 88));
 }
@@ -132,21 +135,24 @@ TEST(MainWindow, TabOrderStartsWithTheEntryPanel) {
         while (!(widget->focusPolicy() & Qt::TabFocus));
     }
     EXPECT_EQ(order, (QStringList{QStringLiteral("stockCodeBox"), QStringLiteral("batchBox"),
-                                  QStringLiteral("clearDescriptionButton"), QStringLiteral("descriptionBox"),
-                                  QStringLiteral("quantityBox"), QStringLiteral("locationBox"),
-                                  QStringLiteral("addButton"), QStringLiteral("addSameButton"),
-                                  QStringLiteral("amendButton"), QStringLiteral("issueButton"),
-                                  QStringLiteral("issueAllButton"), QStringLiteral("nextItemButtonLower")}));
+                                  QStringLiteral("clearDescriptionButton"),
+                                  QStringLiteral("descriptionBox"), QStringLiteral("quantityBox"),
+                                  QStringLiteral("locationBox"), QStringLiteral("addButton"),
+                                  QStringLiteral("addSameButton"), QStringLiteral("amendButton"),
+                                  QStringLiteral("issueButton"), QStringLiteral("issueAllButton"),
+                                  QStringLiteral("nextItemButtonLower")}));
 }
 
 TEST(MainWindow, ListsKeepTheirLinesInCaseInsensitiveOrder) {
     MainWindow window;
     SortedListBox& list = child<SortedListBox>(window, "stockLineList");
-    list.setLines({QStringLiteral("b2"), QStringLiteral("A10"), QStringLiteral("a02"), QStringLiteral("B1")});
+    list.setLines(
+        {QStringLiteral("b2"), QStringLiteral("A10"), QStringLiteral("a02"), QStringLiteral("B1")});
     list.addLine(QStringLiteral("a1"));
     list.addLine(QStringLiteral("A1"));
-    EXPECT_EQ(list.lines(), (QStringList{QStringLiteral("a02"), QStringLiteral("a1"), QStringLiteral("A1"),
-                                         QStringLiteral("A10"), QStringLiteral("B1"), QStringLiteral("b2")}));
+    EXPECT_EQ(list.lines(),
+              (QStringList{QStringLiteral("a02"), QStringLiteral("a1"), QStringLiteral("A1"),
+                           QStringLiteral("A10"), QStringLiteral("B1"), QStringLiteral("b2")}));
 }
 
 TEST(MainWindow, StockLineListScrollsSidewaysOverThreeThousandPixels) {

@@ -1,10 +1,10 @@
-#include "gui/setup/datapathsetupdialog.h"
-#include "gui/window/mainwindow.h"
 #include "gui/window/startup.h"
-#include "core/sys/filesystem.h"
-#include "core/text/textformat.h"
 #include "core/settings/secrethash.h"
 #include "core/settings/workstationname.h"
+#include "core/sys/filesystem.h"
+#include "core/text/textformat.h"
+#include "gui/setup/datapathsetupdialog.h"
+#include "gui/window/mainwindow.h"
 #include "support/fixedclock.h"
 #include "support/recordingdesktop.h"
 #include "support/recordingprinter.h"
@@ -40,7 +40,8 @@ protected:
     void TearDown() override { QDir::setCurrent(QDir::tempPath()); }
 
     StartupResult start() {
-        StartupResult result = startUp(Services{dialogs, printer, clock, desktop, home.install()}, {0});
+        StartupResult result =
+            startUp(Services{dialogs, printer, clock, desktop, home.install()}, {0});
         EXPECT_TRUE(dialogs.allPlayed());
         return result;
     }
@@ -93,13 +94,15 @@ TEST_F(Startup, FirstRunWritesExactlyTheSettingsAndTheDataFolder) {
     EXPECT_EQ(started.window->state().dataFolderPath(), data);
     EXPECT_EQ(QDir::currentPath() + u'/', data);
     EXPECT_EQ(folderEntries(site), QStringList{QStringLiteral("Data")});
-    EXPECT_EQ(folderEntries(data), (QStringList{QStringLiteral("Backup"), QStringLiteral("WARNING.TXT"),
-                                                QStringLiteral("eod")}));
+    EXPECT_EQ(folderEntries(data),
+              (QStringList{QStringLiteral("Backup"), QStringLiteral("WARNING.TXT"),
+                           QStringLiteral("eod")}));
     EXPECT_EQ(fileBytes(data + QStringLiteral("eod")), QByteArray());
     EXPECT_EQ(fileBytes(data + QStringLiteral("WARNING.TXT")),
               QByteArray("DO NOT MODIFY FILES IN THIS FOLDER\r\n"));
     EXPECT_EQ(fileBytes(data + QStringLiteral("Backup/Backup.txt")),
-              QByteArray("In the event of a corrupt data file,\r\nCopy the file from here to the Data Dir.\r\n"));
+              QByteArray("In the event of a corrupt data file,\r\nCopy the file from here to the "
+                         "Data Dir.\r\n"));
 }
 
 struct ModeCase {
@@ -127,7 +130,8 @@ TEST_P(FirstRunMode, FollowsTheFullAccessAnswerAndAnyModeFileLeft) {
     const bool viewOnly = QString::fromLatin1(GetParam().display).contains(QStringLiteral("View"));
     EXPECT_EQ(started.window->state().mode(),
               viewOnly ? WorkstationState::Mode::ViewOnly : WorkstationState::Mode::Full);
-    EXPECT_EQ(started.window->state().record().viewOnly(), viewOnly) << "the record refuses changes itself";
+    EXPECT_EQ(started.window->state().record().viewOnly(), viewOnly)
+        << "the record refuses changes itself";
     if (viewOnly) {
         EXPECT_EQ(fileBytes(install.modeFile()), QByteArray("ORB DATA FILE DO NOT MODIFY\r\n"));
     } else {
@@ -195,7 +199,8 @@ TEST_F(Startup, PathWithACommaIsRefusedInTheDialog) {
         QTest::mouseClick(&child<QPushButton>(setup, "exitButton"), Qt::LeftButton);
     });
     dialogs.expectMessage(
-        QStringLiteral("The Destination Path May Not Contain A Comma, Please Choose Another Folder"),
+        QStringLiteral(
+            "The Destination Path May Not Contain A Comma, Please Choose Another Folder"),
         QStringLiteral("Info"));
     EXPECT_FALSE(start().window);
     EXPECT_TRUE(installFiles().isEmpty());
@@ -235,12 +240,20 @@ TEST_F(Startup, AWorkstationSetUpOnADatabaseWorksOnItsRecordThere) {
     EXPECT_EQ(state.record().where(), database.where());
     EXPECT_EQ(state.dataFolder(), nullptr);
     EXPECT_EQ(state.dataFolderPath(), QString());
-    const QString line = QStringLiteral("AB100       B4711       BLUE WIDGETS                              4       A07");
-    ASSERT_EQ(state.record().commitStockChange(QStringLiteral("AB100"), [&](const QByteArray&) {
-        return std::optional(StockRecord::StockChange{line.toLatin1() + "\r\n", {}});
-    }).value(), StockRecord::Outcome::Committed);
+    const QString line = QStringLiteral(
+        "AB100       B4711       BLUE WIDGETS                              4       A07");
+    ASSERT_EQ(
+        state.record()
+            .commitStockChange(
+                QStringLiteral("AB100"),
+                [&](const QByteArray&) {
+                    return std::optional(StockRecord::StockChange{line.toLatin1() + "\r\n", {}});
+                })
+            .value(),
+        StockRecord::Outcome::Committed);
     // Another workstation on the same database sees it.
-    const FileResult<std::unique_ptr<PostgresRecord>> other = PostgresRecord::open(database.connection());
+    const FileResult<std::unique_ptr<PostgresRecord>> other =
+        PostgresRecord::open(database.connection());
     ASSERT_TRUE(other.ok());
     EXPECT_EQ(other.value()->readStockLines(QStringLiteral("AB100")).value(), QStringList{line});
     EXPECT_EQ(installFiles(), (QStringList{QStringLiteral("data1"), QStringLiteral("database")}));
@@ -256,8 +269,9 @@ TEST_F(Startup, ADatabaseServerThatDoesNotAnswerIsSaidAndNothingStarts) {
     settings.user = QStringLiteral("orb");
     ASSERT_FALSE(databasesettings::write(install, settings));
     dialogs.expectMessage(
-        QStringLiteral("RADU2 Cannot Start\r\n\r\nCannot connect to \"database stock on %1\": connection to "
-                       "server on socket \"%1/.s.PGSQL.5432\" failed: No such file or directory")
+        QStringLiteral(
+            "RADU2 Cannot Start\r\n\r\nCannot connect to \"database stock on %1\": connection to "
+            "server on socket \"%1/.s.PGSQL.5432\" failed: No such file or directory")
             .arg(settings.host),
         QStringLiteral("RADU2"));
     const StartupResult started = start();
@@ -276,10 +290,11 @@ TEST_F(Startup, AWorkstationNameThatBreaksTheRulesIsSaidAndTheHostsIsUsed) {
     home.setUp(home.path(QStringLiteral("site")));
     writeBytes(home.install().workstationFile(), "PACKING-STATION-12\r\n");
     dialogs
-        .expectMessage(QStringLiteral("Cannot read \"%1\": it does not hold a workstation name: it is longer "
-                                      "than 15 characters\r\nRecords Name This Workstation %2")
-                           .arg(home.install().workstationFile(), workstationname::ofHost()),
-                       QStringLiteral("ORB Info"))
+        .expectMessage(
+            QStringLiteral("Cannot read \"%1\": it does not hold a workstation name: it is longer "
+                           "than 15 characters\r\nRecords Name This Workstation %2")
+                .arg(home.install().workstationFile(), workstationname::ofHost()),
+            QStringLiteral("ORB Info"))
         .expectInput(attempt(1), kSecurity, QStringLiteral("kvtq"));
     EXPECT_TRUE(start().window);
 }
@@ -297,22 +312,21 @@ TEST_P(PasswordPrompt, CountsAttemptsAndEndsOnTheThirdWrongAnswerOrACancel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PasswordPrompt,
-    ::testing::Values(PasswordCase{{QStringLiteral("kvtq")}, true},
-                      PasswordCase{{QString()}, false},
-                      PasswordCase{{QStringLiteral("x"), QStringLiteral("kvtq")}, true},
-                      PasswordCase{{QStringLiteral("x"), QString()}, false},
-                      PasswordCase{{QStringLiteral("KVTQ"), QStringLiteral(" kvtq"),
-                                    QStringLiteral("kvtq ")},
-                                   false},
-                      PasswordCase{{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("kvtq")},
-                                   true}));
+    ::testing::Values(
+        PasswordCase{{QStringLiteral("kvtq")}, true}, PasswordCase{{QString()}, false},
+        PasswordCase{{QStringLiteral("x"), QStringLiteral("kvtq")}, true},
+        PasswordCase{{QStringLiteral("x"), QString()}, false},
+        PasswordCase{{QStringLiteral("KVTQ"), QStringLiteral(" kvtq"), QStringLiteral("kvtq ")},
+                     false},
+        PasswordCase{{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("kvtq")}, true}));
 
 TEST_F(Startup, TheLastPathLineAndTheLastSiteGroupWin) {
     const QString site = home.path(QStringLiteral("site"));
     home.setUp(site, {QStringLiteral("OLD"), QStringLiteral("111"), QStringLiteral("first"),
                       QStringLiteral("NEW"), QStringLiteral("222"), QStringLiteral("second")});
-    writeBytes(home.install().pathFile(),
-               (QStringLiteral("/no/such/Data/\r\n") + site + QStringLiteral("/Data/\r\n")).toLatin1());
+    writeBytes(
+        home.install().pathFile(),
+        (QStringLiteral("/no/such/Data/\r\n") + site + QStringLiteral("/Data/\r\n")).toLatin1());
     dialogs.expectInput(attempt(1), kSecurity, QStringLiteral("first"))
         .expectInput(attempt(2), kSecurity, QStringLiteral("second"));
     const StartupResult started = start();
@@ -334,7 +348,8 @@ TEST_P(StartupCannotGoOn, SaysWhichFileAndWhyAndWritesNothing) {
     const QByteArray siteBefore = filesystem::exists(home.install().siteFile())
                                       ? fileBytes(home.install().siteFile())
                                       : QByteArray();
-    dialogs.expectMessage(QStringLiteral("RADU2 Cannot Start\r\n\r\n") + expected, QStringLiteral("RADU2"));
+    dialogs.expectMessage(QStringLiteral("RADU2 Cannot Start\r\n\r\n") + expected,
+                          QStringLiteral("RADU2"));
     const StartupResult started = start();
     EXPECT_FALSE(started.window);
     EXPECT_EQ(started.exitCode, 1);
@@ -363,9 +378,11 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         BrokenStart{"PictureUnreadable",
                     [](TempHome& home) {
-                        const QString picture = home.install().path() + QStringLiteral("product.bmp");
+                        const QString picture =
+                            home.install().path() + QStringLiteral("product.bmp");
                         writeBytes(picture, "not a bitmap");
-                        return QStringLiteral("Cannot read \"%1\": it is not a picture this program can show")
+                        return QStringLiteral(
+                                   "Cannot read \"%1\": it is not a picture this program can show")
                             .arg(picture);
                     }},
         BrokenStart{"PathFileEmpty",
@@ -378,9 +395,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Startup, InstallFolderThatCannotBeMadeStopsBeforeTheSetUp) {
     writeBytes(home.path(QStringLiteral("config")), "a file where the folder should be");
-    dialogs.expectMessage(QStringLiteral("RADU2 Cannot Start\r\n\r\nCannot create the folder \"%1\": Not a directory")
-                              .arg(home.path(QStringLiteral("config/radu2"))),
-                          QStringLiteral("RADU2"));
+    dialogs.expectMessage(
+        QStringLiteral("RADU2 Cannot Start\r\n\r\nCannot create the folder \"%1\": Not a directory")
+            .arg(home.path(QStringLiteral("config/radu2"))),
+        QStringLiteral("RADU2"));
     const StartupResult started = start();
     EXPECT_FALSE(started.window);
     EXPECT_EQ(started.exitCode, 1);

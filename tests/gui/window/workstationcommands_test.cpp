@@ -1,6 +1,6 @@
-#include "core/sys/filesystem.h"
 #include "core/settings/secrethash.h"
 #include "core/settings/sitefile.h"
+#include "core/sys/filesystem.h"
 #include "support/widgets.h"
 #include "support/windowfixture.h"
 
@@ -41,7 +41,8 @@ struct ModeCase {
     bool viewOnlyAfter;
 };
 
-class SwitchMode : public WorkstationCommandsTest, public ::testing::WithParamInterface<ModeCase> {};
+class SwitchMode : public WorkstationCommandsTest,
+                   public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(SwitchMode, FollowsTheAccessCodeAndTheAnswer) {
     const ModeCase& c = GetParam();
@@ -60,10 +61,13 @@ TEST_P(SwitchMode, FollowsTheAccessCodeAndTheAnswer) {
     EXPECT_EQ(modeFileExists(), c.viewOnlyAfter);
     EXPECT_EQ(window.state().mode(),
               c.viewOnlyAfter ? WorkstationState::Mode::ViewOnly : WorkstationState::Mode::Full);
-    EXPECT_EQ(modeDisplay(), c.viewOnlyAfter ? QStringLiteral("    View Only") : QStringLiteral("    Full Mode"));
-    EXPECT_EQ(window.state().record().viewOnly(), c.viewOnlyAfter) << "the record refuses changes itself";
+    EXPECT_EQ(modeDisplay(),
+              c.viewOnlyAfter ? QStringLiteral("    View Only") : QStringLiteral("    Full Mode"));
+    EXPECT_EQ(window.state().record().viewOnly(), c.viewOnlyAfter)
+        << "the record refuses changes itself";
     if (c.viewOnlyAfter) {
-        EXPECT_EQ(fileBytes(home.install().modeFile()), QByteArray("ORB DATA FILE DO NOT MODIFY\r\n"));
+        EXPECT_EQ(fileBytes(home.install().modeFile()),
+                  QByteArray("ORB DATA FILE DO NOT MODIFY\r\n"));
     }
     if (c.viewOnlyBefore != c.viewOnlyAfter) {
         EXPECT_EQ(window.focusWidget(), &box("stockCodeBox"));
@@ -72,16 +76,16 @@ TEST_P(SwitchMode, FollowsTheAccessCodeAndTheAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SwitchMode,
-    ::testing::Values(
-        ModeCase{"CancelledCode", false, "", Dialogs::Answer::Ok, "The Access Code Is Incorrect",
-                 "Change Mode Failed", false},
-        ModeCase{"WrongCode", true, "815", Dialogs::Answer::Ok, "The Access Code Is Incorrect",
-                 "Change Mode Failed", true},
-        ModeCase{"AlreadyFull", false, "814", Dialogs::Answer::Yes, "Already In Full Mode", "Info", false},
-        ModeCase{"FullToViewOnly", false, "814", Dialogs::Answer::No, "", "", true},
-        ModeCase{"ViewOnlyToFull", true, "814", Dialogs::Answer::Yes, "", "", false},
-        ModeCase{"AlreadyViewOnly", true, "814", Dialogs::Answer::No, "Already In View Only Mode",
-                 "Info", true}),
+    ::testing::Values(ModeCase{"CancelledCode", false, "", Dialogs::Answer::Ok,
+                               "The Access Code Is Incorrect", "Change Mode Failed", false},
+                      ModeCase{"WrongCode", true, "815", Dialogs::Answer::Ok,
+                               "The Access Code Is Incorrect", "Change Mode Failed", true},
+                      ModeCase{"AlreadyFull", false, "814", Dialogs::Answer::Yes,
+                               "Already In Full Mode", "Info", false},
+                      ModeCase{"FullToViewOnly", false, "814", Dialogs::Answer::No, "", "", true},
+                      ModeCase{"ViewOnlyToFull", true, "814", Dialogs::Answer::Yes, "", "", false},
+                      ModeCase{"AlreadyViewOnly", true, "814", Dialogs::Answer::No,
+                               "Already In View Only Mode", "Info", true}),
     [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WorkstationCommandsTest, LockRepeatsUntilTheRightPasswordAndCanKeepIt) {
@@ -90,9 +94,11 @@ TEST_F(WorkstationCommandsTest, LockRepeatsUntilTheRightPasswordAndCanKeepIt) {
         .whenShown([this] { EXPECT_EQ(lockCaption(), QStringLiteral("Locked")); })
         .expectInput(QStringLiteral("Enter Password"), QStringLiteral("Unlock ORB"), QString())
         .expectMessage(kLocked, kSecurityMessage)
-        .expectInput(QStringLiteral("Enter Password"), QStringLiteral("Unlock ORB"), QStringLiteral("KVTQ"))
+        .expectInput(QStringLiteral("Enter Password"), QStringLiteral("Unlock ORB"),
+                     QStringLiteral("KVTQ"))
         .expectMessage(kLocked, kSecurityMessage)
-        .expectInput(QStringLiteral("Enter Password"), QStringLiteral("Unlock ORB"), QStringLiteral("kvtq"))
+        .expectInput(QStringLiteral("Enter Password"), QStringLiteral("Unlock ORB"),
+                     QStringLiteral("kvtq"))
         .expectInput(kNewPasswordPrompt, QStringLiteral("Change Password"), QStringLiteral("   "));
     press("lockButton");
     EXPECT_TRUE(dialogs.allPlayed());
@@ -103,10 +109,14 @@ TEST_F(WorkstationCommandsTest, LockRepeatsUntilTheRightPasswordAndCanKeepIt) {
 
 TEST_F(WorkstationCommandsTest, NewPasswordWithACommaIsRefusedAndAskedAgain) {
     dialogs.expectMessage(kLocked, kSecurityMessage)
-        .expectInput(QStringLiteral("Enter Password"), QStringLiteral("Unlock ORB"), QStringLiteral("kvtq"))
-        .expectInput(kNewPasswordPrompt, QStringLiteral("Change Password"), QStringLiteral("new,pw"))
-        .expectMessage(QStringLiteral("The Password May Not Contain A Comma"), QStringLiteral("Info"))
-        .expectInput(kNewPasswordPrompt, QStringLiteral("Change Password"), QStringLiteral(" newpw "));
+        .expectInput(QStringLiteral("Enter Password"), QStringLiteral("Unlock ORB"),
+                     QStringLiteral("kvtq"))
+        .expectInput(kNewPasswordPrompt, QStringLiteral("Change Password"),
+                     QStringLiteral("new,pw"))
+        .expectMessage(QStringLiteral("The Password May Not Contain A Comma"),
+                       QStringLiteral("Info"))
+        .expectInput(kNewPasswordPrompt, QStringLiteral("Change Password"),
+                     QStringLiteral(" newpw "));
     press("lockButton");
     EXPECT_TRUE(dialogs.allPlayed());
     const SiteSettings site = readSiteSettings(home.install()).value();

@@ -1,4 +1,4 @@
-#include "core/log/framing/logrecords.h"
+#include "core/record/logrecords.h"
 
 #include "core/text/textformat.h"
 
