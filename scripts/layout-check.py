@@ -7,8 +7,9 @@ naming the file that breaks one:
   or command of a topic sees the main window or its wiring (they get the shared state and their
   own controls);
 - no source file of src is over 400 lines;
-- the folders of src/core include each other without a cycle. Prints the folders from the lowest
-  layer up."""
+- the folders of src/core include each other without a cycle, and so do those of src/gui (what
+  every command shares, the workstation's state, stands below the commands). Prints the folders
+  from the lowest layer up."""
 import os
 import re
 import sys
@@ -50,37 +51,42 @@ for path in sources(src):
             for line in text):
         broken.append(f"{relative}: sees the main window")
 
-include = re.compile(r'\s*#include\s+"core/(.+)/[^/"]+"')
-edges = {}
-for path in sources(core):
-    node = os.path.relpath(os.path.dirname(path), core)
-    edges.setdefault(node, set())
-    for line in lines(path):
-        found = include.match(line)
-        if found and found.group(1) != node:
-            edges[node].add(found.group(1))
-            edges.setdefault(found.group(1), set())
+def layers(top, prefix, what):
+    """The folders of `top` in the order they include each other, lowest first; a cycle is
+    broken as naming `what`."""
+    include = re.compile(r'\s*#include\s+"' + prefix + r'/(.+)/[^/"]+"')
+    edges = {}
+    for path in sources(top):
+        node = os.path.relpath(os.path.dirname(path), top)
+        edges.setdefault(node, set())
+        for line in lines(path):
+            found = include.match(line)
+            if found and found.group(1) != node:
+                edges[node].add(found.group(1))
+                edges.setdefault(found.group(1), set())
+    order, state = [], {}
 
-order, state = [], {}
+    def visit(node, path):
+        if state.get(node) == "done":
+            return
+        if state.get(node) == "open":
+            broken.append(f"{what} include each other: " + " -> ".join(path[path.index(node):] + [node]))
+            return
+        state[node] = "open"
+        for below in sorted(edges[node]):
+            visit(below, path + [node])
+        state[node] = "done"
+        order.append(node)
+
+    for node in sorted(edges):
+        visit(node, [])
+    return order
 
 
-def visit(node, path):
-    if state.get(node) == "done":
-        return
-    if state.get(node) == "open":
-        broken.append("the core's folders include each other: " +
-                      " -> ".join(path[path.index(node):] + [node]))
-        return
-    state[node] = "open"
-    for below in sorted(edges[node]):
-        visit(below, path + [node])
-    state[node] = "done"
-    order.append(node)
-
-
-for node in sorted(edges):
-    visit(node, [])
+core_order = layers(core, "core", "the core's folders")
+gui_order = layers(os.path.join(src, "gui"), "gui", "the windows' folders")
 
 if broken:
     sys.exit("\n".join(broken))
-print("layout: the core's layers, lowest first: " + " -> ".join(order))
+print("layout: the core's layers, lowest first: " + " -> ".join(core_order))
+print("layout: the windows' layers, lowest first: " + " -> ".join(gui_order))

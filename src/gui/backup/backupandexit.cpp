@@ -8,8 +8,8 @@
 #include "core/record/stockrecord.h"
 #include "core/settings/sitefile.h"
 #include "core/text/shortlist.h"
+#include "gui/state/workstationstate.h"
 #include "gui/widgets/waitbox.h"
-#include "gui/window/workstationstate.h"
 
 #include <QApplication>
 #include <QLabel>

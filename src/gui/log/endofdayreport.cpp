@@ -5,8 +5,8 @@
 #include "core/ports/dialogs.h"
 #include "core/printouts/logprintouts.h"
 #include "core/printouts/sendtoprinter.h"
-#include "gui/window/viewonlyrefusal.h"
-#include "gui/window/workstationstate.h"
+#include "gui/state/viewonlyrefusal.h"
+#include "gui/state/workstationstate.h"
 
 #include <QPushButton>
 

@@ -5,8 +5,8 @@
 #include "core/printouts/sendtoprinter.h"
 #include "core/sheets/stocktables.h"
 #include "gui/sheets/savelist.h"
+#include "gui/state/workstationstate.h"
 #include "gui/widgets/sortedlistbox.h"
-#include "gui/window/workstationstate.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -7,7 +7,7 @@
 #include "core/reports/allstock.h"
 #include "core/reports/listingfailure.h"
 #include "core/sys/filesystem.h"
-#include "gui/window/workstationstate.h"
+#include "gui/state/workstationstate.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -10,10 +10,10 @@
 #include "core/text/codepage.h"
 #include "core/text/listorder.h"
 #include "gui/sheets/savelist.h"
+#include "gui/state/viewonlyrefusal.h"
+#include "gui/state/workstationstate.h"
 #include "gui/widgets/sortedlistbox.h"
 #include "gui/widgets/waitbox.h"
-#include "gui/window/viewonlyrefusal.h"
-#include "gui/window/workstationstate.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -8,10 +8,10 @@
 #include "core/stock/stockline.h"
 #include "core/text/codepage.h"
 #include "core/text/textformat.h"
+#include "gui/state/viewonlyrefusal.h"
+#include "gui/state/workstationstate.h"
 #include "gui/stock/stockfailure.h"
 #include "gui/widgets/sortedlistbox.h"
-#include "gui/window/viewonlyrefusal.h"
-#include "gui/window/workstationstate.h"
 
 #include "core/stock/rewrite.h"
 

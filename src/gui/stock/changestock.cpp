@@ -8,10 +8,10 @@
 #include "core/stock/stockline.h"
 #include "core/text/codepage.h"
 #include "core/text/numbers.h"
+#include "gui/state/workstationstate.h"
 #include "gui/stock/stockcommand.h"
 #include "gui/stock/stocklisting.h"
 #include "gui/widgets/sortedlistbox.h"
-#include "gui/window/workstationstate.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,11 +1,11 @@
 #include "gui/stock/stockcommand.h"
 
 #include "core/ports/dialogs.h"
+#include "gui/state/viewonlyrefusal.h"
 #include "gui/stock/stockentry.h"
 #include "gui/stock/stockfailure.h"
 #include "gui/stock/stocklisting.h"
 #include "gui/widgets/sortedlistbox.h"
-#include "gui/window/viewonlyrefusal.h"
 
 #include <QLineEdit>
 

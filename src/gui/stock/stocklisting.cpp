@@ -3,10 +3,10 @@
 #include "core/record/stockrecord.h"
 #include "core/stock/stockline.h"
 #include "core/text/numbers.h"
+#include "gui/state/workstationstate.h"
 #include "gui/stock/stockentry.h"
 #include "gui/stock/stockfailure.h"
 #include "gui/widgets/sortedlistbox.h"
-#include "gui/window/workstationstate.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -4,9 +4,9 @@
 #include "core/ports/dialogs.h"
 #include "core/record/stockrecord.h"
 #include "core/stock/stockline.h"
+#include "gui/state/workstationstate.h"
 #include "gui/stock/stocklisting.h"
 #include "gui/widgets/sortedlistbox.h"
-#include "gui/window/workstationstate.h"
 
 #include <QCheckBox>
 #include <QKeySequence>

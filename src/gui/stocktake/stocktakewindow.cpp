@@ -10,6 +10,7 @@
 #include "core/stocktake/countset.h"
 #include "core/stocktake/variances.h"
 #include "gui/sheets/savelist.h"
+#include "gui/state/viewonlyrefusal.h"
 #include "gui/stocktake/applycorrections.h"
 #include "gui/stocktake/countmodel.h"
 #include "gui/stocktake/counttable.h"
@@ -17,7 +18,6 @@
 #include "gui/widgets/buttonfaces.h"
 #include "gui/widgets/waitbox.h"
 #include "gui/widgets/windowsetup.h"
-#include "gui/window/viewonlyrefusal.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

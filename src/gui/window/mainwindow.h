@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/window/workstationstate.h"
+#include "gui/state/workstationstate.h"
 
 #include <QWidget>
 

@@ -4,7 +4,7 @@
 #include "core/settings/modefile.h"
 #include "core/settings/secrethash.h"
 #include "core/settings/sitefile.h"
-#include "gui/window/workstationstate.h"
+#include "gui/state/workstationstate.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
-#include "gui/window/viewonlyrefusal.h"
+#include "gui/state/viewonlyrefusal.h"
 
 #include "core/ports/dialogs.h"
-#include "gui/window/workstationstate.h"
+#include "gui/state/workstationstate.h"
 
 bool refusedInViewOnlyMode(const WorkstationState& state, Dialogs& dialogs,
                            const QString& message) {

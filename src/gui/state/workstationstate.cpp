@@ -1,4 +1,4 @@
-#include "gui/window/workstationstate.h"
+#include "gui/state/workstationstate.h"
 
 #include "core/folder/datafolder.h"
 
