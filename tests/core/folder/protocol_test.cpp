@@ -15,6 +15,7 @@
 #include "support/faultpoints.h"
 #include "support/fixedclock.h"
 #include "support/foldersnapshot.h"
+#include "support/sharedcount.h"
 #include "support/tempinstall.h"
 
 #include <QDir>
@@ -105,26 +106,6 @@ void expectLinesMatchRecords(const Contents& contents) {
     EXPECT_EQ(QSet<QString>(lines.begin(), lines.end()).size(), lines.size())
         << "a line appears twice";
 }
-
-// A count the worker processes share, of the changes they saw through to the end.
-class SharedCount {
-public:
-    SharedCount()
-        : count_(static_cast<std::atomic<int>*>(::mmap(nullptr, sizeof(std::atomic<int>),
-                                                       PROT_READ | PROT_WRITE,
-                                                       MAP_SHARED | MAP_ANONYMOUS, -1, 0))) {
-        new (count_) std::atomic<int>(0);
-    }
-    ~SharedCount() { ::munmap(count_, sizeof(std::atomic<int>)); }
-    SharedCount(const SharedCount&) = delete;
-    SharedCount& operator=(const SharedCount&) = delete;
-
-    void add() { count_->fetch_add(1); }
-    int value() const { return count_->load(); }
-
-private:
-    std::atomic<int>* count_;
-};
 
 void runWorker(const QString& dataFolder, const QString& journalPath, int worker,
                SharedCount& acknowledged) {

@@ -14,6 +14,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include "support/sharedcount.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -71,26 +73,6 @@ private:
 
     QTemporaryDir folder_{QStringLiteral("/tmp/radu2-storm-XXXXXX")};
     QString connection_;
-};
-
-// A count the worker processes share, of the changes they saw acknowledged.
-class SharedCount {
-public:
-    SharedCount()
-        : count_(static_cast<std::atomic<int>*>(::mmap(nullptr, sizeof(std::atomic<int>),
-                                                       PROT_READ | PROT_WRITE,
-                                                       MAP_SHARED | MAP_ANONYMOUS, -1, 0))) {
-        new (count_) std::atomic<int>(0);
-    }
-    ~SharedCount() { ::munmap(count_, sizeof(std::atomic<int>)); }
-    SharedCount(const SharedCount&) = delete;
-    SharedCount& operator=(const SharedCount&) = delete;
-
-    void add() { count_->fetch_add(1); }
-    int value() const { return count_->load(); }
-
-private:
-    std::atomic<int>* count_;
 };
 
 // The line an add writes carries its own id in the location, so it can be traced.
