@@ -188,4 +188,11 @@ void writePeerBenchScript(const QString& file, int clients) {
     writeScript(file, script + QStringLiteral("\\endif\n"));
 }
 
+std::unique_ptr<StockRecord> open(const QString& connection) {
+    FileResult<std::unique_ptr<PostgresRecord>> opened = PostgresRecord::open(connection);
+    if (!opened.ok())
+        fail(qPrintable(opened.error().reason));
+    return std::move(opened).value();
+}
+
 }  // namespace databasewarehouse

@@ -2,8 +2,17 @@
 
 #include <QString>
 
-// A generated warehouse kept on a PostgreSQL server, and what its peers send the server.
+#include <memory>
+
+class StockRecord;
+
+// A generated warehouse kept on a PostgreSQL server, and what its peers send the server. Only
+// radu2_bench_db has them; radu2_bench, which keeps to data folders and loads no database library,
+// fails each of them saying so (nodatabase.cpp).
 namespace databasewarehouse {
+
+// The record on `connection` (libpq's settings); a failure ends the run.
+std::unique_ptr<StockRecord> open(const QString& connection);
 
 // Opens the record on `connection` (libpq's settings) first, so its tables stand as the program
 // makes them, then copies in the same warehouse `generate` writes into a data folder: `codes`

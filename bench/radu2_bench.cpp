@@ -59,7 +59,6 @@
 #include "core/folder/historyfiles.h"
 #include "core/log/history.h"
 #include "core/log/transactionlog.h"
-#include "core/pgstore/postgresrecord.h"
 #include "core/ports/clock.h"
 #include "core/printouts/printout.h"
 #include "core/printouts/stockprintouts.h"
@@ -507,12 +506,7 @@ int main(int argc, char** argv) {
     // libpq's settings, which a folder's path never looks like; opened on first use, in the run.
     const QString settings = QString::fromLocal8Bit(argv[2]);
     const bool inDatabase = settings.contains(u'=');
-    const auto openDatabase = [&]() -> std::unique_ptr<StockRecord> {
-        FileResult<std::unique_ptr<PostgresRecord>> opened = PostgresRecord::open(settings);
-        if (!opened.ok())
-            fail(qPrintable(opened.error().reason));
-        return std::move(opened).value();
-    };
+    const auto openDatabase = [&] { return databasewarehouse::open(settings); };
     std::unique_ptr<StockRecord> database;
     const auto record = [&]() -> StockRecord& {
         if (!inDatabase)

@@ -134,7 +134,9 @@ def main():
     backup_figures(tool, args.work, [int(s) for s in args.backup_sizes.split(",") if s], args.pairs, args.only)
     btrfs_figures(tool, args.work, args.pairs, args.only)
     history_figures(tool, args.work, args.pairs, args.only)
-    database_figures(tool, args.work, [int(s) for s in args.sizes.split(",") if s], args.pairs, args.only)
+    # The database store's operations run in a tool of their own, beside this one, which alone
+    # loads the database library.
+    database_figures(tool + "_db", args.work, [int(s) for s in args.sizes.split(",") if s], args.pairs, args.only)
 
 
 def writer_turn_figures(tool, work, pairs, only):
