@@ -59,6 +59,22 @@ QString TestDatabase::connection() const {
     return server_ + QStringLiteral(" dbname=") + name_;
 }
 
+DatabaseSettings TestDatabase::settings() const {
+    DatabaseSettings settings;
+    for (const QString& keyword : connection().split(u' ')) {
+        const QString name = keyword.section(u'=', 0, 0), value = keyword.section(u'=', 1);
+        if (name == QStringLiteral("host"))
+            settings.host = value;
+        else if (name == QStringLiteral("port"))
+            settings.port = value;
+        else if (name == QStringLiteral("user"))
+            settings.user = value;
+        else if (name == QStringLiteral("dbname"))
+            settings.dbname = value;
+    }
+    return settings;
+}
+
 QString TestDatabase::where() const {
     PGconn* probe = PQconnectdb(connection().toUtf8().constData());
     const QString host = QString::fromUtf8(PQhost(probe));

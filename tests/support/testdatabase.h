@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/databasesettings.h"
+
 #include <QString>
 
 #include <libpq-fe.h>
@@ -22,6 +24,8 @@ public:
     const QString& server() const { return server_; }
     // The settings that reach it, as the program is given them.
     QString connection() const;
+    // The same as the set-up keeps them in the database settings file.
+    DatabaseSettings settings() const;
     // Where the store names it: "database NAME on HOST".
     QString where() const;
 

@@ -17,15 +17,15 @@ QString WorkstationState::dataFolderPath() const {
     return record_ ? record_->dataFolderPath() : QString();
 }
 
+DataFolder* WorkstationState::dataFolder() {
+    return dynamic_cast<DataFolder*>(record_.get());
+}
+
 void WorkstationState::setDataFolderPath(const QString& path) {
-    auto folder = std::make_unique<DataFolder>(path);
-    DataFolder* const kept = folder.get();
-    setRecord(std::move(folder));
-    dataFolder_ = kept;
+    setRecord(std::make_unique<DataFolder>(path));
 }
 
 void WorkstationState::setRecord(std::unique_ptr<StockRecord> record) {
     record_ = std::move(record);
-    dataFolder_ = nullptr;
     record_->setViewOnly(mode_ == Mode::ViewOnly);
 }

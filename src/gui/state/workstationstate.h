@@ -33,7 +33,7 @@ public:
     // The shared data folder, ending in '/', and its files, through the one place that knows how
     // to touch them; empty and null where a database holds the record.
     QString dataFolderPath() const;
-    DataFolder* dataFolder() { return dataFolder_; }
+    DataFolder* dataFolder();
 
     const QString& keptBatch() const { return keptBatch_; }
     void setKeptBatch(const QString& batch) { keptBatch_ = batch; }
@@ -47,7 +47,6 @@ Q_SIGNALS:
 private:
     Mode mode_ = Mode::Full;
     std::unique_ptr<StockRecord> record_;
-    DataFolder* dataFolder_ = nullptr;  // the record, where the data folder holds it
     QString keptBatch_;
     bool searchPickActive_ = false;
 };

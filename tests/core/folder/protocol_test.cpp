@@ -15,7 +15,7 @@
 #include "support/faultpoints.h"
 #include "support/fixedclock.h"
 #include "support/foldersnapshot.h"
-#include "support/sharedcount.h"
+#include "support/killstorm.h"
 #include "support/tempinstall.h"
 
 #include <QDir>
@@ -128,41 +128,6 @@ void runWorker(const QString& dataFolder, const QString& journalPath, int worker
         if (result.ok())
             acknowledged.add();
     }
-}
-
-// Runs `work` in `workers` processes at once until they have seen `target` changes through,
-// killing one of them at random every few milliseconds and starting another in its place. The
-// run is measured in changes, not time, so a slow machine tests as much as a fast one.
-// Returns how many were killed.
-int runWorkersKilledAtRandom(int workers, int target,
-                             const std::function<void(int, SharedCount&)>& work) {
-    SharedCount done;
-    int nextWorker = 0;
-    std::vector<pid_t> pids(size_t(workers), 0);
-    const auto start = [&](int slot) {
-        const int worker = nextWorker++;
-        pids[size_t(slot)] = ::fork();
-        if (pids[size_t(slot)] == 0) {
-            work(worker, done);
-            ::_exit(0);
-        }
-    };
-    for (int slot = 0; slot < workers; ++slot)
-        start(slot);
-    int kills = 0;
-    while (done.value() < target) {
-        ::usleep(useconds_t(1000 + QRandomGenerator::global()->bounded(20000)));
-        const int slot = QRandomGenerator::global()->bounded(workers);
-        ::kill(pids[size_t(slot)], SIGKILL);
-        ::waitpid(pids[size_t(slot)], nullptr, 0);
-        ++kills;
-        start(slot);
-    }
-    for (pid_t pid : pids) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-    }
-    return kills;
 }
 
 TEST(SharedDataFolder, ManyWritersKilledAtRandomLoseNothingAcknowledged) {

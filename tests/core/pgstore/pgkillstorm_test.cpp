@@ -14,7 +14,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
-#include "support/sharedcount.h"
+#include "support/killstorm.h"
 
 #include <gtest/gtest.h>
 
@@ -149,37 +149,16 @@ TEST(DatabaseStorm,
 
     constexpr int kWorkers = 4;
     constexpr int kTarget = 2000;
-    SharedCount acknowledged;
-    int nextWorker = 0;
-    std::vector<pid_t> pids(kWorkers, 0);
-    const auto start = [&](int slot) {
-        const int worker = nextWorker++;
-        pids[size_t(slot)] = ::fork();
-        if (pids[size_t(slot)] == 0)
-            runWorker(database, journals.filePath(QString::number(worker)), worker, acknowledged);
-    };
-    for (int slot = 0; slot < kWorkers; ++slot)
-        start(slot);
-    int kills = 0;
     bool crashed = false;
-    // Measured in changes, not time, so a slow machine tests as much as a fast one.
-    while (acknowledged.value() < kTarget) {
-        ::usleep(useconds_t(1000 + QRandomGenerator::global()->bounded(20000)));
-        if (!crashed && acknowledged.value() >= kTarget / 2) {
+    const int kills = runWorkersKilledAtRandom(
+        kWorkers, kTarget,
+        [&](int worker, SharedCount& acknowledged) {
+            runWorker(database, journals.filePath(QString::number(worker)), worker, acknowledged);
+        },
+        [&] {
             server.crashAndRestart();
             crashed = true;
-            continue;
-        }
-        const int slot = QRandomGenerator::global()->bounded(kWorkers);
-        ::kill(pids[size_t(slot)], SIGKILL);
-        ::waitpid(pids[size_t(slot)], nullptr, 0);
-        ++kills;
-        start(slot);
-    }
-    for (pid_t pid : pids) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-    }
+        });
 
     FileResult<std::unique_ptr<PostgresRecord>> opened = PostgresRecord::open(database);
     ASSERT_TRUE(opened.ok()) << opened.error().message().toStdString();

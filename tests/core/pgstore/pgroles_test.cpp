@@ -63,18 +63,7 @@ TEST_F(PgRolesTest, AWorkstationConnectsAsTheRoleOfItsModeWhenTheModeChanges) {
     side->run(
         QStringLiteral("DO $$ BEGIN CREATE ROLE radu2_viewer LOGIN; "
                        "EXCEPTION WHEN duplicate_object THEN NULL; END $$"));
-    DatabaseSettings settings;
-    for (const QString& keyword : database.connection().split(u' ')) {
-        const QString value = keyword.section(u'=', 1);
-        if (keyword.startsWith(QStringLiteral("host=")))
-            settings.host = value;
-        else if (keyword.startsWith(QStringLiteral("port=")))
-            settings.port = value;
-        else if (keyword.startsWith(QStringLiteral("user=")))
-            settings.user = value;
-        else if (keyword.startsWith(QStringLiteral("dbname=")))
-            settings.dbname = value;
-    }
+    DatabaseSettings settings = database.settings();
     settings.viewUser = QStringLiteral("radu2_viewer");
     FileResult<std::unique_ptr<PostgresRecord>> opened =
         PostgresRecord::open(databasesettings::connectionString(settings, false),

@@ -207,23 +207,6 @@ TEST_F(Startup, PathWithACommaIsRefusedInTheDialog) {
     EXPECT_TRUE(folderEntries(folder).isEmpty());
 }
 
-// The database settings that reach `database`, as the set-up keeps them.
-DatabaseSettings settingsOf(const TestDatabase& database) {
-    DatabaseSettings settings;
-    for (const QString& keyword : database.connection().split(u' ')) {
-        const QString name = keyword.section(u'=', 0, 0), value = keyword.section(u'=', 1);
-        if (name == QStringLiteral("host"))
-            settings.host = value;
-        else if (name == QStringLiteral("port"))
-            settings.port = value;
-        else if (name == QStringLiteral("user"))
-            settings.user = value;
-        else if (name == QStringLiteral("dbname"))
-            settings.dbname = value;
-    }
-    return settings;
-}
-
 // A workstation set up on a database server keeps its record there: no data folder, no path file.
 TEST_F(Startup, AWorkstationSetUpOnADatabaseWorksOnItsRecordThere) {
     TestDatabase database;
@@ -231,7 +214,7 @@ TEST_F(Startup, AWorkstationSetUpOnADatabaseWorksOnItsRecordThere) {
     const InstallFolder install = home.install();
     ASSERT_FALSE(install.makePrivate());
     ASSERT_FALSE(writeDefaultSiteSettings(install));
-    ASSERT_FALSE(databasesettings::write(install, settingsOf(database)));
+    ASSERT_FALSE(databasesettings::write(install, database.settings()));
     dialogs.expectInput(attempt(1), kSecurity, QStringLiteral("kvtq"));
 
     const StartupResult started = start();

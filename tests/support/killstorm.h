@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <new>
 
 #include <sys/mman.h>
@@ -25,3 +26,12 @@ public:
 private:
     std::atomic<int>* count_;
 };
+
+// Runs `work(worker, done)` in `workers` processes at once until they have seen `target` changes
+// through, killing one of them at random every few milliseconds and starting another in its
+// place. `halfway`, where given, runs once when half the changes are through, in place of a kill
+// (a server crashed and started again). The run is measured in changes, not time, so a slow
+// machine tests as much as a fast one. Returns how many were killed.
+int runWorkersKilledAtRandom(int workers, int target,
+                             const std::function<void(int, SharedCount&)>& work,
+                             const std::function<void()>& halfway = {});
